@@ -1,0 +1,50 @@
+// Login, machine key, password digest and date stamps.
+#include "common/DateText.h"
+#include "common/PasswordDigest.h"
+#include "common/Platform.h"
+
+#include <gtest/gtest.h>
+
+using namespace common;
+
+namespace {
+
+TEST(Platform, LoginUpperCasesOnlyLatinLetters)
+{
+    EXPECT_EQ(upperLatin(QStringLiteral("ivanov.пётр_1z")), QStringLiteral("IVANOV.пётр_1Z"));
+    FixedPlatform p;
+    p.user = QStringLiteral("petrov");
+    p.computer = QStringLiteral("ws-7");
+    p.serial = 4294967295u;
+    EXPECT_EQ(p.login(), QStringLiteral("PETROV"));
+    EXPECT_EQ(p.NameComputerUser(), QStringLiteral("4294967295"));
+    EXPECT_EQ(p.NameComputerUser1(), QStringLiteral("ws-7;petrov"));
+}
+
+TEST(Platform, SystemMachineKeyIsStable)
+{
+    SystemPlatform p;
+    EXPECT_EQ(p.machineSerial(), p.machineSerial());
+    EXPECT_FALSE(p.userName().isEmpty());
+}
+
+TEST(PasswordDigest, UpperHexMd5OfWindows1251Bytes)
+{
+    EXPECT_EQ(passwordDigest(QString()), QStringLiteral("D41D8CD98F00B204E9800998ECF8427E"));
+    EXPECT_EQ(passwordDigest(QStringLiteral("abc")), QStringLiteral("900150983CD24FB0D6963F7D28E17F72"));
+    // "пароль" in Windows-1251 is EF E0 F0 EE EB FC; its UTF-8 digest would differ.
+    EXPECT_EQ(passwordDigest(QStringLiteral("пароль")), QStringLiteral("749789E4982B0C563F6729AAC100A614"));
+}
+
+TEST(DateText, StampsAndParts)
+{
+    const QLocale ru(QLocale::Russian, QLocale::Russia);
+    EXPECT_EQ(shortDateStamp(QDate(2015, 3, 5), ru), QStringLiteral("05_03_15"));
+    EXPECT_EQ(shortDateStamp(QDate(2026, 12, 31), ru), QStringLiteral("31_12_26"));
+    const DateParts parts = dateParts(QDate(2015, 3, 5));
+    EXPECT_EQ(parts.day, QStringLiteral("5"));
+    EXPECT_EQ(parts.month, QStringLiteral("3"));
+    EXPECT_EQ(parts.year, QStringLiteral("2015"));
+}
+
+} // namespace
