@@ -1,0 +1,78 @@
+// Reads a dBase table (dBase III/IV, also the FoxPro header variants) into memory and gives its
+// fields and records. The file is checked when it is opened: a damaged or truncated file throws
+// dbase::Error naming the file, and no read ever goes past the bytes of the file.
+#pragma once
+
+#include "dbase/DbfField.h"
+
+#include <QAnyStringView>
+#include <QByteArray>
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace dbase {
+
+class DbfRecord;
+
+class DbfTable
+{
+public:
+    // Reads the whole file. codePage says how character fields are stored on disk; the tables of
+    // this system keep them in code page 866 (see CodePage).
+    explicit DbfTable(const QString& path, CodePage codePage = CodePage::Oem866);
+
+    const QString& path() const { return m_path; }
+    CodePage codePage() const { return m_codePage; }
+    quint8 version() const;
+    quint8 languageDriver() const;
+    QDate lastUpdate() const; // null when the header holds no valid date
+
+    const QList<DbfField>& fields() const { return m_fields; }
+    // Field position by name, without regard to case; -1 when the table has no such field.
+    int fieldIndex(QAnyStringView name) const;
+    bool hasField(QAnyStringView name) const { return fieldIndex(name) >= 0; }
+    // As fieldIndex, but a missing field throws dbase::Error naming the field and the file.
+    int requireField(QAnyStringView name) const;
+
+    qint64 recordCount() const { return m_recordCount; }
+    DbfRecord record(qint64 index) const;
+
+    // Record index and field index are checked; values:
+    bool isDeleted(qint64 record) const;
+    // Character fields: the text without trailing blanks. Other types: their stored text, trimmed.
+    QString text(qint64 record, int field) const;
+    // Numeric fields (and any field holding a number): nullopt when blank; throws dbase::Error
+    // naming the field, record and file when the text is not a number.
+    std::optional<double> number(qint64 record, int field) const;
+    // Date fields: a null QDate when blank or zero; throws dbase::Error on an impossible date.
+    QDate date(qint64 record, int field) const;
+    // Logical fields: T/t/Y/y true, F/f/N/n false, nullopt for blank or "?".
+    std::optional<bool> logical(qint64 record, int field) const;
+    // The stored bytes of the field, untouched.
+    QByteArray raw(qint64 record, int field) const;
+
+    class const_iterator;
+    const_iterator begin() const;
+    const_iterator end() const;
+
+private:
+    const char* recordData(qint64 record) const;
+    const char* fieldData(qint64 record, int field) const;
+    [[noreturn]] void fail(const QString& what) const;
+
+    QString m_path;
+    CodePage m_codePage;
+    QByteArray m_data;
+    QList<DbfField> m_fields;
+    QList<int> m_offsets; // of each field inside a record
+    qint64 m_recordCount = 0;
+    qsizetype m_headerLength = 0;
+    qsizetype m_recordLength = 0;
+};
+
+} // namespace dbase
+
+#include "dbase/DbfRecord.h"
