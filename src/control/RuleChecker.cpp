@@ -1,0 +1,153 @@
+#include "control/RuleChecker.h"
+
+#include "common/NumberFormat.h"
+#include "ui/Prompter.h"
+
+namespace control {
+namespace {
+
+QStringList labelItems(const QString& text, QChar terminator)
+{
+    if (!text.contains(terminator))
+        return text.isEmpty() ? QStringList() : QStringList{text};
+    QStringList items = text.split(terminator);
+    if (items.last().isEmpty())
+        items.removeLast();
+    return items;
+}
+
+// The i-th label, or the last one when there are fewer.
+QString labelAt(const QStringList& items, int i)
+{
+    if (items.isEmpty())
+        return {};
+    return items[qMin(i, static_cast<int>(items.size()) - 1)];
+}
+
+} // namespace
+
+bool ControlRule::rightReadsPreviousYear() const
+{
+    if (previousYearRight)
+        return *previousYearRight;
+    return kod.trimmed().startsWith('4');
+}
+
+bool RuleCheckResult::failed() const
+{
+    for (const PairResult& p : pairs) {
+        if (p.comparison.reported)
+            return true;
+    }
+    return false;
+}
+
+RuleChecker::RuleChecker(RuleEvaluator& evaluator, ui::Prompter& prompter, const QLocale& locale)
+    : m_evaluator(evaluator), m_prompter(prompter), m_locale(locale)
+{
+}
+
+QString RuleChecker::failureDescription(const QString& text, ComparisonSign sign)
+{
+    const QString found = comparisonSignText(oppositeSign(sign));
+    QString out = text;
+    const int at = static_cast<int>(out.indexOf(QLatin1String("<>")));
+    if (at >= 0)
+        out.replace(at, 2, found);
+    else
+        out.prepend(found);
+    return out;
+}
+
+std::optional<RuleChecker::Constant> RuleChecker::quotedConstant(const QString& right)
+{
+    const QString t = right.trimmed();
+    if (t.isEmpty() || (t[0] != '\'' && t[0] != '"'))
+        return std::nullopt;
+    int next = -1;
+    for (int i = 1; i < t.size(); ++i) {
+        if (t[i] == '\'' || t[i] == '"') {
+            next = i;
+            break;
+        }
+    }
+    if (next != t.size() - 1)
+        return std::nullopt;
+    QString number = t.mid(1, next - 1);
+    number.replace(',', '.');
+    return Constant{FixedPoint::fromText(number, '.')};
+}
+
+RuleCheckResult RuleChecker::check(const ControlRule& rule, const EvalScope& scope)
+{
+    RuleCheckResult result;
+    m_evaluator.setRuleCode(rule.kod);
+    const QChar sep = numfmt::decimalSeparator(m_locale);
+
+    result.left = m_evaluator.evaluate(rule.left, scope);
+    if (result.left.status == SideStatus::Failed)
+        m_prompter.message(QStringLiteral("Не пройдено условие (лев.): ") + rule.kod, {},
+                           ui::MessageKind::Warning);
+
+    if (const auto constant = quotedConstant(rule.right)) {
+        result.rightIsConstant = true;
+        if (constant->value) {
+            result.right.value = *constant->value;
+        } else {
+            result.right.status = SideStatus::Failed;
+            result.right.failure = QStringLiteral("the constant is not a number");
+        }
+    } else {
+        EvalScope rightScope = scope;
+        if (rule.rightReadsPreviousYear())
+            rightScope.year = scope.year - 1;
+        result.right = m_evaluator.evaluate(rule.right, rightScope);
+    }
+    if (result.right.status == SideStatus::Failed)
+        m_prompter.message(QStringLiteral("Не пройдено условие (прав.): ") + rule.kod, {},
+                           ui::MessageKind::Warning);
+
+    const auto sign = comparisonSignFromText(rule.sign);
+    if (!sign) {
+        result.signKnown = false;
+        return result;
+    }
+
+    QList<FixedPoint> lefts;
+    const QStringList leftItems = result.left.listItems();
+    if (leftItems.isEmpty()) {
+        lefts.append(result.left.value);
+    } else {
+        for (const QString& item : leftItems)
+            lefts.append(FixedPoint::fromText(item, sep).value_or(FixedPoint()));
+    }
+    QList<FixedPoint> rights;
+    const QStringList rightItems = result.right.listItems();
+    if (rightItems.isEmpty()) {
+        for (int i = 0; i < lefts.size(); ++i)
+            rights.append(result.right.value);
+    } else {
+        for (const QString& item : rightItems)
+            rights.append(FixedPoint::fromText(item, sep).value_or(FixedPoint()));
+    }
+
+    const QStringList leftRows = labelItems(result.left.rows, '.');
+    const QStringList leftCols = labelItems(result.left.cols, ';');
+    const QStringList rightRows = labelItems(result.right.rows, '.');
+    const QStringList rightCols = labelItems(result.right.cols, ';');
+    const int pairs = static_cast<int>(qMin(lefts.size(), rights.size()));
+    for (int i = 0; i < pairs; ++i) {
+        PairResult p;
+        p.left = lefts[i];
+        p.right = rights[i];
+        p.comparison = comparePair(p.left, p.right, *sign);
+        p.leftRow = labelAt(leftRows, i);
+        p.leftCol = labelAt(leftCols, i);
+        p.rightRow = labelAt(rightRows, i);
+        p.rightCol = labelAt(rightCols, i);
+        result.pairs.append(p);
+    }
+    return result;
+}
+
+} // namespace control

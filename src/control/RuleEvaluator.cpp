@@ -1,0 +1,450 @@
+#include "control/RuleEvaluator.h"
+
+#include "common/NumberFormat.h"
+#include "ui/Prompter.h"
+
+namespace control {
+namespace {
+
+bool containsAny(const QString& text, QLatin1StringView chars)
+{
+    for (QChar c : chars) {
+        if (text.contains(c))
+            return true;
+    }
+    return false;
+}
+
+QStringList splitList(const QString& list)
+{
+    if (list.isEmpty())
+        return {};
+    QStringList items = list.split(';');
+    if (items.last().isEmpty())
+        items.removeLast();
+    return items;
+}
+
+QString joinList(const QStringList& items)
+{
+    QString out;
+    for (const QString& item : items)
+        out += item + ';';
+    return out;
+}
+
+int toNumberOrFail(const QString& part, const char* what, const QString& reference)
+{
+    bool ok = false;
+    const int n = part.toInt(&ok);
+    if (!ok)
+        throw EvalFailure(std::string(what) + " is not a number in " + reference.toStdString());
+    return n;
+}
+
+FixedPoint applySingle(QChar op, FixedPoint c, FixedPoint v)
+{
+    switch (op.unicode()) {
+    case '+': return c + v;
+    case '-': return c - v;
+    case '*': return FixedPoint::multiply(c, v);
+    default: return v.raw() > 0 ? FixedPoint::divide(c, v) : FixedPoint();
+    }
+}
+
+// One item of an expanded row expression: "+12", "-3", ".7".
+struct ExpandedRow
+{
+    QChar op;
+    int nstr;
+};
+
+QList<ExpandedRow> parseExpansion(const QString& strEnd)
+{
+    QList<ExpandedRow> rows;
+    int pos = 0;
+    const int n = static_cast<int>(strEnd.size());
+    while (pos < n) {
+        const QChar op = strEnd[pos++];
+        if (op != '+' && op != '-' && op != '.')
+            throw EvalFailure("unexpected row expansion " + strEnd.toStdString());
+        const int start = pos;
+        while (pos < n && strEnd[pos].isDigit())
+            ++pos;
+        bool ok = false;
+        const int nstr = strEnd.mid(start, pos - start).toInt(&ok);
+        if (!ok)
+            throw EvalFailure("unexpected row expansion " + strEnd.toStdString());
+        rows.append({op, nstr});
+    }
+    return rows;
+}
+
+// Tables of forms 62 and 621 whose row expressions follow the general column rule even when their
+// first column is 1.
+bool keepsColumnsWhenFirstIsOne(int forma, int tabl)
+{
+    return (forma == 62 || forma == 621) && (tabl == 4101 || (tabl >= 4111 && tabl <= 4115));
+}
+
+} // namespace
+
+std::optional<ReportMode> reportModeFromText(const QString& mode)
+{
+    if (mode == QLatin1String("year"))
+        return ReportMode::Year;
+    if (mode == QLatin1String("kvartal"))
+        return ReportMode::Kvartal;
+    return std::nullopt;
+}
+
+QStringList SideResult::listItems() const
+{
+    return splitList(list);
+}
+
+RuleEvaluator::RuleEvaluator(FigureSource& source, ui::Prompter& prompter, const QLocale& locale)
+    : m_source(source), m_prompter(prompter), m_locale(locale)
+{
+}
+
+QChar RuleEvaluator::separator() const
+{
+    return numfmt::decimalSeparator(m_locale);
+}
+
+void RuleEvaluator::reportServerError(SideResult& result)
+{
+    result.serverError = true;
+    m_prompter.message(QStringLiteral("Ошибка в условии: ") + m_kod, {}, ui::MessageKind::Error);
+}
+
+std::optional<QString> RuleEvaluator::fSkobki(QString& expression)
+{
+    const int open = static_cast<int>(expression.indexOf('('));
+    if (open < 0)
+        return std::nullopt;
+    const int close = static_cast<int>(expression.indexOf(')', open + 1));
+    if (close < 0)
+        throw EvalFailure("no \")\" after \"(\" in " + expression.toStdString());
+    const QString group = expression.mid(open + 1, close - open - 1);
+    expression.replace(open, close - open + 1, QLatin1String(Placeholder));
+    return group;
+}
+
+int RuleEvaluator::fZnak(const QString& text)
+{
+    const int n = static_cast<int>(text.size());
+    if (text.startsWith('"')) {
+        const int close = static_cast<int>(text.indexOf('"', 1));
+        return close < 0 ? n : close + 1;
+    }
+    int from = 0;
+    int commas = 0;
+    for (int i = 0; i < n; ++i) {
+        if (text[i] == ',' && ++commas == 3) {
+            from = i + 1;
+            break;
+        }
+    }
+    for (int i = from; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == '.')
+            return n;
+        if (c == '+' || c == '-' || c == '*' || c == '/')
+            return i;
+    }
+    return n;
+}
+
+SideResult RuleEvaluator::fDataText(const QString& reference, const EvalScope& scope)
+{
+    SideResult r;
+    const int c1 = static_cast<int>(reference.indexOf(','));
+    const int c2 = c1 < 0 ? -1 : static_cast<int>(reference.indexOf(',', c1 + 1));
+    const int c3 = c2 < 0 ? -1 : static_cast<int>(reference.indexOf(',', c2 + 1));
+    if (c3 < 0)
+        throw EvalFailure("not a cell reference: " + reference.toStdString());
+    const QString formPart = reference.left(c1);
+    const QString tablPart = reference.mid(c1 + 1, c2 - c1 - 1);
+    const QString rowPart = reference.mid(c2 + 1, c3 - c2 - 1);
+    const QString colPart = reference.mid(c3 + 1);
+
+    const int forma = toNumberOrFail(formPart, "form", reference);
+    const int tabl = toNumberOrFail(tablPart, "table", reference);
+    const bool rowIsExpression = containsAny(rowPart, QLatin1StringView("S+-.:"));
+    const bool colIsList = colPart.contains('.') || colPart.contains(':');
+    const QChar sep = separator();
+    const int kvartal = scope.kvartal();
+
+    if (!rowIsExpression) {
+        const int nstr = toNumberOrFail(rowPart, "row", reference);
+        r.rows = QString::number(nstr) + '.';
+        if (colIsList)
+            return r; // a column list is honoured only with a row expression
+        const int ncol = toNumberOrFail(colPart, "column", reference);
+        r.cols = QString::number(ncol);
+        FigureRow row;
+        try {
+            row = m_source.readDataKvartal(scope.year, kvartal, scope.idLpu, forma, tabl, nstr);
+        } catch (const FigureSourceError&) {
+            reportServerError(r);
+            return r;
+        }
+        if (row.mincol) {
+            if (const auto cell = row.field(ncol - *row.mincol + 1))
+                r.value = FixedPoint::fromDoubleOrZero(*cell);
+        }
+        return r;
+    }
+
+    // Row expression.
+    const bool labelAsWritten = rowPart.contains('S') && !rowPart.contains(':');
+    r.rows = rowPart + '.';
+    QString strEnd;
+    try {
+        strEnd = m_source.zamenaPoslNew(scope.year, kvartal, forma, tabl, rowPart);
+    } catch (const FigureSourceError&) {
+        reportServerError(r);
+        return r;
+    }
+    if (!labelAsWritten)
+        r.rows = strEnd + '.';
+    if (r.rows.startsWith('.'))
+        r.rows.remove(0, 1);
+    const QList<ExpandedRow> items = parseExpansion(strEnd);
+
+    if (!colIsList) {
+        const int ncol = toNumberOrFail(colPart, "column", reference);
+        r.cols = QString::number(ncol);
+        const bool generalRule = keepsColumnsWhenFirstIsOne(forma, tabl);
+        FixedPoint sum;
+        QStringList list;
+        for (int i = 0; i < items.size(); ++i) {
+            FigureRow row;
+            try {
+                row = m_source.readDataKvartal(scope.year, kvartal, scope.idLpu, forma, tabl, items[i].nstr);
+            } catch (const FigureSourceError&) {
+                reportServerError(r);
+                r.value = FixedPoint();
+                r.list.clear();
+                return r;
+            }
+            FixedPoint cell;
+            if (row.mincol) {
+                const int field = (*row.mincol == 1 && !generalRule) ? 1 : ncol - *row.mincol + 1;
+                if (const auto v = row.field(field))
+                    cell = FixedPoint::fromDoubleOrZero(*v);
+            }
+            switch (items[i].op.unicode()) {
+            case '+': sum += cell; break;
+            case '-': sum -= cell; break;
+            default: sum = cell; break; // "." starts a new sum
+            }
+            if (i + 1 == items.size() || items[i + 1].op == '.')
+                list.append(sum.toString(sep));
+        }
+        r.value = sum;
+        r.list = joinList(list);
+        return r;
+    }
+
+    // Column list: one value per listed column, rows combined element by element.
+    QStringList colItems = (colPart + '.').split('.');
+    colItems.removeLast();
+    QList<int> columns;
+    for (const QString& item : colItems)
+        columns.append(toNumberOrFail(item, "column", reference));
+    for (int c : columns)
+        r.cols += QString::number(c) + ';';
+    QList<double> acc;
+    FixedPoint last;
+    for (int i = 0; i < items.size(); ++i) {
+        FigureRow row;
+        try {
+            row = m_source.readDataKvartal(scope.year, kvartal, scope.idLpu, forma, tabl, items[i].nstr);
+        } catch (const FigureSourceError&) {
+            reportServerError(r);
+            r.value = FixedPoint();
+            r.list.clear();
+            return r;
+        }
+        QList<double> values;
+        for (int c : columns) {
+            double x = 0;
+            if (row.mincol) {
+                if (const auto v = row.field(c - *row.mincol + 1))
+                    x = *v;
+            }
+            values.append(x);
+            last = FixedPoint::fromDoubleOrZero(x);
+        }
+        if (i == 0) {
+            acc = values;
+            continue;
+        }
+        for (int j = 0; j < acc.size(); ++j) {
+            switch (items[i].op.unicode()) {
+            case '+': acc[j] += values[j]; break;
+            case '-': acc[j] -= values[j]; break;
+            case '*': acc[j] *= values[j]; break;
+            case '/': acc[j] = values[j] > 0 ? acc[j] / values[j] : 0; break;
+            default: break; // a "." group has no meaning across a column list: the row is left out
+            }
+        }
+    }
+    QStringList list;
+    for (double x : acc)
+        list.append(numfmt::formatGeneral(x, sep));
+    r.list = joinList(list);
+    r.value = last;
+    return r;
+}
+
+SideResult RuleEvaluator::evaluate(const QString& expression, const EvalScope& scope)
+{
+    SideResult result;
+    QString expr = expression;
+    const int end = static_cast<int>(expr.indexOf(QLatin1String("End")));
+    if (end >= 0)
+        expr.remove(end, 3);
+    expr.removeIf([](QChar c) { return c.isSpace(); });
+
+    const QChar sep = separator();
+    QString sideList;
+    QString lastListTerm;
+    try {
+        while (containsAny(expr, QLatin1StringView(",+-*/"))) {
+            QString group;
+            if (auto g = fSkobki(expr)) {
+                group = *g;
+            } else {
+                group = expr;
+                expr.clear();
+            }
+            result.value = FixedPoint();
+            if (group.startsWith('-')) {
+                m_prompter.message(QStringLiteral("Отрицательное значение в выражении!"), {},
+                                   ui::MessageKind::Warning);
+                result.status = SideStatus::Negative;
+                result.value = FixedPoint();
+                result.list.clear();
+                return result;
+            }
+            group.prepend('+');
+            FixedPoint c;
+            bool haveList = false;
+            QStringList acc;
+            while (containsAny(group, QLatin1StringView(",+-*/S"))) {
+                const QChar op = group[0];
+                if (op != '+' && op != '-' && op != '*' && op != '/')
+                    throw EvalFailure("operator expected at " + group.toStdString());
+                const QString rest = group.mid(1);
+                const int len = fZnak(rest);
+                FixedPoint v;
+                QStringList termList;
+                if (rest.startsWith('"')) {
+                    if (len < 2 || rest[len - 1] != '"')
+                        throw EvalFailure("unterminated constant " + rest.toStdString());
+                    const auto k = FixedPoint::fromText(rest.mid(1, len - 2), sep);
+                    if (!k)
+                        throw EvalFailure("constant is not a number: " + rest.left(len).toStdString());
+                    v = *k;
+                } else {
+                    const SideResult term = fDataText(rest.left(len), scope);
+                    result.rows = term.rows;
+                    result.cols = term.cols;
+                    result.serverError = result.serverError || term.serverError;
+                    const QStringList items = term.listItems();
+                    if (items.size() == 1) {
+                        // A list of one value is a single value.
+                        v = FixedPoint::fromText(items[0], sep).value_or(term.value);
+                    } else {
+                        v = term.value;
+                        if (items.size() > 1) {
+                            termList = items;
+                            lastListTerm = term.list;
+                        }
+                    }
+                }
+
+                if (!haveList && termList.isEmpty()) {
+                    result.value = applySingle(op, c, v);
+                } else if (haveList && termList.isEmpty()) {
+                    const double divisor = v.toDouble();
+                    for (QString& item : acc) {
+                        double a = 0;
+                        if (const auto x = numfmt::toNumber(item, sep))
+                            a = numfmt::roundHalfEven(*x, 4);
+                        else
+                            m_prompter.message(QStringLiteral("except"), {}, ui::MessageKind::Error);
+                        double out = 0;
+                        switch (op.unicode()) {
+                        case '+': out = a + divisor; break;
+                        case '-': out = a - divisor; break;
+                        case '*': out = a * divisor; break;
+                        default: out = v.raw() > 0 ? a / divisor : 0; break;
+                        }
+                        item = numfmt::formatGeneral(out, sep);
+                    }
+                    sideList = joinList(acc);
+                } else if (haveList) {
+                    if (termList.size() < acc.size())
+                        throw EvalFailure("a list is shorter than the list before it");
+                    for (int i = 0; i < acc.size(); ++i) {
+                        FixedPoint a;
+                        if (const auto x = FixedPoint::fromText(acc[i], sep))
+                            a = *x;
+                        else
+                            m_prompter.message(QStringLiteral("except"), {}, ui::MessageKind::Error);
+                        const auto b = FixedPoint::fromText(termList[i], sep);
+                        if (!b)
+                            throw EvalFailure("list value is not a number: " + termList[i].toStdString());
+                        result.value = applySingle(op, a, *b);
+                        acc[i] = result.value.toString(sep);
+                    }
+                    sideList = joinList(acc);
+                } else {
+                    acc = termList;
+                    haveList = true;
+                    result.value = v;
+                }
+                group = rest.mid(len);
+                c = result.value;
+            }
+            if (!expr.isEmpty()) {
+                const int at = static_cast<int>(expr.indexOf(QLatin1String(Placeholder)));
+                if (at >= 0)
+                    expr.replace(at, static_cast<int>(qstrlen(Placeholder)),
+                                 '"' + result.value.toString(sep) + '"');
+            }
+        }
+    } catch (const EvalFailure& e) {
+        result.status = SideStatus::Failed;
+        result.failure = QString::fromStdString(e.what());
+        result.list = sideList;
+        return result;
+    }
+    result.list = sideList.isEmpty() ? lastListTerm : sideList;
+    return result;
+}
+
+bool RuleEvaluator::KontrolNew(int idLpu, const QString& mode, const QString& expression, int year,
+                               int period, FixedPoint& value, QString& list, QString& rows, QString& cols)
+{
+    value = FixedPoint();
+    list.clear();
+    rows.clear();
+    cols.clear();
+    const auto reportMode = reportModeFromText(mode);
+    if (!reportMode)
+        return false;
+    const SideResult r = evaluate(expression, EvalScope{idLpu, *reportMode, year, period});
+    value = r.value;
+    list = r.list;
+    rows = r.rows;
+    cols = r.cols;
+    return r.status == SideStatus::Evaluated;
+}
+
+} // namespace control

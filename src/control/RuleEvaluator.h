@@ -1,0 +1,124 @@
+// The evaluator of the control rule language: one side of a rule (KontrolNew) or one cell reference
+// (fDataText) becomes a value, a value list and the row and column labels of its messages. Figures
+// come only from a FigureSource; messages go to the person through the prompter.
+//
+// The language, in short:
+//   - the first "End" of a side is removed; blanks are ignored;
+//   - "+", "-", "*", "/" apply strictly from left to right (a+b*c is (a+b)*c);
+//   - a bracket group is the text from the first "(" to the first ")" after it (groups do not
+//     nest); groups are evaluated first, from left to right, and their value takes their place as a
+//     constant; neither a side nor a group may begin with "-";
+//   - a constant is a number between double quotes, in the locale's notation;
+//   - a cell reference is form,table,row,column; a row part holding any of "S+-.:" is a row
+//     expression expanded by zamena_posl_new ("." makes groups, each one value of a list); a column
+//     part holding "." or ":" is a column list (honoured only with a row expression, else the value
+//     is 0) and runs to the end of its side or group;
+//   - a side without any comma or operator (a bare constant) is not evaluated: 0, no list.
+// Values are FixedPoint; value lists are text, each value in the general format followed by ";".
+#pragma once
+
+#include "common/FixedPoint.h"
+#include "control/FigureSource.h"
+
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+namespace ui {
+class Prompter;
+}
+
+namespace control {
+
+enum class ReportMode { Year, Kvartal };
+
+// "year" or "kvartal"; nothing for any other text.
+std::optional<ReportMode> reportModeFromText(const QString& mode);
+
+// Whose figures a side reads: institution, report, reporting year, quarterly period (1 to 7; not
+// used for the annual report).
+struct EvalScope
+{
+    int idLpu = 0;
+    ReportMode mode = ReportMode::Year;
+    int year = 0;
+    int period = 0;
+
+    // The kvartal input of the server procedures: the period for the quarterly report, else 0.
+    int kvartal() const { return mode == ReportMode::Kvartal ? period : 0; }
+};
+
+// How the evaluation of a side ended.
+enum class SideStatus {
+    Evaluated, // to the end (a failed server read is reported and counts as 0, the side goes on)
+    Negative,  // the side or a group began with "-": message shown, value 0
+    Failed,    // a part that is not a number, a shorter list...: value and list as far as computed
+};
+
+struct SideResult
+{
+    SideStatus status = SideStatus::Evaluated;
+    FixedPoint value;
+    QString list;             // "v1;v2;...;" or empty for a single value
+    QString rows;             // row labels, each item ended by "."
+    QString cols;             // a single column number, or items ended by ";"
+    bool serverError = false; // a figure could not be read (message shown)
+    QString failure;          // why the evaluation failed (for logs and the command line)
+
+    // The list's values; empty for a single value.
+    QStringList listItems() const;
+};
+
+class RuleEvaluator
+{
+public:
+    RuleEvaluator(FigureSource& source, ui::Prompter& prompter, const QLocale& locale = QLocale());
+
+    // The code of the rule in hand, named by the message "Ошибка в условии: ".
+    void setRuleCode(const QString& kod) { m_kod = kod; }
+    const QString& ruleCode() const { return m_kod; }
+
+    // One side. Same as KontrolNew with its outputs gathered.
+    SideResult evaluate(const QString& expression, const EvalScope& scope);
+
+    // One side: mode is "year" or "kvartal"; period is ignored in mode "year". Returns false when
+    // the evaluation did not run to its end (see SideStatus); the outputs then hold what had been
+    // computed.
+    bool KontrolNew(int idLpu, const QString& mode, const QString& expression, int year, int period,
+                    FixedPoint& value, QString& list, QString& rows, QString& cols);
+
+    // One cell reference form,table,row,column (see SideResult for the outputs). Throws
+    // EvalFailure when a part is not a number.
+    SideResult fDataText(const QString& reference, const EvalScope& scope);
+
+    // Cuts the first bracket group out of expression: returns the text between the first "(" and
+    // the first ")" after it and puts "vstavka" in place of "(group)". Nothing when expression
+    // holds no "("; throws EvalFailure when no ")" follows it.
+    static std::optional<QString> fSkobki(QString& expression);
+
+    // The length of the term at the start of text (the operator before it already removed): a
+    // constant runs to its closing quote; a cell reference to the first "+", "-", "*", "/" or "."
+    // after its third comma, or to the end of text when that character is "." or there is none.
+    static int fZnak(const QString& text);
+
+    // The placeholder that stands for an evaluated bracket group.
+    static constexpr const char* Placeholder = "vstavka";
+
+private:
+    QChar separator() const;
+    void reportServerError(SideResult& result);
+
+    FigureSource& m_source;
+    ui::Prompter& m_prompter;
+    QLocale m_locale;
+    QString m_kod;
+};
+
+// A part of a side that cannot be evaluated; ends the evaluation of that side.
+class EvalFailure : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+} // namespace control
