@@ -1,0 +1,29 @@
+// One subcommand of granelctl: its name, a one-line summary and the function that runs it.
+// Each subcommand lives in its own file and registers itself in Commands.cpp.
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+#include <functional>
+
+namespace granelctl {
+
+// Exit codes shared by the subcommands.
+enum ExitCode { Ok = 0, Failure = 1, UsageOrRefused = 2 };
+
+struct Command
+{
+    QString name;
+    QString usage; // e.g. "init-db PATH [--demo | --synthetic N]"
+    QString summary;
+    std::function<int(const QStringList& args, QTextStream& out, QTextStream& err)> run;
+};
+
+// Every subcommand, in the order the help lists them.
+const QList<Command>& commands();
+
+// The subcommands (one file each).
+int runInitDb(const QStringList& args, QTextStream& out, QTextStream& err);
+
+} // namespace granelctl

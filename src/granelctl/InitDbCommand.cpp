@@ -1,0 +1,98 @@
+// granelctl init-db PATH [--demo | --synthetic N]: creates a report database through the embedded
+// engine. An existing file is never overwritten (exit code 2).
+#include "Command.h"
+
+#include "granelctl/ReportDatabaseBuilder.h"
+
+#include "db/Database.h"
+#include "db/Error.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+namespace granelctl {
+
+int runInitDb(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    QString path;
+    bool demo = false;
+    int synthetic = 0;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QLatin1String("--demo")) {
+            demo = true;
+        } else if (a == QLatin1String("--synthetic")) {
+            bool ok = false;
+            synthetic = i + 1 < args.size() ? args[i + 1].toInt(&ok) : 0;
+            if (!ok || synthetic <= 0) {
+                err << "init-db: --synthetic needs a positive number of institutions\n";
+                return UsageOrRefused;
+            }
+            ++i;
+        } else if (a.startsWith(QLatin1String("--")) || !path.isEmpty()) {
+            err << "init-db: unexpected argument " << a << "\n";
+            return UsageOrRefused;
+        } else {
+            path = a;
+        }
+    }
+    if (path.isEmpty() || (demo && synthetic > 0)) {
+        err << "usage: granelctl init-db PATH [--demo | --synthetic N]\n";
+        return UsageOrRefused;
+    }
+    if (db::Database::isRemotePath(path)) {
+        err << "init-db: " << path << " is a server path; init-db creates local files only\n";
+        return UsageOrRefused;
+    }
+    const QFileInfo info(path);
+    if (info.exists()) {
+        err << "init-db: " << path
+            << " already exists; it is left as it is (remove it first to create a new one)\n";
+        return UsageOrRefused;
+    }
+    if (!QDir().mkpath(info.absolutePath())) {
+        err << "init-db: cannot create the folder " << info.absolutePath() << "\n";
+        return Failure;
+    }
+
+    QElapsedTimer timer;
+    timer.start();
+    bool created = false;
+    try {
+        db::Database database;
+        reportdb::ReportDatabaseBuilder::createFile(database, info.absoluteFilePath());
+        created = true;
+        out << "Creating " << path << "\n";
+        out.flush();
+        reportdb::ReportDatabaseBuilder::applySchema(database);
+        out << "Schema applied\n";
+        out.flush();
+        if (demo) {
+            reportdb::ReportDatabaseBuilder::loadDemo(database);
+            out << "Demo region loaded\n";
+        } else if (synthetic > 0) {
+            reportdb::SyntheticRegion::Options options;
+            options.institutions = synthetic;
+            const auto counts =
+                reportdb::ReportDatabaseBuilder::loadSynthetic(database, options, [&](const QString& line) {
+                    out << line << "\n";
+                    out.flush();
+                });
+            out << "Synthetic region: " << counts.institutions << " institutions, " << counts.tables
+                << " tables, " << counts.rows << " catalogue rows, " << counts.rules << " rules, "
+                << counts.figureRows << " rows of figures\n";
+        }
+        database.disconnect();
+    } catch (const std::exception& e) {
+        err << "init-db: " << QString::fromUtf8(e.what()) << "\n";
+        if (created)
+            QFile::remove(info.absoluteFilePath()); // leave no half-built database behind
+        return Failure;
+    }
+    out << "Done in " << QString::number(timer.elapsed() / 1000.0, 'f', 1) << " s\n";
+    return Ok;
+}
+
+} // namespace granelctl
