@@ -1,0 +1,118 @@
+#include "db/Database.h"
+
+#include "db/Connection.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+
+#include "common/TextCodec.h"
+
+#include <QFile>
+
+#include <ibase.h>
+
+namespace db {
+
+using namespace detail;
+
+Database::Database() = default;
+
+Database::~Database()
+{
+    disconnect();
+}
+
+bool Database::isRemotePath(const QString& path)
+{
+    const int colon = path.indexOf(QLatin1Char(':'));
+    if (colon <= 1) // no colon, or a drive letter
+        return false;
+    const QString host = path.left(colon);
+    return !host.startsWith(QLatin1Char('/')) && !host.startsWith(QLatin1Char('.')) &&
+           !host.contains(QLatin1Char('\\'));
+}
+
+void Database::create(const QString& path, const ConnectOptions& options)
+{
+    open(path, options, true);
+}
+
+void Database::attach(const QString& path, const ConnectOptions& options)
+{
+    open(path, options, false);
+}
+
+void Database::open(const QString& path, const ConnectOptions& options, bool create)
+{
+    disconnect();
+    auto client = ClientLibrary::forName(options.library);
+    auto connection = std::make_shared<Connection>();
+    connection->client = client;
+    connection->path = path;
+
+    const bool remote = isRemotePath(path);
+    Status status(*client);
+    Firebird::IXpbBuilder* dpb = nullptr;
+    try {
+        dpb = client->util()->getXpbBuilder(&status, Firebird::IXpbBuilder::DPB, nullptr, 0);
+        if (!options.user.isEmpty())
+            dpb->insertString(&status, isc_dpb_user_name, codec::toCp1251(options.user).constData());
+        if (!options.password.isEmpty())
+            dpb->insertString(&status, isc_dpb_password, codec::toCp1251(options.password).constData());
+        if (!options.role.isEmpty())
+            dpb->insertString(&status, isc_dpb_sql_role_name, codec::toCp1251(options.role).constData());
+        dpb->insertString(&status, isc_dpb_lc_ctype, "WIN1251");
+        dpb->insertInt(&status, isc_dpb_sql_dialect, 3);
+        // A local path must never fall back silently to a server that happens to hold the file.
+        if (!remote)
+            dpb->insertString(&status, isc_dpb_config, "Providers=Engine12");
+        if (create) {
+            dpb->insertString(&status, isc_dpb_set_db_charset, "WIN1251");
+            dpb->insertInt(&status, isc_dpb_set_db_sql_dialect, 3);
+            dpb->insertInt(&status, isc_dpb_page_size, options.pageSize);
+            dpb->insertInt(&status, isc_dpb_force_write, options.forcedWrites ? 1 : 0);
+        }
+        const QByteArray name = remote ? path.toUtf8() : QFile::encodeName(path);
+        const unsigned length = dpb->getBufferLength(&status);
+        const unsigned char* buffer = dpb->getBuffer(&status);
+        connection->attachment =
+            create ? client->provider()->createDatabase(&status, name.constData(), length, buffer)
+                   : client->provider()->attachDatabase(&status, name.constData(), length, buffer);
+        dpb->dispose();
+    } catch (const Firebird::FbException& e) {
+        if (dpb)
+            dpb->dispose();
+        throw client->error(e.getStatus());
+    }
+    m_connection = connection;
+}
+
+void Database::disconnect()
+{
+    if (!m_connection)
+        return;
+    auto connection = m_connection;
+    m_connection.reset();
+    for (Statement* s : std::set<Statement*>(connection->statements))
+        s->releaseHandles();
+    for (Transaction* t : std::set<Transaction*>(connection->transactions))
+        t->abandon();
+    if (connection->attachment) {
+        QuietStatus status(*connection->client);
+        connection->attachment->detach(status.get());
+        if (status.failed())
+            connection->attachment->release();
+        connection->attachment = nullptr;
+    }
+}
+
+bool Database::isConnected() const
+{
+    return m_connection && m_connection->attachment;
+}
+
+QString Database::path() const
+{
+    return m_connection ? m_connection->path : QString();
+}
+
+} // namespace db

@@ -1,0 +1,100 @@
+#include "db/Decimal.h"
+
+#include <cmath>
+
+namespace db {
+namespace {
+
+qint64 power10(int n)
+{
+    qint64 p = 1;
+    for (int i = 0; i < n; ++i)
+        p *= 10;
+    return p;
+}
+
+} // namespace
+
+Decimal Decimal::rescaled(int scale) const
+{
+    if (scale == m_scale)
+        return *this;
+    if (scale > m_scale)
+        return Decimal(m_units * power10(scale - m_scale), scale);
+    const qint64 divisor = power10(m_scale - scale);
+    qint64 q = m_units / divisor;
+    const qint64 r = m_units % divisor;
+    if (2 * (r < 0 ? -r : r) >= divisor)
+        q += m_units < 0 ? -1 : 1;
+    return Decimal(q, scale);
+}
+
+double Decimal::toDouble() const
+{
+    // Through text so that 0.1 comes out as the double nearest to 0.1.
+    return toString().toDouble();
+}
+
+QString Decimal::toString() const
+{
+    if (m_scale <= 0)
+        return QString::number(m_units * power10(-m_scale));
+    const bool negative = m_units < 0;
+    // Magnitude as unsigned so that the smallest int64 does not overflow.
+    const quint64 magnitude = negative ? quint64(0) - quint64(m_units) : quint64(m_units);
+    QString digits = QString::number(magnitude);
+    if (digits.size() <= m_scale)
+        digits = QString(m_scale - digits.size() + 1, QLatin1Char('0')) + digits;
+    digits.insert(digits.size() - m_scale, QLatin1Char('.'));
+    return negative ? QLatin1Char('-') + digits : digits;
+}
+
+std::optional<Decimal> Decimal::parse(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    int i = 0;
+    bool negative = false;
+    if (t[0] == QLatin1Char('-') || t[0] == QLatin1Char('+')) {
+        negative = t[0] == QLatin1Char('-');
+        ++i;
+    }
+    qint64 units = 0;
+    int scale = 0;
+    bool point = false;
+    bool anyDigit = false;
+    for (; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c == QLatin1Char('.') || c == QLatin1Char(',')) {
+            if (point)
+                return std::nullopt;
+            point = true;
+        } else if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            if (units > (std::numeric_limits<qint64>::max() - 9) / 10)
+                return std::nullopt;
+            units = units * 10 + (c.unicode() - '0');
+            anyDigit = true;
+            if (point)
+                ++scale;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!anyDigit)
+        return std::nullopt;
+    return Decimal(negative ? -units : units, scale);
+}
+
+Decimal Decimal::fromDouble(double value, int scale)
+{
+    return Decimal(qint64(std::llround(value * double(power10(scale)))), scale);
+}
+
+bool operator==(const Decimal& a, const Decimal& b)
+{
+    const int scale = std::max(a.m_scale, b.m_scale);
+    return a.rescaled(scale).m_units == b.rescaled(scale).m_units;
+}
+
+} // namespace db

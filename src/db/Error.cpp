@@ -1,0 +1,34 @@
+#include "db/Error.h"
+
+namespace db {
+namespace {
+constexpr qint64 kDeadlock = 335544336;       // isc_deadlock
+constexpr qint64 kLockConflict = 335544345;   // isc_lock_conflict
+constexpr qint64 kUpdateConflict = 335544451; // isc_update_conflict
+} // namespace
+
+Error::Error(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
+
+Error::Error(const QString& message, int sqlCode, const QList<qint64>& gdsCodes)
+    : std::runtime_error(message.toStdString()), m_message(message), m_sqlCode(sqlCode), m_gdsCodes(gdsCodes)
+{
+}
+
+bool Error::isLockConflict() const
+{
+    return hasCode(kLockConflict) || (hasCode(kDeadlock) && !hasCode(kUpdateConflict));
+}
+
+bool Error::isUpdateConflict() const
+{
+    return hasCode(kUpdateConflict) && !hasCode(kLockConflict);
+}
+
+Error Error::atLine(int line) const
+{
+    Error e(QStringLiteral("Line %1: %2").arg(line).arg(m_message), m_sqlCode, m_gdsCodes);
+    e.m_line = line;
+    return e;
+}
+
+} // namespace db
