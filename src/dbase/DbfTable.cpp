@@ -82,6 +82,22 @@ DbfTable::DbfTable(const QString& path, CodePage codePage) : m_path(path), m_cod
     if (file.error() != QFileDevice::NoError)
         throw Error(
             QStringLiteral("Ошибка чтения файла \"%1\": %2").arg(displayPath(path), file.errorString()));
+    parse();
+}
+
+DbfTable::DbfTable(const QString& name, CodePage codePage, const QByteArray& bytes)
+    : m_path(name), m_codePage(codePage), m_data(bytes)
+{
+    parse();
+}
+
+DbfTable DbfTable::fromBytes(const QByteArray& bytes, const QString& name, CodePage codePage)
+{
+    return DbfTable(name, codePage, bytes);
+}
+
+void DbfTable::parse()
+{
     const qsizetype size = m_data.size();
     const char* d = m_data.constData();
 
@@ -106,7 +122,7 @@ DbfTable::DbfTable(const QString& path, CodePage codePage) : m_path(path), m_cod
         while (nameLength < 11 && f[nameLength] != '\0')
             ++nameLength;
         DbfField field;
-        field.name = CodePageTable::of(codePage).decode(f, nameLength).trimmed();
+        field.name = CodePageTable::of(m_codePage).decode(f, nameLength).trimmed();
         field.typeCode = f[11];
         field.type = typeOf(f[11]);
         const auto b16 = static_cast<unsigned char>(f[16]);

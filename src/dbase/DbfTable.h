@@ -23,6 +23,10 @@ public:
     // Reads the whole file. codePage says how character fields are stored on disk; the tables of
     // this system keep them in code page 866 (see CodePage).
     explicit DbfTable(const QString& path, CodePage codePage = CodePage::Oem866);
+    // The same checks over bytes already in memory (for example an entry read from an archive);
+    // name stands for the file in messages.
+    static DbfTable fromBytes(const QByteArray& bytes, const QString& name,
+                              CodePage codePage = CodePage::Oem866);
 
     const QString& path() const { return m_path; }
     CodePage codePage() const { return m_codePage; }
@@ -59,6 +63,8 @@ public:
     const_iterator end() const;
 
 private:
+    DbfTable(const QString& name, CodePage codePage, const QByteArray& bytes);
+    void parse();
     const char* recordData(qint64 record) const;
     const char* fieldData(qint64 record, int field) const;
     [[noreturn]] void fail(const QString& what) const;

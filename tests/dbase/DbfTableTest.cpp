@@ -206,3 +206,54 @@ TEST(DbfTable, UnreadableValuesNameFieldRecordAndFile)
     d.replace(32 + 32 + 1 + 1, 8, "20230230");
     EXPECT_THROW(DbfTable(testsupport::writeFile(datePath, d)).date(0, 0), Error);
 }
+
+TEST(DbfTable, EveryPrefixAndBrokenByteEitherReadsOrThrows)
+{
+    // Reads every value of every record of damaged copies; only dbase::Error may come out (the
+    // sanitizer build shows that no read leaves the file's bytes).
+    testsupport::TempDir dir;
+    const QString path = dir.filePath("sample.dbf");
+    {
+        DbfWriter w(path, {DbfField::numeric("ID", 6), DbfField::character("NAME", 300), DbfField::date("D"),
+                           DbfField::logical("L")});
+        for (int i = 0; i < 3; ++i) {
+            w.setInteger(0, i);
+            w.setText(1, QStringLiteral("запись %1").arg(i));
+            w.setDate(2, QDate(2020, 1, i + 1));
+            w.setLogical(3, i % 2 == 0);
+            w.appendRecord();
+        }
+        w.close();
+    }
+    const QByteArray good = testsupport::readFile(path);
+    const auto readAll = [](const QByteArray& bytes) {
+        try {
+            // Each copy is detached so that the sanitizer sees exactly its bytes.
+            const DbfTable t =
+                DbfTable::fromBytes(QByteArray(bytes.constData(), bytes.size()), "damaged.dbf");
+            for (qint64 r = 0; r < t.recordCount(); ++r) {
+                for (int f = 0; f < t.fields().size(); ++f) {
+                    (void)t.raw(r, f);
+                    (void)t.text(r, f);
+                    try {
+                        (void)t.number(r, f);
+                        (void)t.date(r, f);
+                    } catch (const Error&) {
+                    }
+                    (void)t.logical(r, f);
+                }
+            }
+        } catch (const Error&) {
+        }
+    };
+    for (qsizetype n = 0; n < good.size(); ++n)
+        readAll(good.left(n));
+    const char values[] = {'\0', '\x0D', '\x7F', '\xFF'};
+    for (qsizetype i = 0; i < 32 + 4 * 32 + 1; ++i) {
+        for (char v : values) {
+            QByteArray b = good;
+            b[i] = v;
+            readAll(b);
+        }
+    }
+}
