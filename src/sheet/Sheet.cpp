@@ -622,11 +622,14 @@ void Sheet::forEachSelected(const std::function<void(const CellRange&)>& action)
         action(r);
 }
 
-void Sheet::setActiveCell(int row, int col)
+void Sheet::setActiveCell(int row, int col, bool select)
 {
     m_activeRow = std::clamp(row, 1, m_maxRow);
     m_activeCol = std::clamp(col, 1, m_maxCol);
-    setSelection(CellRange::cell(m_activeRow, m_activeCol));
+    if (select)
+        setSelection(CellRange::cell(m_activeRow, m_activeCol));
+    else if (m_book)
+        m_book->noteChange(false, false);
 }
 
 // --- clearing and moving ---

@@ -148,7 +148,8 @@ public:
     CellRange wholeSheet() const { return CellRange(1, 1, m_maxRow, m_maxCol); }
     int activeRow() const { return m_activeRow; }
     int activeCol() const { return m_activeCol; }
-    void setActiveCell(int row, int col); // also selects that cell
+    // Moves the active cell; with select (the default) the selection becomes that cell alone.
+    void setActiveCell(int row, int col, bool select = true);
 
     // --- clearing and moving cells ---
     void clearRange(const CellRange& range, ClearKind kind);
