@@ -63,6 +63,7 @@ public:
     const_iterator end() const;
 
 private:
+    friend class DbfUpdater;
     DbfTable(const QString& name, CodePage codePage, const QByteArray& bytes);
     void parse();
     const char* recordData(qint64 record) const;

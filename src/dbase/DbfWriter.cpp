@@ -1,7 +1,5 @@
 #include "dbase/DbfWriter.h"
 
-#include "dbase/CodePageTable.h"
-#include "dbase/DbfNumber.h"
 #include "dbase/Error.h"
 
 #include <cstring>
@@ -66,11 +64,10 @@ DbfWriter::DbfWriter(const QString& path, const QList<DbfField>& fields, const D
             fail(problem);
         f.name = f.name.toUpper();
         f.typeCode = char(f.type);
-        for (qsizetype i = 0; i < m_offsets.size(); ++i) {
-            if (m_fields[i].name == f.name)
+        for (const DbfField& other : m_fields) {
+            if (&other != &f && other.name.compare(f.name, Qt::CaseInsensitive) == 0)
                 fail(QStringLiteral("поле %1 указано дважды").arg(f.name));
         }
-        m_offsets.append(int(recordLength));
         recordLength += f.width;
     }
     const qint64 headerLength = 32 + 32 * qint64(m_fields.size()) + 1;
@@ -108,6 +105,7 @@ DbfWriter::DbfWriter(const QString& path, const QList<DbfField>& fields, const D
         fail(m_file.errorString());
     if (m_file.write(header) != header.size())
         fail(m_file.errorString());
+    m_encoder.emplace(path, m_fields, m_options.codePage, m_options.truncateLongText);
     m_record = QByteArray(recordLength, ' ');
     m_pending.reserve(FlushSize + recordLength);
 }
@@ -123,115 +121,57 @@ DbfWriter::~DbfWriter()
 
 int DbfWriter::fieldIndex(QAnyStringView name) const
 {
-    for (int i = 0; i < m_fields.size(); ++i) {
-        if (QAnyStringView::compare(m_fields[i].name, name, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
+    return m_encoder->fieldIndex(name);
 }
 
 int DbfWriter::requireField(QAnyStringView name) const
 {
-    const int i = fieldIndex(name);
-    if (i < 0)
-        throw Error(QStringLiteral("В файле \"%1\" нет поля %2").arg(displayPath(m_path), name.toString()));
-    return i;
+    return m_encoder->requireField(name);
 }
 
-char* DbfWriter::fieldBytes(int field, FieldType expected)
+char* DbfWriter::record()
 {
     if (m_closed)
         throw Error(QStringLiteral("Файл \"%1\" уже закрыт").arg(displayPath(m_path)));
-    if (field < 0 || field >= m_fields.size())
-        throw Error(QStringLiteral("В файле \"%1\" нет поля №%2").arg(displayPath(m_path)).arg(field + 1));
-    const FieldType type = m_fields[field].type;
-    const bool matches = type == expected || (expected == FieldType::Numeric && type == FieldType::Float);
-    if (!matches)
-        throw Error(QStringLiteral("Поле %1 файла \"%2\" имеет другой тип (%3)")
-                        .arg(m_fields[field].name, displayPath(m_path), QChar(m_fields[field].typeCode)));
-    return m_record.data() + m_offsets[field];
-}
-
-void DbfWriter::tooWide(int field, const QString& value) const
-{
-    const DbfField& f = m_fields[field];
-    throw Error(QStringLiteral("Значение \"%1\" не помещается в поле %2 (%3;%4;%5) файла \"%6\", запись №%7")
-                    .arg(value, f.name, QChar(f.typeCode))
-                    .arg(f.width)
-                    .arg(f.decimals)
-                    .arg(displayPath(m_path))
-                    .arg(m_recordCount + 1));
+    return m_record.data();
 }
 
 void DbfWriter::setText(int field, const QString& text)
 {
-    char* out = fieldBytes(field, FieldType::Character);
-    const qsizetype width = m_fields[field].width;
-    m_encoded.clear();
-    CodePageTable::of(m_options.codePage).encode(text, m_encoded);
-    qsizetype n = m_encoded.size();
-    if (n > width) {
-        // Trailing blanks would be padding anyway; anything else is data.
-        while (n > width && m_encoded[n - 1] == ' ')
-            --n;
-        if (n > width && !m_options.truncateLongText)
-            tooWide(field, text);
-        n = qMin(n, width);
-    }
-    std::memcpy(out, m_encoded.constData(), size_t(n));
-    std::memset(out + n, ' ', size_t(width - n));
+    m_encoder->setText(record(), m_recordCount, field, text);
 }
 
 void DbfWriter::setNumber(int field, double value)
 {
-    char* out = fieldBytes(field, FieldType::Numeric);
-    const DbfField& f = m_fields[field];
-    if (!number::format(value, f.width, f.decimals, out))
-        tooWide(field, QString::number(value, 'g', 17));
+    m_encoder->setNumber(record(), m_recordCount, field, value);
 }
 
 void DbfWriter::setNumber(int field, std::optional<double> value)
 {
-    if (value) {
-        setNumber(field, *value);
-    } else {
-        fieldBytes(field, FieldType::Numeric);
-        setBlank(field);
-    }
+    if (value)
+        m_encoder->setNumber(record(), m_recordCount, field, *value);
+    else
+        m_encoder->setBlank(record(), field);
 }
 
 void DbfWriter::setInteger(int field, qint64 value)
 {
-    char* out = fieldBytes(field, FieldType::Numeric);
-    const DbfField& f = m_fields[field];
-    if (!number::format(value, f.width, f.decimals, out))
-        tooWide(field, QString::number(value));
+    m_encoder->setInteger(record(), m_recordCount, field, value);
 }
 
 void DbfWriter::setDate(int field, const QDate& date)
 {
-    char* out = fieldBytes(field, FieldType::Date);
-    if (!date.isValid()) {
-        std::memset(out, ' ', 8);
-        return;
-    }
-    if (date.year() < 1 || date.year() > 9999)
-        tooWide(field, date.toString(Qt::ISODate));
-    const QByteArray text = date.toString(QStringLiteral("yyyyMMdd")).toLatin1();
-    std::memcpy(out, text.constData(), 8);
+    m_encoder->setDate(record(), m_recordCount, field, date);
 }
 
 void DbfWriter::setLogical(int field, std::optional<bool> value)
 {
-    char* out = fieldBytes(field, FieldType::Logical);
-    *out = value ? (*value ? 'T' : 'F') : '?';
+    m_encoder->setLogical(record(), m_recordCount, field, value);
 }
 
 void DbfWriter::setBlank(int field)
 {
-    if (field < 0 || field >= m_fields.size())
-        throw Error(QStringLiteral("В файле \"%1\" нет поля №%2").arg(displayPath(m_path)).arg(field + 1));
-    std::memset(m_record.data() + m_offsets[field], ' ', size_t(m_fields[field].width));
+    m_encoder->setBlank(record(), field);
 }
 
 void DbfWriter::appendRecord()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "dbase/DbfField.h"
+#include "dbase/FieldEncoder.h"
 
 #include <QAnyStringView>
 #include <QByteArray>
@@ -36,8 +37,8 @@ public:
     DbfWriter& operator=(const DbfWriter&) = delete;
 
     const QString& path() const { return m_path; }
-    const QList<DbfField>& fields() const { return m_fields; }
-    int fieldIndex(QAnyStringView name) const; // without regard to case; -1 when absent
+    const QList<DbfField>& fields() const { return m_fields; } // names upper-cased
+    int fieldIndex(QAnyStringView name) const;                 // without regard to case; -1 when absent
     int requireField(QAnyStringView name) const;
     qint64 recordCount() const { return m_recordCount; }
 
@@ -63,18 +64,16 @@ public:
     void close();
 
 private:
-    char* fieldBytes(int field, FieldType expected);
-    [[noreturn]] void tooWide(int field, const QString& value) const;
+    char* record();
     void flush();
 
     QString m_path;
     QList<DbfField> m_fields;
-    QList<int> m_offsets;
     DbfWriteOptions m_options;
     QFile m_file;
     QByteArray m_record;
     QByteArray m_pending;
-    QByteArray m_encoded;
+    std::optional<FieldEncoder> m_encoder;
     qint64 m_recordCount = 0;
     bool m_closed = false;
 };
