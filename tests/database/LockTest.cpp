@@ -1,0 +1,148 @@
+// Table locks: the open-table modes `reg` answers, release by name, the quarterly lock, and two
+// workstations (two attachments) asking for the same table at the same moment.
+#include "database/ReportDatabaseFixture.h"
+
+#include "db/Procedure.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <barrier>
+#include <thread>
+
+namespace {
+
+using dbtest::ReportDatabaseFixture;
+
+struct RegResult
+{
+    int flag;
+    QString holder;
+};
+
+RegResult reg(db::Transaction& tr, int table, const QString& name)
+{
+    db::Procedure p(tr, "reg");
+    p.set("yeary", 2024);
+    p.set("id_lpu", 150100);
+    p.set("id_tabl", table);
+    p.set("name", name);
+    p.execute();
+    return {p.value("flag").toInt(), p.value("user_name").toString().trimmed()};
+}
+
+void release(db::Transaction& tr, const QString& procedure, const QString& name)
+{
+    db::Procedure p(tr, procedure);
+    p.set("name", name);
+    p.execute();
+}
+
+TEST(LockTest, RegAnswersTheOpenTableModes)
+{
+    ReportDatabaseFixture fx;
+    db::Transaction tr(fx.database());
+    EXPECT_EQ(reg(tr, 10, "Иванова").flag, 0);
+    EXPECT_EQ(reg(tr, 10, "Иванова").flag, 2);
+    const RegResult other = reg(tr, 10, "Петров");
+    EXPECT_EQ(other.flag, 1);
+    EXPECT_EQ(other.holder, "Иванова");
+
+    // The lock is visible to another workstation at once, before the caller commits.
+    {
+        auto second = fx.attachAgain();
+        db::Transaction tr2(*second, db::Transaction::readParameters());
+        EXPECT_EQ(db::Statement(tr2, "select count(*) from registr where type_block = 0").scalar().toInt(),
+                  1);
+    }
+
+    release(tr, "del_registr", "Иванова");
+    EXPECT_EQ(reg(tr, 10, "Петров").flag, 0);
+
+    // A table closed for changes answers 3 with the name of who closed it.
+    db::Transaction writer(fx.database(), db::Transaction::writeParameters());
+    db::Statement(writer, "insert into registr (name, yeary, id_lpu, id_tabl, type_block) "
+                          "values ('Соколова', 2024, 150100, 11, 1)")
+        .execute();
+    writer.commit();
+    db::Transaction fresh(fx.database());
+    const RegResult closed = reg(fresh, 11, "Петров");
+    EXPECT_EQ(closed.flag, 3);
+    EXPECT_EQ(closed.holder, "Соколова");
+}
+
+TEST(LockTest, TwoWorkstationsAskingAtOnceGetOneLock)
+{
+    ReportDatabaseFixture fx;
+    fx.detach();
+    auto first = fx.attachAgain();
+    auto second = fx.attachAgain();
+    constexpr int rounds = 15;
+    std::barrier sync(2);
+    int flags[2][rounds] = {};
+    std::atomic<bool> failed{false};
+    auto worker = [&](db::Database* database, int who, const QString& name) {
+        try {
+            for (int round = 0; round < rounds; ++round) {
+                sync.arrive_and_wait();
+                db::Transaction tr(*database); // the shared transaction: concurrency, nowait
+                flags[who][round] = reg(tr, 100 + round, name).flag;
+                tr.commit();
+            }
+        } catch (...) {
+            failed = true;
+            for (int round = 0; round < rounds; ++round)
+                sync.arrive_and_drop();
+        }
+    };
+    std::thread a(worker, first.get(), 0, QStringLiteral("Иванова"));
+    std::thread b(worker, second.get(), 1, QStringLiteral("Петров"));
+    a.join();
+    b.join();
+    ASSERT_FALSE(failed.load());
+    for (int round = 0; round < rounds; ++round) {
+        const int zeros = (flags[0][round] == 0) + (flags[1][round] == 0);
+        EXPECT_EQ(zeros, 1) << "round " << round << ": " << flags[0][round] << ", " << flags[1][round];
+        EXPECT_EQ(flags[0][round] + flags[1][round], 1) << "the other one is told the table is taken";
+    }
+    db::Transaction check(*first, db::Transaction::readParameters());
+    EXPECT_EQ(db::Statement(check, "select count(*) from registr").scalar().toInt(), rounds);
+}
+
+TEST(LockTest, QuarterlyOpenFindsTheTableVersionAndLocksInstitutionsOnly)
+{
+    ReportDatabaseFixture fx;
+    db::Transaction tr(fx.database());
+    db::Statement(tr, "insert into tables_kvartal (id_tabl, yeary, name) values (500, 2020, '508')")
+        .execute();
+    db::Statement(tr, "insert into tables_kvartal (id_tabl, yeary, name) values (600, 2024, '508')")
+        .execute();
+    db::Statement(tr, "insert into lpu_kvartal (id_lpu, name_lpu) values (1501, 'Больница')").execute();
+    db::Statement(tr, "insert into lpu_kvartal (id_lpu, name_lpu) values (21, 'Свод')").execute();
+    auto open = [&](const QString& lpu, int kvartal, const QString& who) {
+        db::Procedure p(tr, "open_tabl_kvartal");
+        p.set("yeary", 2024);
+        p.set("kvartal", kvartal);
+        p.set("name_lpu", lpu);
+        p.set("name_tabl", "508");
+        p.set("nameComputerUser", who);
+        p.execute();
+        return QStringLiteral("%1 %2 %3 %4 %5 %6")
+            .arg(p.value("ID_TEdit_kvart").toInt())
+            .arg(p.value("prevID_TEdit_kvart").toInt())
+            .arg(p.value("idLPU_kvart").toInt())
+            .arg(p.value("flags_edit").toInt())
+            .arg(p.value("user_name").toString().trimmed())
+            .arg(p.value("last_year_update").toInt());
+    };
+    EXPECT_EQ(open("Больница", 2, "Иванова"), "600 500 1501 0  2024");
+    EXPECT_EQ(open("Больница", 2, "Иванова"), "600 500 1501 2 Иванова 2024");
+    EXPECT_EQ(open("Больница", 3, "Петров"), "600 500 1501 1 Иванова 2024");
+    EXPECT_EQ(open("Свод", 2, "Петров"), "600 500 21 0  2024"); // consolidations are not locked
+    release(tr, "del_registr_kvartal", "Иванова");
+    EXPECT_EQ(open("Больница", 2, "Петров"), "600 500 1501 0  2024");
+}
+
+} // namespace
