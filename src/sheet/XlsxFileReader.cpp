@@ -340,10 +340,12 @@ QString resolvePath(const QString& base, const QString& target)
     return parts.join(u'/');
 }
 
-// Sizes in files: widths in characters, heights in points.
-int widthUnits(double chars)
+// Sizes in files: heights in points; widths in characters including the cell padding of 5 pixels
+// of a 7-pixel digit (the convention of the format), which our widths do not include.
+int widthUnits(double fileWidth)
 {
-    return int(std::lround(chars * 256));
+    const double chars = fileWidth >= 1 ? (fileWidth * 7 - 5) / 7 : fileWidth * 7 / 12;
+    return int(std::lround(std::max(0.0, chars) * 256));
 }
 int heightTwips(double points)
 {
@@ -491,8 +493,14 @@ void readSheet(Sheet& s, const ZipArchive& zip, const QString& part, const Style
     if (pugi::xml_node po = child(root, "printOptions"))
         p.gridLines = po.attribute("gridLines").as_bool();
     if (pugi::xml_node hf = child(root, "headerFooter")) {
-        p.header = str(child(hf, "oddHeader"));
-        p.footer = str(child(hf, "oddFooter"));
+        // A text with only a centre section is kept without its section code.
+        auto plain = [](QString t) {
+            if (t.startsWith(u"&C") && !t.contains(u"&L") && !t.contains(u"&R") && t.indexOf(u"&C", 2) < 0)
+                t.remove(0, 2);
+            return t;
+        };
+        p.header = plain(str(child(hf, "oddHeader")));
+        p.footer = plain(str(child(hf, "oddFooter")));
     }
     s.setPrintSettings(p);
     (void)maxRow;

@@ -9,12 +9,21 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <unordered_map>
 #include <xlsxwriter.h>
 
 namespace sheet {
 
 namespace {
+
+// Header and footer texts without a section code are centred; the file format wants that said.
+QByteArray headerFooterText(const QString& text)
+{
+    static const QRegularExpression section(QStringLiteral("&[LCRlcr]"));
+    const QString t = text.contains(section) ? text : QStringLiteral("&C") + text;
+    return t.left(255).toUtf8();
+}
 
 lxw_color_t lxwColor(Rgb rgb)
 {
@@ -62,8 +71,15 @@ public:
             format_set_font_color(x, lxwColor(f.font.color));
         if (f.pattern > 0) {
             format_set_pattern(x, uint8_t(std::min(f.pattern, 18)));
-            format_set_fg_color(x, lxwColor(f.patternFg));
-            format_set_bg_color(x, lxwColor(f.patternBg));
+            if (f.pattern == 1) {
+                // The writer swaps the two colours of a solid fill (its "background" is the colour
+                // the cell shows), so hand them over that way round.
+                format_set_bg_color(x, lxwColor(f.patternFg));
+                format_set_fg_color(x, lxwColor(f.patternBg));
+            } else {
+                format_set_fg_color(x, lxwColor(f.patternFg));
+                format_set_bg_color(x, lxwColor(f.patternBg));
+            }
         }
         const std::pair<const Border*, void (*)(lxw_format*, uint8_t)> sides[] = {
             {&f.left, format_set_left},
@@ -122,8 +138,7 @@ public:
             worksheet_set_column_opt(ws, lxw_col_t(c - 1), lxw_col_t(c - 1),
                                      w == 0 ? LXW_DEF_COL_WIDTH : w / 256.0, colFormat, &opt);
         }
-        const int lastRow = std::max(s.lastUsedRow(), 1);
-        for (int r = 1; r <= std::min(lastRow, 1048576); ++r) {
+        for (int r = 1; r <= std::min(s.maxRow(), 1048576); ++r) {
             if (!s.hasCustomRowHeight(r))
                 continue;
             const int h = s.rowHeight(r);
@@ -187,11 +202,11 @@ public:
         lxw_header_footer_options hopt{};
         hopt.margin = p.headerMargin > 0 ? p.headerMargin : 0.3;
         if (!p.header.isEmpty())
-            worksheet_set_header_opt(ws, p.header.left(255).toUtf8().constData(), &hopt);
+            worksheet_set_header_opt(ws, headerFooterText(p.header).constData(), &hopt);
         lxw_header_footer_options fopt{};
         fopt.margin = p.footerMargin > 0 ? p.footerMargin : 0.3;
         if (!p.footer.isEmpty())
-            worksheet_set_footer_opt(ws, p.footer.left(255).toUtf8().constData(), &fopt);
+            worksheet_set_footer_opt(ws, headerFooterText(p.footer).constData(), &fopt);
         if (!p.printArea.isNull())
             worksheet_print_area(ws, lxw_row_t(p.printArea.firstRow - 1), lxw_col_t(p.printArea.firstCol - 1),
                                  lxw_row_t(p.printArea.lastRow - 1), lxw_col_t(p.printArea.lastCol - 1));
@@ -237,6 +252,13 @@ void XlsxFileWriter::write(const Workbook& book, const QString& path)
     lxw_workbook* wb = workbook_new(QFile::encodeName(temp).constData());
     if (!wb)
         throw SheetError(QStringLiteral("Не удалось создать файл %1").arg(path));
+    // The first cell format of a workbook is its default ("Normal") look: give it our default font
+    // so that other programs and our reader see the same default.
+    if (lxw_format* normal = STAILQ_FIRST(wb->formats)) {
+        const QByteArray fontName = book.defaultFontName().toUtf8();
+        format_set_font_name(normal, fontName.constData());
+        format_set_font_size(normal, book.defaultFontSize());
+    }
     Writer writer(book, wb);
     for (int i = 1; i <= book.numSheets(); ++i) {
         const Sheet& s = book.sheet(i);
