@@ -15,6 +15,17 @@
 //     is 0) and runs to the end of its side or group;
 //   - a side without any comma or operator (a bare constant) is not evaluated: 0, no list.
 // Values are FixedPoint; value lists are text, each value in the general format followed by ";".
+//
+// Points worth knowing when writing rules:
+//   - a row expression with a single column reads field data_(column - mincol + 1) of each row, but
+//     data_1 whatever the column when the row's mincol is 1 (tables whose columns are numbered from
+//     1), except in tables 4101 and 4111 to 4115 of forms 62 and 621; a single row always follows
+//     the general rule;
+//   - a reference whose figures cannot be read (message "Ошибка в условии: " with the rule code)
+//     counts as 0 and the side goes on;
+//   - a list of one value is a single value equal to that value;
+//   - with a column list, rows of later "." groups are left out (only "+" and "-" combine rows);
+//   - single values before a list-valued term are not combined with the list: the list goes on alone.
 #pragma once
 
 #include "common/FixedPoint.h"

@@ -1,0 +1,75 @@
+// granelctl check-rule --database PATH --lpu K --year Y [--kvartal P] [--previous-year-right]
+//                      [--kod KOD] --left L --sign S --right R [--text T]
+// checks one control rule over the stored figures: one line per compared pair (left value, right
+// value, difference, "ok", "failed" or "failed-not-reported" (a failed pair whose difference is 0,
+// which the control sheet does not list), and the row and column labels of both sides, separated by
+// tabs), then, when a rule text is given, "description: " and the failure description. Exit code 0
+// when the check ran, 2 on bad arguments, 1 on a database error.
+#include "Command.h"
+#include "ControlCommandSupport.h"
+
+#include "control/DbFigureSource.h"
+#include "control/RuleChecker.h"
+#include "db/Database.h"
+#include "db/Error.h"
+#include "db/Transaction.h"
+
+namespace granelctl {
+
+int runCheckRule(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    const char* usage = "usage: granelctl check-rule --database PATH --lpu K --year Y [--kvartal P] "
+                        "[--previous-year-right] [--kod KOD] --left L --sign S --right R [--text T]\n";
+    QStringList args = arguments;
+    const auto options = takeControlOptions(args, "check-rule", err);
+    if (!options)
+        return UsageOrRefused;
+    control::ControlRule rule;
+    if (takeFlag(args, "--previous-year-right"))
+        rule.previousYearRight = true;
+    const auto kod = takeOption(args, "--kod");
+    const auto left = takeOption(args, "--left");
+    const auto sign = takeOption(args, "--sign");
+    const auto right = takeOption(args, "--right");
+    const auto text = takeOption(args, "--text");
+    if (!left || !sign || !right || !args.isEmpty()) {
+        err << usage;
+        return UsageOrRefused;
+    }
+    const auto comparison = control::comparisonSignFromText(*sign);
+    if (!comparison) {
+        err << "check-rule: the sign must be one of = <> > >= < <=\n";
+        return UsageOrRefused;
+    }
+    rule.kod = kod.value_or(QString());
+    rule.left = *left;
+    rule.sign = *sign;
+    rule.right = *right;
+    rule.text = text.value_or(QString());
+    try {
+        db::Database database;
+        database.attach(options->database);
+        db::Transaction tr(database, db::Transaction::readParameters());
+        control::DbFigureSource source(tr);
+        StreamPrompter prompter(err);
+        control::RuleEvaluator evaluator(source, prompter);
+        control::RuleChecker checker(evaluator, prompter);
+        const control::RuleCheckResult r = checker.check(rule, options->scope);
+        for (const control::PairResult& p : r.pairs) {
+            out << p.left.toString() << '\t' << p.right.toString() << '\t'
+                << p.comparison.difference.toString() << '\t'
+                << (p.comparison.reported ? "failed"
+                    : p.comparison.failed ? "failed-not-reported"
+                                          : "ok")
+                << '\t' << p.leftRow << '\t' << p.leftCol << '\t' << p.rightRow << '\t' << p.rightCol << "\n";
+        }
+        if (text)
+            out << "description: " << control::RuleChecker::failureDescription(*text, *comparison) << "\n";
+        return Ok;
+    } catch (const db::Error& e) {
+        err << "check-rule: " << e.message() << "\n";
+        return Failure;
+    }
+}
+
+} // namespace granelctl

@@ -1,0 +1,90 @@
+#include "ControlCommandSupport.h"
+
+namespace granelctl {
+
+void StreamPrompter::message(const QString& text, const QString&, ui::MessageKind)
+{
+    m_stream << text << "\n";
+    m_stream.flush();
+}
+
+ui::Answer StreamPrompter::question(const QString& text, const QString&, ui::Buttons buttons, ui::Answer)
+{
+    // Nobody answers on the command line: the careful answer.
+    m_stream << text << "\n";
+    m_stream.flush();
+    return buttons == ui::Buttons::OkCancel ? ui::Answer::Cancel : ui::Answer::No;
+}
+
+std::optional<QString> StreamPrompter::askText(const QString&, const QString&, const QString&)
+{
+    return std::nullopt;
+}
+
+std::optional<QString> StreamPrompter::chooseOpenFile(const QString&, const QString&, const QString&)
+{
+    return std::nullopt;
+}
+
+std::optional<QString> StreamPrompter::chooseSaveFile(const QString&, const QString&, const QString&)
+{
+    return std::nullopt;
+}
+
+std::optional<QString> StreamPrompter::chooseFolder(const QString&, const QString&)
+{
+    return std::nullopt;
+}
+
+std::optional<QString> takeOption(QStringList& args, const QString& name)
+{
+    const int at = static_cast<int>(args.indexOf(name));
+    if (at < 0)
+        return std::nullopt;
+    QString value;
+    if (at + 1 < args.size())
+        value = args[at + 1];
+    args.remove(at, at + 1 < args.size() ? 2 : 1);
+    return value;
+}
+
+bool takeFlag(QStringList& args, const QString& name)
+{
+    return args.removeAll(name) > 0;
+}
+
+std::optional<ControlOptions> takeControlOptions(QStringList& args, const QString& command, QTextStream& err)
+{
+    ControlOptions o;
+    const auto database = takeOption(args, "--database");
+    const auto lpu = takeOption(args, "--lpu");
+    const auto year = takeOption(args, "--year");
+    const auto kvartal = takeOption(args, "--kvartal");
+    if (!database || database->isEmpty() || !lpu || !year) {
+        err << command << ": --database PATH, --lpu K and --year Y are required\n";
+        return std::nullopt;
+    }
+    o.database = *database;
+    bool ok = false;
+    o.scope.idLpu = lpu->toInt(&ok);
+    if (!ok) {
+        err << command << ": --lpu needs an institution key\n";
+        return std::nullopt;
+    }
+    o.scope.year = year->toInt(&ok);
+    if (!ok) {
+        err << command << ": --year needs a year\n";
+        return std::nullopt;
+    }
+    if (kvartal) {
+        o.scope.mode = control::ReportMode::Kvartal;
+        o.scope.period = kvartal->toInt(&ok);
+        if (!ok || o.scope.period < 1 || o.scope.period > 7) {
+            err << command << ": --kvartal needs a period from 1 to 7\n";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+} // namespace granelctl
