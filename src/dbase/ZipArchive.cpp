@@ -109,11 +109,16 @@ private:
         const char* strict = zip_get_name(m_zip, index, ZIP_FL_ENC_STRICT);
         if (strict != nullptr && raw == QByteArray(strict))
             return QString::fromUtf8(raw);
+        // Unflagged: code page 866 as DOS and Windows archivers write it, unless the bytes are valid
+        // UTF-8 of Latin and Cyrillic letters only (cp866 text rarely is).
         QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
         const QString asUtf8 = utf8.decode(raw);
-        if (!utf8.hasError())
-            return asUtf8;
-        return codec::fromCp866(raw);
+        bool plausible = !utf8.hasError();
+        for (qsizetype i = 0; i < asUtf8.size() && plausible; ++i) {
+            const char16_t c = asUtf8[i].unicode();
+            plausible = c < 0x80 || (c >= 0x400 && c <= 0x4FF) || c == u'№';
+        }
+        return plausible ? asUtf8 : codec::fromCp866(raw);
     }
 
     QString m_path;
@@ -144,6 +149,7 @@ void ZipArchive::pack(const QString& archivePath, const QList<ZipSource>& files,
         throw Error(QStringLiteral("Нет файлов для архива \"%1\"").arg(displayPath(archivePath)));
     std::vector<QByteArray> contents;
     std::vector<QByteArray> names;
+    QStringList packed;
     contents.reserve(size_t(files.size()));
     names.reserve(size_t(files.size()));
     for (const ZipSource& source : files) {
@@ -160,6 +166,12 @@ void ZipArchive::pack(const QString& archivePath, const QList<ZipSource>& files,
         if (name.isEmpty() || name.contains(u'/') || name.contains(u'\\'))
             throw Error(QStringLiteral("Недопустимое имя \"%1\" для файла в архиве \"%2\"")
                             .arg(name, displayPath(archivePath)));
+        for (const QString& earlier : packed) {
+            if (earlier.compare(name, Qt::CaseInsensitive) == 0)
+                throw Error(QStringLiteral("Имя \"%1\" повторяется в архиве \"%2\"")
+                                .arg(name, displayPath(archivePath)));
+        }
+        packed.append(name);
         names.push_back(encoding == ZipNameEncoding::Oem866 ? codec::toCp866(name) : name.toUtf8());
     }
 

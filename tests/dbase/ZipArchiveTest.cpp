@@ -72,6 +72,7 @@ TEST(ZipArchive, PacksFilesWithoutFoldersAndUnpacksThemByName)
     EXPECT_EQ(testsupport::readFile(dir.filePath("again/data.dbf")), data);
 
     EXPECT_THROW(ZipArchive::pack(dir.filePath("x.zip"), {{dataPath, "sub/data.dbf"}}), Error);
+    EXPECT_THROW(ZipArchive::pack(dir.filePath("x.zip"), {{dataPath, {}}, {regPath, "DATA.DBF"}}), Error);
     EXPECT_THROW(ZipArchive::pack(dir.filePath("x.zip"), {{dir.filePath("nope.dbf"), {}}}), Error);
     EXPECT_FALSE(QFile::exists(dir.filePath("x.zip")));
 }
@@ -98,6 +99,16 @@ TEST(ZipArchive, CyrillicNamesInCodePage866OrUtf8)
     writeRawArchive(foreign, {{codec::toCp866(QStringLiteral("ДАННЫЕ.DBF")), "payload"}});
     ZipArchive::unpack(foreign, {QStringLiteral("данные.dbf")}, dir.filePath("in"));
     EXPECT_EQ(testsupport::readFile(dir.filePath(QStringLiteral("in/данные.dbf"))), "payload");
+
+    // cp866 bytes that happen to form valid UTF-8 ("саб" is E1 A0 A1) still read as cp866; an
+    // unflagged UTF-8 Cyrillic name reads as UTF-8.
+    const QString ambiguous = dir.filePath("ambiguous.zip");
+    writeRawArchive(ambiguous, {{codec::toCp866(QStringLiteral("сабля.dbf")), "1"},
+                                {QStringLiteral("отчёт.dbf").toUtf8(), "2"}});
+    const QList<ZipEntry> names = ZipArchive::entries(ambiguous);
+    ASSERT_EQ(names.size(), 2);
+    EXPECT_EQ(names[0].name, QStringLiteral("сабля.dbf"));
+    EXPECT_EQ(names[1].name, QStringLiteral("отчёт.dbf"));
 }
 
 TEST(ZipArchive, DamagedArchivesGiveAClearErrorAndWriteNothing)
