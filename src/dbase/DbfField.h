@@ -6,9 +6,9 @@
 
 namespace dbase {
 
-// How the character fields of a table are stored on disk. Our exchange, update, Medstat and
-// demography tables keep text in the DOS code page 866 (the "ASCII translation" of the tables);
-// Windows1251 is for tables whose text is stored in the Windows code page as it is.
+// How the character fields of a table are stored on disk; text is always QString in memory and
+// converted on every read and write. Our exchange, update, Medstat and demography tables keep text
+// in the DOS code page 866; Windows1251 is for tables whose text is stored in the Windows code page.
 enum class CodePage { Oem866, Windows1251 };
 
 // The language-driver byte of the table header for a code page, and back (unknown bytes: nullopt).
@@ -38,7 +38,7 @@ struct DbfField
 
     // Parses "NAME;N;15;2" (name; type letter; width; decimals) as the field lists of our update
     // files are written. Throws dbase::Error on a malformed text.
-    static DbfField parse(QStringView spec);
+    static DbfField parse(QStringView description);
 
     bool isNumber() const { return type == FieldType::Numeric || type == FieldType::Float; }
 };
