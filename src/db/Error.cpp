@@ -16,12 +16,12 @@ Error::Error(const QString& message, int sqlCode, const QList<qint64>& gdsCodes)
 
 bool Error::isLockConflict() const
 {
-    return hasCode(kLockConflict) || (hasCode(kDeadlock) && !hasCode(kUpdateConflict));
+    return hasCode(kLockConflict) || hasCode(kDeadlock) || hasCode(kUpdateConflict);
 }
 
 bool Error::isUpdateConflict() const
 {
-    return hasCode(kUpdateConflict) && !hasCode(kLockConflict);
+    return hasCode(kUpdateConflict);
 }
 
 Error Error::atLine(int line) const

@@ -23,10 +23,12 @@ public:
     const QList<qint64>& gdsCodes() const { return m_gdsCodes; }
     bool hasCode(qint64 gdsCode) const { return m_gdsCodes.contains(gdsCode); }
 
-    // Another transaction holds the record or object right now (a "no wait" transaction met an
-    // uncommitted change, or a deadlock was detected).
+    // The statement met another transaction's work and was refused instead of waiting: a lock
+    // conflict, a deadlock or an update conflict (isc_lock_conflict, isc_deadlock,
+    // isc_update_conflict). Trying again later may succeed; nothing is wrong with the statement.
     bool isLockConflict() const;
-    // The record was changed by a transaction that committed after ours started.
+    // Narrower: a record this statement changes was changed by a concurrent transaction, still
+    // active or committed after ours started (the server reports both as isc_update_conflict).
     bool isUpdateConflict() const;
 
     // Line of the script statement that failed (0 when the error does not come from a script).

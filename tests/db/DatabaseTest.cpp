@@ -215,6 +215,31 @@ TEST_F(TypesTest, CyrillicIsStoredAsWin1251Bytes)
     EXPECT_EQ(find.scalar().toInt(), 1);
 }
 
+TEST_F(DatabaseTest, ClientLibraryIsTheSystemOneOrTheNamedOne)
+{
+    tdb.database().disconnect();
+    for (const QString& library :
+         {QString(), QString("fbclient.dll"), QString("FBCLIENT.DLL"), QString("libfbclient.so.2")}) {
+        db::ConnectOptions options;
+        options.library = library;
+        db::Database d;
+        d.attach(tdb.path(), options);
+        db::Transaction tr(d, db::Transaction::readParameters());
+        EXPECT_EQ(db::Statement(tr, "select 1 from rdb$database").scalar().toInt(), 1)
+            << library.toStdString();
+    }
+    db::ConnectOptions missing;
+    missing.library = "libno-such-client.so";
+    db::Database d;
+    try {
+        d.attach(tdb.path(), missing);
+        FAIL() << "a missing library must fail";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.message().contains("libno-such-client.so")) << e.message().toStdString();
+    }
+    EXPECT_FALSE(d.isConnected());
+}
+
 TEST_F(DatabaseTest, UnknownNamesAreErrors)
 {
     db::Transaction tr(tdb.database());
@@ -335,6 +360,105 @@ TEST_F(DatabaseTest, ErrorsCarryServerTextAndCodes)
         EXPECT_FALSE(e.isLockConflict());
         EXPECT_FALSE(e.isUpdateConflict());
     }
+}
+
+TEST_F(DatabaseTest, LockAndUpdateConflictsAreToldApart)
+{
+    tdb.runScript(kProcedures);
+    auto other = tdb.attachAgain();
+
+    // Another workstation holds an uncommitted change of the row.
+    db::Transaction holder(*other, db::Transaction::writeParameters());
+    db::Statement hold(holder, "update lock_row set holder = :h where id = 1");
+    hold.set("h", QString("другой"));
+    hold.execute();
+
+    // A read that must not see uncommitted versions is refused at once: a plain lock conflict.
+    db::Transaction strict(tdb.database(), QStringList{"read", "read_committed", "no_rec_version", "nowait"});
+    try {
+        db::Statement(strict, "select holder from lock_row where id = 1").scalar();
+        FAIL() << "an uncommitted version blocks a no_rec_version read";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.isLockConflict()) << e.message().toStdString();
+        EXPECT_FALSE(e.isUpdateConflict()) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("read conflicts with concurrent update"))
+            << e.message().toStdString();
+    }
+
+    db::Transaction mine(tdb.database()); // the shared "read write concurrency nowait" transaction
+    db::Statement change(mine, "update lock_row set holder = 'я' where id = 1");
+    try {
+        change.execute();
+        FAIL() << "the row is held by another transaction";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.isLockConflict()) << e.message().toStdString();
+        EXPECT_TRUE(e.isUpdateConflict()) << e.message().toStdString();
+    }
+    mine.rollback();
+
+    // Our snapshot starts, the other side commits a change, then we change the same row.
+    db::Statement read(mine, "select holder from lock_row where id = 1");
+    EXPECT_EQ(read.scalar().toString(), "никто");
+    holder.commit();
+    try {
+        change.execute();
+        FAIL() << "the row changed after our snapshot";
+    } catch (const db::Error& e) {
+        EXPECT_TRUE(e.isUpdateConflict()) << e.message().toStdString();
+        EXPECT_TRUE(e.isLockConflict()) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("update conflicts with concurrent update"))
+            << e.message().toStdString();
+    }
+    mine.rollback();
+
+    // A fresh transaction sees the committed change and may write.
+    change.execute();
+    mine.commit();
+    db::Transaction check(*other, db::Transaction::readParameters());
+    EXPECT_EQ(db::Statement(check, "select holder from lock_row where id = 1").scalar().toString(), "я");
+}
+
+TEST_F(DatabaseTest, TransactionsCommitRestartAndRollBackWhenDestroyed)
+{
+    tdb.runScript(kProcedures);
+    auto other = tdb.attachAgain();
+    auto countOther = [&] {
+        db::Transaction look(*other, db::Transaction::readParameters());
+        return db::Statement(look, "select count(*) from lock_row").scalar().toInt();
+    };
+
+    db::Transaction tr(tdb.database());
+    db::Statement ins(tr, "insert into lock_row (id) values (:id)");
+    ins.set("id", 2);
+    ins.execute();
+    EXPECT_TRUE(tr.isActive());
+    tr.commitRetaining();
+    EXPECT_TRUE(tr.isActive());
+    EXPECT_EQ(countOther(), 2);
+
+    tr.commitAndRestart();
+    EXPECT_TRUE(tr.isActive());
+    ins.set("id", 3);
+    ins.execute();
+    tr.rollback();
+    EXPECT_FALSE(tr.isActive());
+    EXPECT_EQ(countOther(), 2);
+
+    try {
+        db::Transaction scoped(tdb.database());
+        db::Statement(scoped, "insert into lock_row (id) values (4)").execute();
+        db::Statement(scoped, "insert into lock_row (id) values (4)").execute(); // duplicate: throws
+    } catch (const db::Error&) {
+    }
+    EXPECT_EQ(countOther(), 2); // the destroyed transaction rolled back, nothing stays open
+
+    // An open cursor does not block commit; it is closed by it.
+    db::Statement sel(tr, "select id from lock_row");
+    sel.execute();
+    ASSERT_TRUE(sel.next());
+    tr.commit();
+    EXPECT_FALSE(sel.isOpen());
+    EXPECT_FALSE(sel.next());
 }
 
 } // namespace

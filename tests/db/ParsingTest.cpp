@@ -1,5 +1,6 @@
 // Text handling of the database layer that needs no database: named parameters, transaction
 // parameter lines, script splitting and exact decimals.
+#include "db/Database.h"
 #include "db/Decimal.h"
 #include "db/Error.h"
 #include "db/NamedParameters.h"
@@ -86,6 +87,16 @@ TEST(ScriptSplitTest, HandlesTerminatorsCommentsQuotesAndLines)
     EXPECT_TRUE(statements[2].sql.contains("r = 1; /* ; */"));
     EXPECT_EQ(statements[3], (db::ScriptStatement{"commit", 13}));
     EXPECT_EQ(statements[4], (db::ScriptStatement{"select 1 from rdb$database", 14}));
+}
+
+TEST(DatabasePathTest, ServerPathsAreToldFromLocalOnes)
+{
+    for (const char* remote : {"localhost:/var/db/data.fdb", "server:C:\\data\\data.fdb",
+                               "10.0.0.5/3051:/db.fdb", "inet://host/db.fdb"})
+        EXPECT_TRUE(db::Database::isRemotePath(remote)) << remote;
+    for (const char* local : {"/tmp/data.fdb", "..\\data\\data.fdb", "C:\\data\\data.fdb", "data.fdb",
+                              "./odd:name.fdb", "/srv/odd:name.fdb"})
+        EXPECT_FALSE(db::Database::isRemotePath(local)) << local;
 }
 
 TEST(DecimalTest, ParsesFormatsAndRounds)
