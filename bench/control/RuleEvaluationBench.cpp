@@ -2,13 +2,16 @@
 // that differs from their numbers, 12 columns), the figures of one institution and 400 rules of
 // every kind (single cells, row ranges, "." groups, column lists, constants, brackets). The figure
 // reported is rules per second, and the time of a whole pass beside the baseline measured in the
-// same run: one select that reads all of that institution's figures for the year.
+// same run: one select that reads all of that institution's figures for the year. Three passes:
+// through the server procedures (one call per row), through CachingFigureSource, and through
+// PrefetchingFigureSource (whole tables at a time).
 //
 //     control_bench [--rules N] [--keep PATH]
 //
-// The cached pass must give exactly the values of the uncached one; the program fails otherwise.
+// The faster passes must give exactly the values of the first one; the program fails otherwise.
 #include "control/CachingFigureSource.h"
 #include "control/DbFigureSource.h"
+#include "control/PrefetchingFigureSource.h"
 #include "control/RuleChecker.h"
 #include "db/Database.h"
 #include "db/ScriptRunner.h"
@@ -239,6 +242,8 @@ int main(int argc, char* argv[])
     control::DbFigureSource behindCache(tr);
     control::CachingFigureSource cache(behindCache);
     const Pass cached = runRules(cache, rules);
+    control::PrefetchingFigureSource prefetching(tr);
+    const Pass prefetched = runRules(prefetching, rules);
 
     const auto ms = [](qint64 ns) { return double(ns) / 1e6; };
     const auto perSecond = [&](qint64 ns) { return double(rules.size()) / (double(ns) / 1e9); };
@@ -257,9 +262,16 @@ int main(int argc, char* argv[])
                .arg(ms(cached.nanoseconds), 0, 'f', 1)
                .arg(perSecond(cached.nanoseconds), 0, 'f', 0)
                .arg(double(cached.nanoseconds) / double(baseline), 0, 'f', 1);
+    out << QStringLiteral(
+               "rules reading whole tables:          %1 rules in %2 ms, %3 rules/s, %4 x baseline\n")
+               .arg(rules.size())
+               .arg(ms(prefetched.nanoseconds), 0, 'f', 1)
+               .arg(perSecond(prefetched.nanoseconds), 0, 'f', 0)
+               .arg(double(prefetched.nanoseconds) / double(baseline), 0, 'f', 1);
     out.flush();
-    if (!sameResults(uncached, cached)) {
-        std::fprintf(stderr, "control_bench: the cached pass differs from the uncached one\n");
+    if (!sameResults(uncached, cached) || !sameResults(uncached, prefetched)) {
+        std::fprintf(stderr,
+                     "control_bench: a faster pass differs from the one through the server procedures\n");
         return 1;
     }
     return 0;

@@ -3,6 +3,7 @@
 #include "ControlFixture.h"
 
 #include "control/DbFigureSource.h"
+#include "control/PrefetchingFigureSource.h"
 #include "control/RuleEvaluator.h"
 #include "db/Transaction.h"
 #include "db/testing/TestDatabase.h"
@@ -100,13 +101,17 @@ TEST_F(ControlProceduresDbTest, ZamenaPoslNewFollowsDisplayOrderAndTheVersionInF
         SCOPED_TRACE(e);
         EXPECT_EQ(source.zamenaPoslNew(2023, 0, 30, 1000, e), RowExpression::expand(e, rows2023));
     }
-    // The 2020 version has rows 1 and 3 only; the quarterly table rows 1 and 2.
-    EXPECT_EQ(source.zamenaPoslNew(2021, 0, 30, 1000, "1S3"), ".1+3");
-    EXPECT_EQ(source.zamenaPoslNew(2023, 5, 30, 1000, "1:3"), ".1+2");
-    EXPECT_EQ(source.zamenaPoslNew(2019, 0, 30, 1000, "1S3"), "");
-    for (const char* bad : {"S3", "1S", "1++2", "a", "1.7-2"}) {
-        SCOPED_TRACE(bad);
-        EXPECT_THROW(source.zamenaPoslNew(2023, 0, 30, 1000, bad), FigureSourceError);
+    // The 2020 version has rows 1 and 3 only; the quarterly table rows 1 and 2. The prefetching
+    // source answers the same.
+    PrefetchingFigureSource prefetching(tr);
+    for (FigureSource* s : std::initializer_list<FigureSource*>{&source, &prefetching}) {
+        EXPECT_EQ(s->zamenaPoslNew(2021, 0, 30, 1000, "1S3"), ".1+3");
+        EXPECT_EQ(s->zamenaPoslNew(2023, 5, 30, 1000, "1:3"), ".1+2");
+        EXPECT_EQ(s->zamenaPoslNew(2019, 0, 30, 1000, "1S3"), "");
+        for (const char* bad : {"S3", "1S", "1++2", "a", "1.7-2"}) {
+            SCOPED_TRACE(bad);
+            EXPECT_THROW(s->zamenaPoslNew(2023, 0, 30, 1000, bad), FigureSourceError);
+        }
     }
 }
 
@@ -114,6 +119,25 @@ TEST_F(ControlProceduresDbTest, ReadDataKvartalGivesTheRowFromItsFirstColumn)
 {
     db::Transaction tr(database->database(), db::Transaction::readParameters());
     DbFigureSource source(tr);
+    PrefetchingFigureSource prefetching(tr);
+    for (const auto& [yeary, kvartal, forma, tabl, nstr] : {std::tuple{2023, 0, 30, 1000, 5},
+                                                            {2023, 0, 30, 1000, 9},
+                                                            {2023, 5, 30, 1000, 1},
+                                                            {2022, 0, 30, 1000, 1},
+                                                            {2021, 0, 30, 1000, 1},
+                                                            {2023, 0, 30, 2000, 2},
+                                                            {2023, 0, 31, 1, 1},
+                                                            {2023, 0, 62, 4112, 2}}) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3 %4 %5")
+                         .arg(yeary)
+                         .arg(kvartal)
+                         .arg(forma)
+                         .arg(tabl)
+                         .arg(nstr)
+                         .toStdString());
+        EXPECT_EQ(prefetching.readDataKvartal(yeary, kvartal, 1001, forma, tabl, nstr),
+                  source.readDataKvartal(yeary, kvartal, 1001, forma, tabl, nstr));
+    }
     FigureRow row = source.readDataKvartal(2023, 0, 1001, 30, 1000, 5);
     EXPECT_EQ(row.mincol, 3);
     EXPECT_EQ(row.field(1), 5.0);
@@ -134,11 +158,13 @@ TEST_F(ControlProceduresDbTest, EvaluatorGivesTheSameThroughTheDatabase)
 {
     db::Transaction tr(database->database(), db::Transaction::readParameters());
     DbFigureSource dbSource(tr);
+    PrefetchingFigureSource prefetching(tr);
     MemoryFigureSource memory;
     testfixture::fillControlFigures(memory);
     ui::ScriptedPrompter prompter;
     RuleEvaluator overDb(dbSource, prompter, russian);
     RuleEvaluator inMemory(memory, prompter, russian);
+    RuleEvaluator overPrefetch(prefetching, prompter, russian);
     const char* sides[] = {
         "30,1000,1,3",
         R"(30,1000,2,3+30,1000,3,3*"2")",
@@ -160,12 +186,14 @@ TEST_F(ControlProceduresDbTest, EvaluatorGivesTheSameThroughTheDatabase)
         SCOPED_TRACE(side);
         const EvalScope scope{testfixture::Lpu, ReportMode::Year, testfixture::Year, 0};
         const SideResult a = overDb.evaluate(side, scope);
-        const SideResult b = inMemory.evaluate(side, scope);
         EXPECT_EQ(a.status, SideStatus::Evaluated);
-        EXPECT_EQ(a.value, b.value);
-        EXPECT_EQ(a.list, b.list);
-        EXPECT_EQ(a.rows, b.rows);
-        EXPECT_EQ(a.cols, b.cols);
+        for (RuleEvaluator* other : {&inMemory, &overPrefetch}) {
+            const SideResult b = other->evaluate(side, scope);
+            EXPECT_EQ(a.value, b.value);
+            EXPECT_EQ(a.list, b.list);
+            EXPECT_EQ(a.rows, b.rows);
+            EXPECT_EQ(a.cols, b.cols);
+        }
     }
     const SideResult previous = overDb.evaluate(
         "30,1000,1,3", EvalScope{testfixture::Lpu, ReportMode::Year, testfixture::Year - 1, 0});
