@@ -504,30 +504,50 @@ void Sheet::fitRowHeights(int firstRow, int lastRow, bool shrink)
     lastRow = std::min(lastRow, std::max(m_maxRow, int(m_rows.size())));
     const QString defName = m_book ? m_book->defaultFontName() : QStringLiteral("Arial");
     const double defSize = m_book ? m_book->defaultFontSize() : 10;
+    struct Measure
+    {
+        QFont font;
+        double lineHeight;
+    };
+    std::unordered_map<std::uint32_t, Measure> fonts; // per format index, for this call
+    auto measureOf = [&](std::uint32_t index) -> const Measure& {
+        auto it = fonts.find(index);
+        if (it != fonts.end())
+            return it->second;
+        const FontSpec& f = m_formats.at(index).font;
+        QFont font = TextMeasurer::font(f.name.isEmpty() ? defName : f.name, f.size > 0 ? f.size : defSize,
+                                        f.bold, f.italic);
+        const double lh = TextMeasurer::lineHeightPixels(font);
+        return fonts.emplace(index, Measure{font, lh}).first->second;
+    };
     for (int row = firstRow; row <= std::min(lastRow, int(m_rows.size())); ++row) {
         int needed = 0;
         const auto& cells = m_rows[size_t(row - 1)];
         for (int col = 1; col <= int(cells.size()); ++col) {
-            if (isEmpty(row, col))
+            const Cell& cell = cells[size_t(col - 1)];
+            if (!cell.formula && cell.kind == CellValue::Kind::Empty)
                 continue;
-            const CellFormat& f = m_formats.at(cells[size_t(col - 1)].format);
-            CellRange m = mergeAt(row, col);
-            if (!m.isNull() && m.rowCount() > 1)
+            const CellRange m = mergeAt(row, col);
+            if (!m.isNull() && (m.rowCount() > 1 || m.firstRow != row || m.firstCol != col))
                 continue;
-            if (!m.isNull() && (m.firstRow != row || m.firstCol != col))
-                continue;
-            double width = 0;
-            if (m.isNull())
-                width = columnWidthPixels(col);
-            else
-                for (int c = m.firstCol; c <= m.lastCol; ++c)
-                    width += columnWidthPixels(c);
-            const QFont font =
-                TextMeasurer::font(f.font.name.isEmpty() ? defName : f.font.name,
-                                   f.font.size > 0 ? f.font.size : defSize, f.font.bold, f.font.italic);
-            const int lines = f.wrap ? TextMeasurer::lineCount(text(row, col), font, width - 4)
-                                     : std::max<int>(1, int(text(row, col).count(u'\n') + 1));
-            const int twips = int(std::ceil(TextMeasurer::lineHeightPixels(font) * lines * 15 + 30));
+            const CellFormat& f = m_formats.at(cell.format);
+            const Measure& measure = measureOf(cell.format);
+            int lines = 1;
+            if (!cell.formula && cell.kind == CellValue::Kind::Text) { // numbers never wrap
+                const QString shown = text(row, col);
+                if (f.wrap) {
+                    double width = 0;
+                    if (m.isNull())
+                        width = columnWidthPixels(col);
+                    else
+                        for (int c = m.firstCol; c <= m.lastCol; ++c)
+                            width += columnWidthPixels(c);
+                    lines = TextMeasurer::lineCount(shown, measure.font, width - 4);
+                } else {
+                    lines = int(shown.count(u'\n')) + 1;
+                }
+            }
+            const int twips = int(std::ceil(measure.lineHeight * lines * 15 + 30));
             needed = std::max(needed, twips);
         }
         if (needed == 0)

@@ -52,6 +52,9 @@ int TextMeasurer::lineCount(const QString& text, const QFont& font, double boxWi
 {
     if (text.isEmpty())
         return 1;
+    if (!text.contains(u'\n') && !text.contains(u'\r') &&
+        QFontMetricsF(font, device96()).horizontalAdvance(text) <= boxWidth)
+        return 1; // the usual case: it fits
     QString t = text;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     t.replace(u'\n', QChar::LineSeparator);
