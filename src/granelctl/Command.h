@@ -25,5 +25,7 @@ const QList<Command>& commands();
 
 // The subcommands (one file each).
 int runInitDb(const QStringList& args, QTextStream& out, QTextStream& err);
+int runEval(const QStringList& args, QTextStream& out, QTextStream& err);
+int runCheckRule(const QStringList& args, QTextStream& out, QTextStream& err);
 
 } // namespace granelctl

@@ -10,6 +10,13 @@ const QList<Command>& commands()
          QStringLiteral("create a report database (empty, with the demo region, or a synthetic region of N "
                         "institutions)"),
          runInitDb},
+        {QStringLiteral("eval"), QStringLiteral("eval --database PATH --lpu K --year Y [--kvartal P] EXPRESSION"),
+         QStringLiteral("evaluate one side of a control rule: value, list, row labels, column labels"), runEval},
+        {QStringLiteral("check-rule"),
+         QStringLiteral("check-rule --database PATH --lpu K --year Y [--kvartal P] [--previous-year-right] "
+                        "[--kod KOD] --left L --sign S --right R [--text T]"),
+         QStringLiteral("check one control rule: one line per compared pair, then the failure description"),
+         runCheckRule},
     };
     return list;
 }
