@@ -1,14 +1,15 @@
-// Entry point of granel.
+// Entry point of granel: the message loop around the application's windows.
+#include "Application.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setObjectName(QStringLiteral("TForm1"));
-    window.setWindowTitle(QStringLiteral("Гранель  v12.2.8 | "));
-    window.resize(1024, 700);
-    window.show();
+    QApplication::setApplicationName(QStringLiteral("granel"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Гранель"));
+    Application application;
+    if (!application.start())
+        return 0;
     return app.exec();
 }

@@ -1,0 +1,123 @@
+#include "Application.h"
+
+#include "annual/AnnualTab.h"
+#include "common/NastrIni.h"
+#include "shell/AboutDialog.h"
+#include "shell/PasswordDialog.h"
+#include "shell/SettingsTab.h"
+#include "shell/TForm1.h"
+#include "shell/TSplach.h"
+#include "shell/UserDirectory.h"
+#include "shell/UsersTab.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+// A tab whose work is not in this version yet says so plainly.
+QWidget* pendingPage(const QString& objectName)
+{
+    auto* page = new QWidget;
+    page->setObjectName(objectName);
+    auto* layout = new QVBoxLayout(page);
+    auto* label = new QLabel(QStringLiteral("Раздел будет доступен в следующей версии программы."), page);
+    label->setAlignment(Qt::AlignCenter);
+    label->setEnabled(false);
+    layout->addWidget(label);
+    return page;
+}
+
+} // namespace
+
+Application::Application() : m_prompter(nullptr) {}
+
+Application::~Application() = default;
+
+bool Application::start()
+{
+    shell::TSplach splash;
+    splash.show();
+    splash.step(1);
+
+    const QString programDir = m_platform.programDir();
+    m_session.programDir = programDir;
+    m_dm = std::make_unique<shell::TdmMain>(m_platform, programDir);
+    m_form1 = std::make_unique<shell::TForm1>(*m_dm, m_session, m_platform, m_prompter);
+    buildPages();
+    splash.step(1); // the remaining windows of the start
+    m_dm->DataModuleCreate(m_prompter);
+    splash.step(2);
+    const common::NastrIni nastr = common::NastrIni::read(m_dm->nastrIniPath(), programDir);
+    m_settingsTab->setSettings({nastr.controlSheetsDir, nastr.formsDir, m_dm->titleTemplatesDir(),
+                                m_dm->connected() ? m_dm->basePathSetting() : QString()});
+    splash.step(1);
+    splash.step(1);
+    m_form1->FormCreate();
+    splash.step(4);
+    splash.hide();
+
+    m_form1->show();
+    shell::PasswordDialog passwordDialog(m_form1.get());
+    if (!m_form1->FormShow(passwordDialog))
+        return false;
+    if (m_dm->connected()) {
+        m_usersTab->fill(m_session.login);
+        m_form1->setStatusPanel(1, QStringLiteral("База данных: ") + m_dm->databaseName());
+    }
+    return true;
+}
+
+void Application::buildPages()
+{
+    m_annual = new annual::AnnualTab;
+    m_form1->addPage(m_annual, QStringLiteral("Годовой отчет"));
+    m_form1->addPage(pendingPage(QStringLiteral("TS2")), QStringLiteral("Квартальный отчет"));
+    m_form1->addPage(pendingPage(QStringLiteral("TSQuery")), QStringLiteral("Система запросов, Показатели"));
+    m_form1->addPage(pendingPage(QStringLiteral("TS47")), QStringLiteral("Форма 47"));
+
+    auto* admin = new QTabWidget;
+    admin->setObjectName(QStringLiteral("TSAdmin"));
+    for (const QString& caption : {QStringLiteral("Контроль"), QStringLiteral("Новая форма/табл."),
+                                   QStringLiteral("Обновление"), QStringLiteral("ЛПУ"),
+                                   QStringLiteral("Мониторинг"),
+                                   QStringLiteral("Выгрузка в медстат / Формирование 47")})
+        admin->addTab(pendingPage(QString()), caption);
+    m_form1->addPage(admin, QStringLiteral("Администрирование"));
+
+    m_settingsTab = new shell::SettingsTab(QDir(m_session.programDir).filePath(QStringLiteral("nastr.ini")),
+                                           QDir(m_session.programDir).filePath(QStringLiteral("otchet.ini")));
+    QAction* about = m_settingsTab->toolBar()->addAction(QStringLiteral("О программе"));
+    about->setObjectName(QStringLiteral("ToolButtonAbout"));
+    QObject::connect(about, &QAction::triggered, m_settingsTab, [this] {
+        shell::AboutDialog dialog(m_dm->pFIBDatabase1(), m_platform, m_form1.get());
+        dialog.exec();
+    });
+    m_form1->addPage(m_settingsTab, QStringLiteral("Паспорт, Настройки"));
+
+    m_users = std::make_unique<shell::UserDirectory>(m_dm->pFIBDatabase1(), m_prompter);
+    m_usersTab = new shell::UsersTab(*m_users);
+    m_form1->addPage(m_usersTab, QStringLiteral("Управление пользователями"));
+    connectAnnualActions();
+}
+
+void Application::connectAnnualActions()
+{
+    // The help button opens the user guide beside the program.
+    QObject::connect(m_annual->action(QStringLiteral("ToolButton60")), &QAction::triggered, m_annual, [this] {
+        const QString guide = QDir(m_session.programDir).filePath(QStringLiteral("help/index.html"));
+        if (!QFileInfo::exists(guide) || !m_platform.openWithDesktop(guide))
+            m_prompter.message(QStringLiteral("Не найден файл справки ") + guide, {}, ui::MessageKind::Warning);
+    });
+    // The monthly report program is started from beside this executable.
+    QObject::connect(m_annual->action(QStringLiteral("ToolButton61")), &QAction::triggered, m_annual, [this] {
+        const QString program = QDir(m_session.programDir).filePath(QStringLiteral("modreport"));
+        if (!QFileInfo::exists(program) || !m_platform.startProgram(program, {}))
+            m_prompter.message(QStringLiteral("Не найдена программа ") + program, {}, ui::MessageKind::Warning);
+    });
+}

@@ -1,0 +1,43 @@
+// Builds granel's windows in their order, shows the splash while doing so, and signs the user in.
+#pragma once
+
+#include "common/Platform.h"
+#include "shell/Session.h"
+#include "shell/TdmMain.h"
+#include "ui/QtPrompter.h"
+
+#include <memory>
+
+namespace annual {
+class AnnualTab;
+}
+namespace shell {
+class TForm1;
+class UserDirectory;
+class UsersTab;
+class SettingsTab;
+} // namespace shell
+
+class Application
+{
+public:
+    Application();
+    ~Application();
+
+    // Shows the splash, creates the windows and connects; false when the program must end.
+    bool start();
+
+private:
+    void buildPages();
+    void connectAnnualActions();
+
+    common::SystemPlatform m_platform;
+    shell::Session m_session;
+    ui::QtPrompter m_prompter;
+    std::unique_ptr<shell::TdmMain> m_dm;
+    std::unique_ptr<shell::TForm1> m_form1;
+    std::unique_ptr<shell::UserDirectory> m_users;
+    annual::AnnualTab* m_annual = nullptr;
+    shell::UsersTab* m_usersTab = nullptr;
+    shell::SettingsTab* m_settingsTab = nullptr;
+};

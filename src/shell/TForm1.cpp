@@ -1,0 +1,161 @@
+#include "shell/TForm1.h"
+
+#include "common/Platform.h"
+#include "db/Error.h"
+#include "db/Statement.h"
+#include "shell/ActionNames.h"
+#include "shell/Session.h"
+#include "shell/SignIn.h"
+#include "shell/TdmMain.h"
+#include "ui/Prompter.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace shell {
+
+QColor programColour()
+{
+    const int windowsRgb = 14079659; // 0x00BBGGRR
+    return QColor(windowsRgb & 0xFF, (windowsRgb >> 8) & 0xFF, (windowsRgb >> 16) & 0xFF);
+}
+
+TForm1::TForm1(TdmMain& dm, Session& session, common::Platform& platform, ui::Prompter& prompter)
+    : m_dm(dm), m_session(session), m_platform(platform), m_prompter(prompter)
+{
+    setObjectName(QStringLiteral("TForm1"));
+    auto* central = new QWidget(this);
+    auto* row = new QHBoxLayout(central);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto* side = new QFrame(central);
+    side->setObjectName(QStringLiteral("SidePanel"));
+    side->setFixedWidth(8);
+    side->setAutoFillBackground(true);
+    row->addWidget(side);
+    m_pages = new QTabWidget(central);
+    m_pages->setObjectName(QStringLiteral("PageControl1"));
+    row->addWidget(m_pages, 1);
+    setCentralWidget(central);
+
+    m_userPanel = new QLabel(this);
+    m_userPanel->setObjectName(QStringLiteral("StatusPanel0"));
+    m_databasePanel = new QLabel(this);
+    m_databasePanel->setObjectName(QStringLiteral("StatusPanel1"));
+    statusBar()->addWidget(m_userPanel);
+    statusBar()->addWidget(m_databasePanel, 1);
+    resize(1200, 800);
+}
+
+void TForm1::addPage(QWidget* page, const QString& caption)
+{
+    m_pages->addTab(page, caption);
+}
+
+void TForm1::FormCreate()
+{
+    m_session.login = m_platform.login();
+    m_baseCaption = QStringLiteral("Гранель  v12.2.8 | ");
+    setWindowTitle(m_baseCaption);
+    m_pages->setCurrentIndex(0);
+    if (auto* memo = findChild<QLineEdit*>(QString::fromLatin1(names::statusMemo)))
+        memo->clear();
+    if (auto* gauge = findChild<QProgressBar*>(QString::fromLatin1(names::gauge)))
+        gauge->setValue(gauge->minimum());
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, programColour());
+    setPalette(pal);
+    if (auto* side = findChild<QFrame*>(QStringLiteral("SidePanel")))
+        side->setPalette(pal);
+    m_session.tableMode = TableMode::NoTable;
+}
+
+void TForm1::setStatusPanel(int index, const QString& text)
+{
+    QLabel* panel = statusPanel(index);
+    panel->setText(text);
+    panel->setMinimumWidth(panel->fontMetrics().horizontalAdvance(text) + 15);
+}
+
+bool TForm1::FormShow(PasswordEntry& passwordEntry)
+{
+    if (!m_dm.connected())
+        return true;
+    try {
+        SignIn signIn(m_dm.pFIBDatabase1(), m_prompter);
+        const auto user = signIn.run(m_session.login, m_dm.settings().lpuFlag, passwordEntry);
+        if (!user)
+            return false;
+        m_session.fio = user->fio;
+        m_session.accessGroup = user->group;
+        m_session.passwordDigest = user->digest;
+        m_dm.pFIBDatabase1AfterConnect(m_session.login);
+        if (!m_dm.fio().isEmpty())
+            m_session.fio = m_dm.fio();
+        setStatusPanel(0, m_dm.userPanelText(m_session.login));
+    } catch (const db::Error& e) {
+        m_prompter.message(e.message(), {}, ui::MessageKind::Error);
+        return false;
+    }
+    applyAccessRights(accessRightsFor(m_session.accessGroup));
+    return true;
+}
+
+void TForm1::applyAccessRights(const AccessRights& rights)
+{
+    auto enable = [this](const char* name, bool on) {
+        for (QAction* a : findChildren<QAction*>(QString::fromLatin1(name)))
+            a->setEnabled(on);
+        for (QWidget* w : findChildren<QWidget*>(QString::fromLatin1(name)))
+            w->setEnabled(on);
+    };
+    enable(names::saveTable, rights.save);
+    enable(names::deleteTable, rights.deleteTable);
+    enable(names::loadFromDisk, rights.loadFromDisk);
+    enable(names::recalculateConsolidations, rights.recalculateConsolidations);
+    enable(names::annualUpdate, rights.annualUpdate);
+    enable(names::approveForm, rights.approveForms);
+    for (int i = 0; i < m_pages->count(); ++i)
+        if (m_pages->widget(i)->objectName() == QLatin1String(names::usersTab))
+            m_pages->setTabVisible(i, rights.usersTab);
+    setWindowTitle(m_baseCaption + u' ' + rights.captionSuffix);
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    // FormCloseQuery: the open table's unsaved figures are asked about by their tab.
+    if (canClose && !canClose()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+void TForm1::FormClose()
+{
+    if (!m_dm.connected())
+        return;
+    try {
+        m_dm.Commitbase();
+        for (const char* procedure : {"del_registr", "del_registr_kvartal"}) {
+            db::Statement st(m_dm.pFIBTransaction1(),
+                             QStringLiteral("execute procedure %1(:name)").arg(QLatin1String(procedure)));
+            st.set(QStringLiteral("name"), m_session.fio);
+            st.execute();
+        }
+        m_dm.Commitbase();
+    } catch (...) {
+        // Releasing locks at exit must never keep the program from ending.
+    }
+}
+
+} // namespace shell

@@ -1,0 +1,115 @@
+// The data module: reads otchet.ini beside the program, holds the connection to the report
+// database with its shared read-write transaction, and the connection to the births-and-deaths
+// database. Every subsystem reaches the database through it.
+#pragma once
+
+#include "common/OtchetSettings.h"
+#include "db/Database.h"
+#include "db/Transaction.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace common {
+class Platform;
+}
+namespace ui {
+class Prompter;
+}
+
+namespace shell {
+
+// One item of a list filled from a query: its text and, when asked for, its integer key.
+struct ComboItem
+{
+    QString text;
+    std::optional<int> key;
+};
+
+// The choice made in the births-and-deaths connection dialog.
+struct BirthDeathChoice
+{
+    enum class Mode { Network, Local };
+    Mode mode = Mode::Network;
+    QString computer;
+    int protocol = 0; // 0 TCP/IP, 1 NetBEUI, 2 SPX
+    QString path;
+};
+
+// Asks the person for the births-and-deaths database; nothing when cancelled. The dialog itself
+// checks the choice with TdmMain::checkBirthDeathChoice before it closes.
+using BirthDeathAsker = std::function<std::optional<BirthDeathChoice>()>;
+
+class TdmMain
+{
+public:
+    TdmMain(common::Platform& platform, const QString& programDir);
+    ~TdmMain();
+
+    // Reads otchet.ini and connects. On failure shows the connection message and then the
+    // database error, and returns false: the program goes on without a connection.
+    bool DataModuleCreate(ui::Prompter& prompter);
+
+    bool connected() const { return m_database.isConnected(); }
+    const common::OtchetSettings& settings() const { return m_settings; }
+    const QString& programDir() const { return m_programDir; }
+    QString otchetIniPath() const;
+    QString nastrIniPath() const;
+
+    // The database name as otchet.ini gives it (shown on the settings tab), and as opened.
+    const QString& basePathSetting() const { return m_settings.basePath; }
+    QString databaseName() const { return m_databaseName; }
+    QString templatesDir() const { return m_templatesDir; }
+    QString rules47Path() const { return m_rules47Path; }
+    QString medstatDir() const { return m_settings.medstatDir; }
+    QString titleTemplatesDir() const { return m_settings.titleTemplatesDir; }
+    QString birthDeathPath() const { return m_settings.birthDeathFileName; }
+
+    db::Database& pFIBDatabase1() { return m_database; }
+    // The shared transaction: started at connection and kept active for the whole run.
+    db::Transaction& pFIBTransaction1() { return *m_transaction; }
+
+    // Commits the shared transaction and leaves it active.
+    void Commitbase();
+
+    // After connecting: the user's ФИО and last load folder, looked up by login.
+    void pFIBDatabase1AfterConnect(const QString& login);
+    const QString& fio() const { return m_fio; }
+    const QString& lastLoadPath() const { return m_lastLoadPath; }
+    void setLastLoadPath(const QString& path) { m_lastLoadPath = path; }
+    // "Пользователь: " + ФИО + " (" + login + ")".
+    QString userPanelText(const QString& login) const;
+
+    // Runs sql in its own read-committed read transaction; the text field of every row, with the
+    // integer key field when keyField is given. Nothing when not connected.
+    QList<ComboItem> FillComboFromQuery(const QString& sql, const QString& textField,
+                                        const QString& keyField = {});
+    QString GetTempDir() const;
+
+    // The births-and-deaths database, opened when first needed. False when the connection is
+    // refused; *endProgram is set when the person cancelled the connection dialog.
+    bool connectBirthDeath(ui::Prompter& prompter, const BirthDeathAsker& ask, bool* endProgram = nullptr);
+    db::Database& pFIBDatabase2() { return m_birthDeath; }
+    // The message that keeps the dialog open, or nothing when the choice can be used.
+    static std::optional<QString> checkBirthDeathChoice(const BirthDeathChoice& choice);
+    static QString birthDeathDatabaseName(const BirthDeathChoice& choice);
+
+private:
+    common::Platform& m_platform;
+    QString m_programDir;
+    common::OtchetSettings m_settings;
+    QString m_databaseName;
+    QString m_templatesDir;
+    QString m_rules47Path;
+    db::Database m_database;
+    std::unique_ptr<db::Transaction> m_transaction;
+    db::Database m_birthDeath;
+    QString m_fio;
+    QString m_lastLoadPath;
+};
+
+} // namespace shell

@@ -1,0 +1,91 @@
+// The data module without a usable database: messages and the settings it keeps.
+#include "shell/TdmMain.h"
+
+#include "common/Platform.h"
+#include "common/TextCodec.h"
+#include "support/TempDir.h"
+#include "ui/ScriptedPrompter.h"
+
+#include <gtest/gtest.h>
+
+using namespace shell;
+
+namespace {
+
+const QString connectionFailed =
+    QStringLiteral("Не удается связаться с базой данных. Проверьте правильность пути в файле otchet.ini");
+
+TEST(TdmMain, MissingOtchetIniLeavesProgramWithoutConnection)
+{
+    testsupport::TempDir dir;
+    common::FixedPlatform platform;
+    ui::ScriptedPrompter prompter;
+    TdmMain dm(platform, dir.path());
+    EXPECT_FALSE(dm.DataModuleCreate(prompter));
+    EXPECT_FALSE(dm.connected());
+    ASSERT_EQ(prompter.messages().size(), 2);
+    EXPECT_EQ(prompter.messages()[0], connectionFailed);
+    EXPECT_TRUE(prompter.messages()[1].contains(QStringLiteral("otchet.ini")));
+    EXPECT_TRUE(dm.FillComboFromQuery(QStringLiteral("select 1 from rdb$database"), QStringLiteral("x")).isEmpty());
+}
+
+TEST(TdmMain, UnreachableDatabaseReportsBothMessagesAndKeepsSettings)
+{
+    testsupport::TempDir dir;
+    testsupport::writeFile(dir.filePath("otchet.ini"),
+                           codec::toCp1251(QStringLiteral("[Settings]\r\nTemplatePath=Templ\r\n"
+                                                          "[База]\r\nBasePath=nowhere\\none.fdb\r\n")));
+    common::FixedPlatform platform;
+    ui::ScriptedPrompter prompter;
+    TdmMain dm(platform, dir.path());
+    EXPECT_FALSE(dm.DataModuleCreate(prompter));
+    ASSERT_EQ(prompter.messages().size(), 2);
+    EXPECT_EQ(prompter.messages()[0], connectionFailed);
+    EXPECT_FALSE(prompter.messages()[1].isEmpty());
+    EXPECT_EQ(dm.templatesDir(), dir.path() + QStringLiteral("/Templ"));
+    EXPECT_EQ(dm.rules47Path(), dir.path() + QStringLiteral("/47 условия.xls"));
+    EXPECT_EQ(dm.databaseName(), dir.path() + QStringLiteral("/nowhere/none.fdb"));
+}
+
+TEST(TdmMain, BirthDeathConnectionDialogChecksAndNames)
+{
+    testsupport::TempDir dir;
+    BirthDeathChoice local{BirthDeathChoice::Mode::Local, {}, 0, dir.filePath("none.fdb")};
+    EXPECT_EQ(TdmMain::checkBirthDeathChoice(local), QStringLiteral("Файл не найден!"));
+    local.path = testsupport::writeFile(dir.filePath("bd.fdb"), "x");
+    EXPECT_FALSE(TdmMain::checkBirthDeathChoice(local).has_value());
+    EXPECT_EQ(TdmMain::birthDeathDatabaseName(local), local.path);
+
+    BirthDeathChoice net{BirthDeathChoice::Mode::Network, QStringLiteral("srv"), 0, QString()};
+    EXPECT_EQ(TdmMain::checkBirthDeathChoice(net), QStringLiteral("Не заполнено обязательное поле."));
+    net.path = QStringLiteral("/db/bd.fdb");
+    EXPECT_FALSE(TdmMain::checkBirthDeathChoice(net).has_value());
+    EXPECT_EQ(TdmMain::birthDeathDatabaseName(net), QStringLiteral("srv:/db/bd.fdb"));
+    net.protocol = 1;
+    EXPECT_EQ(TdmMain::birthDeathDatabaseName(net), QStringLiteral("\\\\srv\\/db/bd.fdb"));
+    net.protocol = 2;
+    EXPECT_EQ(TdmMain::birthDeathDatabaseName(net), QStringLiteral("srv@/db/bd.fdb"));
+}
+
+TEST(TdmMain, BirthDeathWithoutOtchetIniOrFileIsRefused)
+{
+    testsupport::TempDir dir;
+    common::FixedPlatform platform;
+    ui::ScriptedPrompter prompter;
+    TdmMain dm(platform, dir.path());
+    EXPECT_FALSE(dm.connectBirthDeath(prompter, [] { return std::nullopt; }));
+    EXPECT_EQ(prompter.messages(), QStringList{QStringLiteral("Не найден файл пути к базе данных \"otchet.ini\"")});
+
+    testsupport::writeFile(dir.filePath("otchet.ini"), "[BirthDeath]\r\nFileName=/no/such.fdb\r\n");
+    prompter.clear();
+    EXPECT_FALSE(dm.connectBirthDeath(prompter, [] { return std::nullopt; }));
+    EXPECT_EQ(prompter.messages(), QStringList{QStringLiteral("База данных /no/such.fdb не найдена.")});
+
+    // No name stored: the dialog is asked; cancelling it ends the program.
+    testsupport::writeFile(dir.filePath("otchet.ini"), "[BirthDeath]\r\n");
+    bool endProgram = false;
+    EXPECT_FALSE(dm.connectBirthDeath(prompter, [] { return std::nullopt; }, &endProgram));
+    EXPECT_TRUE(endProgram);
+}
+
+} // namespace
