@@ -1,0 +1,44 @@
+// The monthly report's reading from the report database: one read-only, read-committed
+// transaction that is started when needed and never committed.
+#pragma once
+
+#include "modreport/ReportSource.h"
+
+#include <memory>
+
+namespace db {
+class Database;
+class Transaction;
+} // namespace db
+
+namespace modreport {
+
+class DbReportSource final : public ReportSource
+{
+public:
+    // Name given to the stored select's dataset in the message about a missing parameter.
+    static constexpr const char* dataSetName = "pFIBDataSet1";
+    // Parameters every stored select must declare.
+    static const QStringList& parameterNames();
+    // Identifiers of the fixed yearly sums (the demo's first institution and January table).
+    static constexpr int fixedInstitution = 4801;
+    static constexpr int fixedTable = 482001;
+
+    explicit DbReportSource(db::Database& database);
+    ~DbReportSource() override;
+
+    QList<Institution> institutions() override;
+    QList<ReportStep> steps() override;
+    DataSet runStep(const QString& queryText, const StepParameters& parameters) override;
+    DataSet fixedSums() override;
+
+    static QString fixedSumsQuery();
+
+private:
+    db::Transaction& transaction();
+
+    db::Database& m_database;
+    std::unique_ptr<db::Transaction> m_transaction;
+};
+
+} // namespace modreport
