@@ -8,9 +8,9 @@ size_t qHash(const CellFormat& f, size_t seed) noexcept
     QtPrivate::QHashCombine hash;
     seed = hash(seed, f.font.name);
     seed = hash(seed, f.font.size);
-    seed =
-        hash(seed, (int(f.font.bold) | int(f.font.italic) << 1 | int(f.font.underline) << 2 |
-                    int(f.font.strikeout) << 3 | int(f.wrap) << 4 | int(f.locked) << 5 | int(f.hidden) << 6));
+    seed = hash(seed, (int(f.font.bold) | int(f.font.italic) << 1 | int(f.font.underline) << 2 |
+                       int(f.font.strikeout) << 3 | int(f.wrap) << 4 | int(f.locked) << 5 |
+                       int(f.hidden) << 6 | int(f.font.outline) << 7 | int(f.font.shadow) << 8));
     seed = hash(seed, f.font.color);
     seed = hash(seed, f.pattern);
     seed = hash(seed, f.patternFg);

@@ -18,6 +18,8 @@ struct FontSpec
     bool italic = false;
     bool underline = false;
     bool strikeout = false;
+    bool outline = false; // kept in files; painted as plain text
+    bool shadow = false;  // kept in files; painted as plain text
     Rgb color = kBlack;
     bool operator==(const FontSpec&) const = default;
 };

@@ -157,6 +157,7 @@ public:
     // settings.
     void clear();
     // Inserts blank cells over the range, moving the cells there right (shiftDown false) or down.
+    // Values and formats move; formulas keep their references and merged blocks stay in place.
     void insertCells(const CellRange& range, bool shiftDown);
     // Deletes the cells of the range, moving the cells after them left (shiftUp false) or up.
     void deleteCells(const CellRange& range, bool shiftUp);

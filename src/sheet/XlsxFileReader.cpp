@@ -215,6 +215,10 @@ Styles readStyles(const ZipArchive& zip)
                 font.underline = str(p.attribute("val")) != u"none";
             else if (is(p, "strike"))
                 font.strikeout = !p.attribute("val") || p.attribute("val").as_bool();
+            else if (is(p, "outline"))
+                font.outline = !p.attribute("val") || p.attribute("val").as_bool();
+            else if (is(p, "shadow"))
+                font.shadow = !p.attribute("val") || p.attribute("val").as_bool();
             else if (is(p, "color"))
                 font.color = colorOf(p, kBlack);
         }

@@ -67,6 +67,10 @@ public:
             format_set_underline(x, LXW_UNDERLINE_SINGLE);
         if (f.font.strikeout)
             format_set_font_strikeout(x);
+        if (f.font.outline)
+            format_set_font_outline(x);
+        if (f.font.shadow)
+            format_set_font_shadow(x);
         if (f.font.color != kBlack)
             format_set_font_color(x, lxwColor(f.font.color));
         if (f.pattern > 0) {

@@ -53,7 +53,7 @@ void buildTable(Workbook& book)
     FontSpec red;
     red.name = "Times New Roman Cyr";
     red.size = 11;
-    red.bold = red.italic = red.underline = red.strikeout = true;
+    red.bold = red.italic = red.underline = red.strikeout = red.outline = red.shadow = true;
     red.color = kRed;
     s.setFont(CellRange::cell(6, 5), red);
     s.setProtection({5, 5, 6, 5}, false, false);
@@ -209,4 +209,21 @@ TEST(WorkbookFiles, FilesThatAreNotWorkbooksLeaveTheBookAsItWas)
     EXPECT_EQ(book.currentSheet().text(3, 3), "остаётся");
     EXPECT_FALSE(book.isModified());
     EXPECT_THROW(book.write(dir.path() + "/no/such/folder/x.xlsx"), SheetError);
+}
+
+TEST(WorkbookFiles, ReadsTheValuesOfALegacyWorkbook)
+{
+    Workbook book;
+    book.currentSheet().setText(9, 9, "старое");
+    book.read(GRANEL_TEST_DATA_DIR "/sheet/legacy_xls/values.xls");
+    ASSERT_EQ(book.numSheets(), 2);
+    EXPECT_EQ(book.sheetName(1), "Титульный");
+    EXPECT_EQ(book.sheetName(2), "Таблица 2");
+    const Sheet& s = book.sheet(1);
+    EXPECT_EQ(s.text(1, 1), "Наименование");
+    EXPECT_EQ(s.value(1, 2).number, 2.5);
+    EXPECT_EQ(s.value(2, 2).number, 7);
+    EXPECT_EQ(s.text(3, 1), "итого");
+    EXPECT_TRUE(s.isEmpty(9, 9)); // the old content is gone
+    EXPECT_EQ(book.sheet(2).value(4, 3).number, 42);
 }
