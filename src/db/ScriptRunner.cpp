@@ -161,16 +161,17 @@ void ScriptRunner::run(const QString& script)
                 // Metadata changes must be committed before later statements can use them.
                 work.commit();
                 Transaction ddl(m_database, options);
-                Statement step(ddl);
-                step.setRawSql(s.sql);
-                step.execute();
+                statement.setTransaction(ddl);
+                statement.execute();
                 ddl.commit();
+                statement.setTransaction(work);
             } else {
                 statement.execute();
                 statement.close();
             }
             ++m_executed;
         } catch (const Error& e) {
+            statement.setTransaction(work);
             statement.setSql(QString());
             work.rollback();
             throw e.atLine(s.line);

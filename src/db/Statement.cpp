@@ -19,6 +19,7 @@ namespace {
 constexpr unsigned kCharsetNone = 0;
 constexpr unsigned kCharsetOctets = 1;
 constexpr unsigned kBlobSegment = 32 * 1024;
+constexpr qsizetype kMaxVarchar = 32765;
 
 bool isTextType(unsigned type)
 {
@@ -239,6 +240,16 @@ void Statement::buildInput(std::vector<quint64>& buffer, Firebird::IMessageMetad
         Slot s{type, unsigned(m_inputMeta->getSubType(&status, i)), m_inputMeta->getLength(&status, i),
                m_inputMeta->getCharSet(&status, i), m_inputMeta->getScale(&status, i)};
         const unsigned textCharSet = isTextType(type) ? s.charSet : kCharsetNone;
+        // Room for the column's own length, so that texts of varying length share one message
+        // layout; a longer text goes as it is and the server refuses it (no silent truncation).
+        auto textLength = [&](const QByteArray& b) {
+            if (b.size() > kMaxVarchar)
+                throw Error(QStringLiteral("A text of %1 bytes does not fit parameter %2 (%3 at most)")
+                                .arg(b.size())
+                                .arg(m_parsed.names.value(int(i), QString::number(i)))
+                                .arg(kMaxVarchar));
+            return std::max({unsigned(b.size()), isTextType(type) ? s.length : 64u, 1u});
+        };
         if (v.isNull()) {
             // as the server described it
         } else if (type == SQL_BLOB) {
@@ -254,12 +265,11 @@ void Statement::buildInput(std::vector<quint64>& buffer, Firebird::IMessageMetad
             case Value::Type::Decimal: s = {SQL_INT64, 0, 8, kCharsetNone, -v.toDecimal().scale()}; break;
             case Value::Type::Text:
                 bytes[i] = codec::toCp1251(v.toString());
-                s = {SQL_VARYING, 0, unsigned(std::max<qsizetype>(1, bytes[i].size())), textCharSet, 0};
+                s = {SQL_VARYING, 0, textLength(bytes[i]), textCharSet, 0};
                 break;
             case Value::Type::Bytes:
                 bytes[i] = v.toByteArray();
-                s = {SQL_VARYING, 0, unsigned(std::max<qsizetype>(1, bytes[i].size())),
-                     isTextType(type) ? s.charSet : kCharsetOctets, 0};
+                s = {SQL_VARYING, 0, textLength(bytes[i]), isTextType(type) ? s.charSet : kCharsetOctets, 0};
                 break;
             case Value::Type::Date: s = {SQL_TYPE_DATE, 0, 4, kCharsetNone, 0}; break;
             case Value::Type::Time: s = {SQL_TYPE_TIME, 0, 4, kCharsetNone, 0}; break;

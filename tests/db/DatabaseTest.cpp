@@ -185,6 +185,15 @@ TEST_F(TypesTest, ValuesConvertToTheColumnType)
     sel.execute();
     ASSERT_TRUE(sel.next());
     EXPECT_EQ(sel.value("n").toDecimal(), Decimal(25, 1));
+
+    // A text longer than the column is refused, never cut.
+    ins.set("id", 12);
+    ins.set("vc", QString(41, QChar(0x0416)));
+    EXPECT_THROW(ins.execute(), db::Error);
+    ins.set("vc", QString(40, QChar(0x0416)));
+    ins.execute();
+    db::Statement len(tr, "select char_length(vc) from v where id = 12");
+    EXPECT_EQ(len.scalar().toInt(), 40);
 }
 
 TEST_F(TypesTest, CyrillicIsStoredAsWin1251Bytes)
