@@ -214,6 +214,7 @@ void Sheet::setMaxRow(int rows)
 {
     rows = std::max(rows, 1);
     m_maxRow = rows;
+    m_activeRow = std::min(m_activeRow, rows);
     if (int(m_rows.size()) > rows)
         m_rows.resize(size_t(rows));
     valueChanged();
@@ -224,6 +225,7 @@ void Sheet::setMaxCol(int cols)
 {
     cols = std::max(cols, 1);
     m_maxCol = cols;
+    m_activeCol = std::min(m_activeCol, cols);
     for (auto& r : m_rows)
         if (int(r.size()) > cols)
             r.resize(size_t(cols));

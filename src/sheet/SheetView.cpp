@@ -377,19 +377,7 @@ void SheetView::setActive(int row, int col, bool extend, bool addRange)
     row = std::clamp(row, 1, s.maxRow());
     col = std::clamp(col, 1, s.maxCol());
     if (extend) {
-        std::vector<CellRange> ranges = s.selections();
-        CellRange r(m_anchorRow, m_anchorCol, row, col);
-        if (ranges.empty())
-            s.setSelection(r);
-        else {
-            s.setSelection(ranges.front());
-            for (size_t i = 1; i + 1 < ranges.size(); ++i)
-                s.addSelection(ranges[i]);
-            if (ranges.size() > 1)
-                s.addSelection(r);
-            else
-                s.setSelection(r);
-        }
+        replaceLastRange(CellRange(m_anchorRow, m_anchorCol, row, col));
         s.setActiveCell(row, col, false);
     } else {
         const CellRange m = s.mergeAt(row, col);
@@ -409,10 +397,23 @@ void SheetView::setActive(int row, int col, bool extend, bool addRange)
     emit selectionChanged();
 }
 
+void SheetView::replaceLastRange(const CellRange& range)
+{
+    Sheet& s = sheet();
+    std::vector<CellRange> ranges = s.selections();
+    if (ranges.empty())
+        ranges.push_back(range);
+    else
+        ranges.back() = range;
+    s.setSelection(ranges.front());
+    for (size_t i = 1; i < ranges.size(); ++i)
+        s.addSelection(ranges[i]);
+}
+
 void SheetView::moveActive(int dRow, int dCol, bool extend)
 {
     const Sheet& s = sheet();
-    int row = extend ? s.activeRow() : s.activeRow();
+    int row = s.activeRow();
     int col = s.activeCol();
     if (!extend) {
         // Step out of a merged block from its far edge.
@@ -643,15 +644,7 @@ void SheetView::mouseMoveEvent(QMouseEvent* event)
     Sheet& s = sheet();
     if (row == s.activeRow() && col == s.activeCol())
         return;
-    std::vector<CellRange> ranges = s.selections();
-    CellRange extended(m_anchorRow, m_anchorCol, row, col);
-    if (ranges.empty())
-        ranges.push_back(extended);
-    else
-        ranges.back() = extended;
-    s.setSelection(ranges.front());
-    for (size_t i = 1; i < ranges.size(); ++i)
-        s.addSelection(ranges[i]);
+    replaceLastRange(CellRange(m_anchorRow, m_anchorCol, row, col));
     s.setActiveCell(row, col, false);
     scrollToCell(row, col);
     viewport()->update();

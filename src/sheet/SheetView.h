@@ -92,6 +92,7 @@ private:
     double viewX(int col) const; // viewport x of a column's left edge
     double viewY(int row) const;
     void moveActive(int dRow, int dCol, bool extend);
+    void replaceLastRange(const CellRange& range);
     void setActive(int row, int col, bool extend, bool addRange);
     void paintHeadings(QPainter& p);
     void paintSelection(QPainter& p);
