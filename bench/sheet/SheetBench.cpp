@@ -2,7 +2,7 @@
 // sub-columns, two-level merged headings, borders, fills, number formats). Reports, for each step,
 // the time and its ratio to the baseline: libxlsxwriter writing the same cells and formats with no
 // model in between.
-//   sheet_bench [rows] [output folder]
+//   sheet_bench [rows] [output folder] [screenshot.png]
 #include "sheet/SheetView.h"
 #include "sheet/Workbook.h"
 
@@ -172,6 +172,8 @@ int main(int argc, char** argv)
     view.show();
     QImage image(view.viewport()->size(), QImage::Format_RGB32);
     const double firstPaint = timeMs([&] { view.viewport()->render(&image); }, 1);
+    if (argc > 3)
+        image.save(QString::fromLocal8Bit(argv[3]));
     const double scroll =
         timeMs(
             [&] {
