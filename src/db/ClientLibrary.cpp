@@ -1,6 +1,6 @@
 #include "db/ClientLibrary.h"
 
-#include "common/TextCodec.h"
+#include "db/Wire.h"
 
 #include <QHash>
 #include <QLibrary>
@@ -84,7 +84,7 @@ Error ClientLibrary::error(const Firebird::IStatus* status) const
 {
     char buffer[2048] = {};
     m_util->formatStatus(buffer, sizeof buffer - 1, const_cast<Firebird::IStatus*>(status));
-    const QString text = codec::fromCp1251(QByteArray(buffer)).trimmed();
+    const QString text = fromWire(QByteArray(buffer)).trimmed();
 
     const ISC_STATUS* vector = const_cast<Firebird::IStatus*>(status)->getErrors();
     QList<qint64> codes;

@@ -4,7 +4,7 @@
 #include "db/Statement.h"
 #include "db/Transaction.h"
 
-#include "common/TextCodec.h"
+#include "db/Wire.h"
 
 #include <QFile>
 
@@ -55,11 +55,11 @@ void Database::open(const QString& path, const ConnectOptions& options, bool cre
     try {
         dpb = client->util()->getXpbBuilder(&status, Firebird::IXpbBuilder::DPB, nullptr, 0);
         if (!options.user.isEmpty())
-            dpb->insertString(&status, isc_dpb_user_name, codec::toCp1251(options.user).constData());
+            dpb->insertString(&status, isc_dpb_user_name, toWire(options.user).constData());
         if (!options.password.isEmpty())
-            dpb->insertString(&status, isc_dpb_password, codec::toCp1251(options.password).constData());
+            dpb->insertString(&status, isc_dpb_password, toWire(options.password).constData());
         if (!options.role.isEmpty())
-            dpb->insertString(&status, isc_dpb_sql_role_name, codec::toCp1251(options.role).constData());
+            dpb->insertString(&status, isc_dpb_sql_role_name, toWire(options.role).constData());
         dpb->insertString(&status, isc_dpb_lc_ctype, "WIN1251");
         dpb->insertInt(&status, isc_dpb_sql_dialect, 3);
         // A local path must never fall back silently to a server that happens to hold the file.

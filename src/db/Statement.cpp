@@ -4,7 +4,7 @@
 #include "db/Database.h"
 #include "db/Transaction.h"
 
-#include "common/TextCodec.h"
+#include "db/Wire.h"
 
 #include <ibase.h>
 
@@ -137,7 +137,7 @@ void Statement::ensurePrepared()
         throw Error(QStringLiteral("The statement has no SQL text"));
     const Connection& conn = connection();
     Firebird::ITransaction* tra = m_transaction->handle();
-    const QByteArray text = codec::toCp1251(m_parsed.sql);
+    const QByteArray text = toWire(m_parsed.sql);
     guarded(*conn.client, [&] {
         Status status(*conn.client);
         m_statement = conn.attachment->prepare(&status, tra, unsigned(text.size()), text.constData(), 3,
@@ -149,15 +149,15 @@ void Statement::ensurePrepared()
         m_fieldIndex.clear();
         const unsigned count = m_outputMeta->getCount(&status);
         for (unsigned i = 0; i < count; ++i) {
-            const QString alias = codec::fromCp1251(m_outputMeta->getAlias(&status, i));
-            const QString field = codec::fromCp1251(m_outputMeta->getField(&status, i));
+            const QString alias = fromWire(m_outputMeta->getAlias(&status, i));
+            const QString field = fromWire(m_outputMeta->getField(&status, i));
             m_fieldNames << (alias.isEmpty() ? field : alias);
             if (!alias.isEmpty() && !m_fieldIndex.contains(alias.toUpper()))
                 m_fieldIndex.insert(alias.toUpper(), int(i));
         }
         // Original column names answer too, after every alias.
         for (unsigned i = 0; i < count; ++i) {
-            const QString field = codec::fromCp1251(m_outputMeta->getField(&status, i)).toUpper();
+            const QString field = fromWire(m_outputMeta->getField(&status, i)).toUpper();
             if (!field.isEmpty() && !m_fieldIndex.contains(field))
                 m_fieldIndex.insert(field, int(i));
         }
@@ -257,14 +257,14 @@ void Statement::buildInput(std::vector<quint64>& buffer, Firebird::IMessageMetad
             if (v.type() == Value::Type::Bytes)
                 bytes[i] = v.toByteArray();
             else
-                bytes[i] = codec::toCp1251(v.toString());
+                bytes[i] = toWire(v.toString());
         } else {
             switch (v.type()) {
             case Value::Type::Integer: s = {SQL_INT64, 0, 8, kCharsetNone, 0}; break;
             case Value::Type::Double: s = {SQL_DOUBLE, 0, 8, kCharsetNone, 0}; break;
             case Value::Type::Decimal: s = {SQL_INT64, 0, 8, kCharsetNone, -v.toDecimal().scale()}; break;
             case Value::Type::Text:
-                bytes[i] = codec::toCp1251(v.toString());
+                bytes[i] = toWire(v.toString());
                 s = {SQL_VARYING, 0, textLength(bytes[i]), textCharSet, 0};
                 break;
             case Value::Type::Bytes:
@@ -489,7 +489,7 @@ void Statement::readRow()
                 if (m_outputMeta->getCharSet(&status, i) == kCharsetOctets)
                     v = Value(b);
                 else
-                    v = Value(codec::fromCp1251(b));
+                    v = Value(fromWire(b));
                 break;
             }
             case SQL_TYPE_DATE: {
@@ -524,7 +524,7 @@ void Statement::readRow()
                 const QByteArray b = readBlob(client, conn.attachment, m_transaction->handle(), id);
                 const bool text = m_outputMeta->getSubType(&status, i) == 1 &&
                                   m_outputMeta->getCharSet(&status, i) != kCharsetOctets;
-                v = text ? Value(codec::fromCp1251(b)) : Value(b);
+                v = text ? Value(fromWire(b)) : Value(b);
                 break;
             }
             default:

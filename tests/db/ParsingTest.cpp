@@ -6,6 +6,9 @@
 #include "db/NamedParameters.h"
 #include "db/ScriptRunner.h"
 #include "db/TransactionOptions.h"
+#include "db/Wire.h"
+
+#include "common/TextCodec.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +100,17 @@ TEST(DatabasePathTest, ServerPathsAreToldFromLocalOnes)
     for (const char* local : {"/tmp/data.fdb", "..\\data\\data.fdb", "C:\\data\\data.fdb", "data.fdb",
                               "./odd:name.fdb", "/srv/odd:name.fdb"})
         EXPECT_FALSE(db::Database::isRemotePath(local)) << local;
+}
+
+TEST(WireTextTest, MatchesTheWin1251Codec)
+{
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all.append(char(b));
+    EXPECT_EQ(db::detail::fromWire(all), codec::fromCp1251(all));
+    for (const QString& text : {QString(), QString("plain ascii 123"), QString("Тальская «область» №5 Ёё"),
+                                QString("漢字 and € and ґ")})
+        EXPECT_EQ(db::detail::toWire(text), codec::toCp1251(text)) << text.toStdString();
 }
 
 TEST(DecimalTest, ParsesFormatsAndRounds)
