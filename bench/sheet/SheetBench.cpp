@@ -26,9 +26,10 @@ double value(int row, int col)
     return double((row * 37 + col * 11) % 1000) / ((col % 3) ? 1 : 10);
 }
 
-void buildAnnualTable(Workbook& book, int rows)
+void buildAnnualTable(Workbook& book, int rows, bool batched = true)
 {
-    Workbook::UpdateBlocker batch(book);
+    if (batched)
+        book.beginUpdate();
     book.setDefaultFont("Arial Cur", 8);
     Sheet& s = book.currentSheet();
     s.clear();
@@ -81,6 +82,8 @@ void buildAnnualTable(Workbook& book, int rows)
     s.setBorder({1, 1, kHeaderRows + rows, maxCol}, BorderStyle::Thin, BorderStyle::Thin, kDarkGreyBorder);
     s.setWrap({kHeaderRows + 1, 1, kHeaderRows + rows, 1}, true);
     s.fitRowHeights(kHeaderRows + 1, kHeaderRows + rows);
+    if (batched)
+        book.endUpdate();
 }
 
 // The same cells straight through libxlsxwriter.
@@ -186,11 +189,15 @@ int main(int argc, char** argv)
             1) /
         20;
     const double write = timeMs([&] { book.write(folder + "/sheet_bench_model.xlsx"); });
+    // The same build while the view shows the sheet and every change is signalled one by one.
+    const double unbatched = timeMs([&] { buildAnnualTable(book, rows, false); }, 1);
 
     std::printf("sheet_bench: %d rows x %d columns, annual-table layout\n", rows, 4 + 3 * kDataColumns);
     std::printf("%-44s %9.1f ms\n", "baseline: libxlsxwriter alone, same cells", baseline);
     std::printf("%-44s %9.1f ms  (%.2f x baseline)\n", "build the sheet in the model", build,
                 build / baseline);
+    std::printf("%-44s %9.1f ms  (%.2f x baseline)\n", "build under a shown view, not batched", unbatched,
+                unbatched / baseline);
     std::printf("%-44s %9.1f ms  (%.2f x baseline)\n", "paint one 1280x800 screen", firstPaint,
                 firstPaint / baseline);
     std::printf("%-44s %9.1f ms  (%.2f x baseline)\n", "scroll and repaint (mean of 20)", scroll,
