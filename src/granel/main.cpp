@@ -7,7 +7,6 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("granel"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Гранель"));
     Application application;
     if (!application.start())
         return 0;

@@ -2,7 +2,6 @@
 
 #include "common/Platform.h"
 #include "db/Error.h"
-#include "db/Statement.h"
 #include "shell/ActionNames.h"
 #include "shell/Session.h"
 #include "shell/SignIn.h"
@@ -142,20 +141,7 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 void TForm1::FormClose()
 {
-    if (!m_dm.connected())
-        return;
-    try {
-        m_dm.Commitbase();
-        for (const char* procedure : {"del_registr", "del_registr_kvartal"}) {
-            db::Statement st(m_dm.pFIBTransaction1(),
-                             QStringLiteral("execute procedure %1(:name)").arg(QLatin1String(procedure)));
-            st.set(QStringLiteral("name"), m_session.fio);
-            st.execute();
-        }
-        m_dm.Commitbase();
-    } catch (...) {
-        // Releasing locks at exit must never keep the program from ending.
-    }
+    m_dm.releaseUserLocks(m_session.fio);
 }
 
 } // namespace shell

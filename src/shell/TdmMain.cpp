@@ -86,6 +86,23 @@ void TdmMain::Commitbase()
     m_transaction->commitAndRestart();
 }
 
+void TdmMain::releaseUserLocks(const QString& fio) noexcept
+{
+    if (!connected())
+        return;
+    try {
+        Commitbase();
+        for (const char* procedure : {"del_registr", "del_registr_kvartal"}) {
+            db::Statement st(*m_transaction,
+                             QStringLiteral("execute procedure %1(:name)").arg(QLatin1String(procedure)));
+            st.set(QStringLiteral("name"), fio);
+            st.execute();
+        }
+        Commitbase();
+    } catch (...) {
+    }
+}
+
 void TdmMain::pFIBDatabase1AfterConnect(const QString& login)
 {
     db::Transaction tr(m_database, db::Transaction::readParameters());

@@ -76,6 +76,10 @@ public:
     // Commits the shared transaction and leaves it active.
     void Commitbase();
 
+    // At the end of the run: releases every annual and quarterly table lock held under the ФИО.
+    // Errors are swallowed: nothing may keep the program from ending.
+    void releaseUserLocks(const QString& fio) noexcept;
+
     // After connecting: the user's ФИО and last load folder, looked up by login.
     void pFIBDatabase1AfterConnect(const QString& login);
     const QString& fio() const { return m_fio; }

@@ -43,6 +43,7 @@ UsersTab::UsersTab(UserDirectory& directory, QWidget* parent) : QWidget(parent),
         groupLayout->addWidget(radio);
     }
     groupBox->setEnabled(false);
+    groupBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     top->addWidget(groupBox);
 
     auto* buttons = new QVBoxLayout;

@@ -14,17 +14,12 @@ QWidget* parentOr(QWidget* parent)
     return parent ? parent : QApplication::activeWindow();
 }
 
-QString captionOr(const QString& caption)
-{
-    return caption.isEmpty() ? QApplication::applicationDisplayName() : caption;
-}
-
 } // namespace
 
 void QtPrompter::message(const QString& text, const QString& caption, MessageKind kind)
 {
     QMessageBox box(parentOr(m_parent));
-    box.setWindowTitle(captionOr(caption));
+    box.setWindowTitle((caption.isEmpty() ? m_defaultCaption : caption));
     box.setText(text);
     switch (kind) {
     case MessageKind::Information: box.setIcon(QMessageBox::Information); break;
@@ -39,7 +34,7 @@ Answer QtPrompter::question(const QString& text, const QString& caption, Buttons
                             Answer defaultAnswer)
 {
     QMessageBox box(parentOr(m_parent));
-    box.setWindowTitle(captionOr(caption));
+    box.setWindowTitle((caption.isEmpty() ? m_defaultCaption : caption));
     box.setText(text);
     box.setIcon(QMessageBox::Question);
     struct Choice { Answer answer; QString label; QMessageBox::ButtonRole role; };
@@ -81,7 +76,7 @@ std::optional<QString> QtPrompter::askText(const QString& caption, const QString
                                            const QString& initial)
 {
     QInputDialog dialog(parentOr(m_parent));
-    dialog.setWindowTitle(captionOr(caption));
+    dialog.setWindowTitle((caption.isEmpty() ? m_defaultCaption : caption));
     dialog.setLabelText(prompt);
     dialog.setTextValue(initial);
     dialog.setOkButtonText(QStringLiteral("OK"));

@@ -11,7 +11,11 @@ namespace ui {
 class QtPrompter final : public Prompter
 {
 public:
-    explicit QtPrompter(QWidget* parent = nullptr) : m_parent(parent) {}
+    // Boxes without a caption of their own carry defaultCaption, the program's name.
+    explicit QtPrompter(QWidget* parent = nullptr, const QString& defaultCaption = QStringLiteral("Гранель"))
+        : m_parent(parent), m_defaultCaption(defaultCaption)
+    {
+    }
 
     void message(const QString& text, const QString& caption, MessageKind kind) override;
     Answer question(const QString& text, const QString& caption, Buttons buttons,
@@ -26,6 +30,7 @@ public:
 
 private:
     QWidget* m_parent;
+    QString m_defaultCaption;
 };
 
 } // namespace ui
