@@ -150,9 +150,16 @@ CellValue Sheet::computedValue(const Cell& cell) const
         return slot.cache;
     if (slot.busy)
         return CellValue::error(kErrorRef); // circular reference
+    // Formulas are computed recursively through the cells they read; a chain deeper than this
+    // gives an error value instead of running out of stack.
+    static thread_local int depth = 0;
+    if (depth >= kMaxFormulaDepth)
+        return CellValue::error(kErrorRef);
+    ++depth;
     slot.busy = true;
     CellValue v = slot.formula.evaluate([this](int r, int c) { return value(r, c); });
     slot.busy = false;
+    --depth;
     slot.cache = v;
     slot.generation = m_valueGeneration;
     return v;

@@ -36,6 +36,10 @@ class Formula;
 class Sheet
 {
 public:
+    // Formulas that depend on formulas are computed through each other; a chain of more than this
+    // many formulas, each reading the next, shows #REF! (deeper chains would exhaust the stack).
+    static constexpr int kMaxFormulaDepth = 2000;
+
     explicit Sheet(Workbook* book, const QString& name);
     ~Sheet();
     Sheet(const Sheet&) = delete;

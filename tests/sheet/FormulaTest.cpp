@@ -118,6 +118,16 @@ TEST_F(FormulaOnSheet, CircularReferencesGiveAnErrorNotACrash)
     EXPECT_EQ(s.value(1, 1).number, 5);
 }
 
+TEST_F(FormulaOnSheet, LongChainsComputeOrShowAnErrorButNeverCrash)
+{
+    for (int row = 2; row <= 1500; ++row)
+        s.setFormula(row, 20, cellName(row - 1, 20) + "+1");
+    EXPECT_EQ(s.value(1500, 20).number, 1499);
+    for (int row = 1501; row <= 2 * Sheet::kMaxFormulaDepth + 10; ++row)
+        s.setFormula(row, 20, cellName(row - 1, 20) + "+1");
+    EXPECT_TRUE(s.value(2 * Sheet::kMaxFormulaDepth + 10, 20).isError());
+}
+
 TEST(Formula, ReportsReferencesAndNormalisedText)
 {
     Formula f("= sum(f5:f7) + $a$1");

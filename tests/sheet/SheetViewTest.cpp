@@ -2,6 +2,7 @@
 // cells, Ctrl+click adds ranges, and painting shows fills under frozen panes.
 #include "sheet/SheetView.h"
 #include "sheet/Workbook.h"
+#include "sheet/WorkbookTabBar.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -176,4 +177,22 @@ TEST_F(SheetViewTest, PaintsFillsAndKeepsFrozenRowsInPlace)
     const QRect data = view.cellRect(2000, 2);
     ASSERT_TRUE(image.rect().contains(data.center()));
     EXPECT_EQ(image.pixelColor(data.center()), toQColor(kRed));
+}
+
+TEST(WorkbookTabBar, FollowsTheSheetsAndChoosesTheCurrentOne)
+{
+    Workbook book;
+    WorkbookTabBar tabs(&book);
+    SheetView view(&book);
+    book.insertSheets(1);
+    book.setSheetName(1, "тит30");
+    ASSERT_EQ(tabs.count(), 2);
+    EXPECT_EQ(tabs.tabText(0), "тит30");
+    EXPECT_EQ(tabs.currentIndex(), 0);
+    book.sheet(2).setText(1, 1, "форма");
+    tabs.setCurrentIndex(1);
+    EXPECT_EQ(book.currentSheetIndex(), 2);
+    EXPECT_EQ(view.sheet().text(1, 1), "форма");
+    book.deleteSheets(1);
+    EXPECT_EQ(tabs.count(), 1);
 }
