@@ -108,3 +108,10 @@ TEST(TemplateXml, MalformedFilesAreErrors)
     for (const char* xml : bad)
         EXPECT_THROW(TemplateXml::parse(xml, QStringLiteral("t.xml")), ReportError) << xml;
 }
+
+TEST(TemplateXml, ShippedMonthlyTemplateIsTheBuiltInOne)
+{
+    const ReportTemplate shipped =
+        TemplateXml::readFile(GRANEL_SOURCE_DIR "/database/demo/report/mon_1_2.xml");
+    EXPECT_EQ(TemplateXml::write(shipped), TemplateXml::write(BuiltInTemplate::create()));
+}
