@@ -1,0 +1,47 @@
+// Unloads an institution's or a district's figures of one year (annual) or quarter (quarterly)
+// into the exchange file: the figures and registration tables written into the working folder's
+// "out" and packed into "year"/"kvartal" + key + ".zip" in the chosen folder (the two tables are
+// copied there instead when packing fails). Only reads the database; every stop is reported
+// through the prompter.
+#pragma once
+
+#include "exchange/ExchangeRequest.h"
+
+#include <QString>
+
+namespace db {
+class Database;
+}
+namespace ui {
+class Prompter;
+class Progress;
+} // namespace ui
+
+namespace exchange {
+
+struct UnloadResult
+{
+    bool done = false; // the exchange file (or the copied tables) is in the chosen folder
+    int key = 0;       // the unload key
+    qint64 figureRows = 0;
+    int registrationRows = 0;
+    QString archivePath; // empty when the tables were copied instead
+    bool copiedInstead = false;
+};
+
+class Unloader
+{
+public:
+    Unloader(db::Database& database, ui::Prompter& prompter, ui::Progress& progress);
+
+    UnloadResult run(const ExchangeRequest& request);
+
+private:
+    UnloadResult unload(const ExchangeRequest& request);
+
+    db::Database& m_database;
+    ui::Prompter& m_prompter;
+    ui::Progress& m_progress;
+};
+
+} // namespace exchange
