@@ -15,7 +15,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QString programDir = QCoreApplication::applicationDirPath();
     const auto settings = modreport::ModreportSettings::readFromFolder(programDir);
-    ui::QtPrompter prompter;
+    ui::QtPrompter prompter(nullptr, QStringLiteral("Формирование отчётных форм"));
 
     db::Database database;
     try {
