@@ -27,5 +27,7 @@ const QList<Command>& commands();
 int runInitDb(const QStringList& args, QTextStream& out, QTextStream& err);
 int runEval(const QStringList& args, QTextStream& out, QTextStream& err);
 int runCheckRule(const QStringList& args, QTextStream& out, QTextStream& err);
+int runUnload(const QStringList& args, QTextStream& out, QTextStream& err);
+int runLoad(const QStringList& args, QTextStream& out, QTextStream& err);
 
 } // namespace granelctl

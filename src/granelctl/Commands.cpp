@@ -17,6 +17,12 @@ const QList<Command>& commands()
                         "[--kod KOD] --left L --sign S --right R [--text T]"),
          QStringLiteral("check one control rule: one line per compared pair, then the failure description"),
          runCheckRule},
+        {QStringLiteral("unload"),
+         QStringLiteral("unload --database PATH --lpu K --year Y [--form NAME | --all-forms] [--kvartal Q] --to FOLDER"),
+         QStringLiteral("write the exchange archive of an institution or its district into FOLDER"), runUnload},
+        {QStringLiteral("load"),
+         QStringLiteral("load --database PATH --lpu K --year Y [--form NAME | --all-forms] [--kvartal Q] --from FOLDER"),
+         QStringLiteral("load the exchange archives of an institution or its district from FOLDER"), runLoad},
     };
     return list;
 }

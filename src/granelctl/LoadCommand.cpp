@@ -1,0 +1,49 @@
+// granelctl load --database PATH --lpu K --year Y [--form NAME | --all-forms] [--kvartal Q]
+// --from FOLDER: loads the exchange archives of FOLDER named for the institution (or its district),
+// as the load window does, unpacking them into a temporary "in" folder. The last load folder is
+// stored for the signed-in POSIX user. Messages go to standard error; exit code 0 when the load ran
+// to its end (registration included) with no failed call.
+#include "Command.h"
+#include "ControlCommandSupport.h"
+#include "ExchangeCommandSupport.h"
+
+#include "common/Platform.h"
+#include "db/Database.h"
+#include "db/Error.h"
+#include "db/Transaction.h"
+#include "exchange/Loader.h"
+#include "ui/Progress.h"
+
+#include <QTemporaryDir>
+
+namespace granelctl {
+
+int runLoad(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    auto options = takeExchangeOptions(args, QStringLiteral("load"), QStringLiteral("--from"), err);
+    if (!options)
+        return UsageOrRefused;
+    QTemporaryDir work;
+    if (!work.isValid()) {
+        err << "load: cannot create a temporary folder\n";
+        return Failure;
+    }
+    options->request.workFolder = work.path();
+    options->request.login = common::SystemPlatform().login();
+    try {
+        db::Database database;
+        database.attach(options->database);
+        db::Transaction tr(database);
+        StreamPrompter prompter(err);
+        ui::NullProgress progress;
+        const exchange::LoadResult result = exchange::Loader(tr, prompter, progress).run(options->request);
+        out << result.loaded << " of " << result.selected << " records loaded, " << result.registrations
+            << " registration records\n";
+        return result.done && result.failedCalls == 0 ? Ok : Failure;
+    } catch (const db::Error& e) {
+        err << "load: " << e.message() << "\n";
+        return Failure;
+    }
+}
+
+} // namespace granelctl

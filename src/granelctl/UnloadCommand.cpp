@@ -1,0 +1,47 @@
+// granelctl unload --database PATH --lpu K --year Y [--form NAME | --all-forms] [--kvartal Q]
+// --to FOLDER: writes the exchange archive of the institution (or its district) into FOLDER, as the
+// unload window does. The two tables are written into a temporary "out" folder first. Messages go
+// to standard error; exit code 0 when the archive (or the copied tables) is in FOLDER.
+#include "Command.h"
+#include "ControlCommandSupport.h"
+#include "ExchangeCommandSupport.h"
+
+#include "db/Database.h"
+#include "db/Error.h"
+#include "exchange/Unloader.h"
+#include "ui/Progress.h"
+
+#include <QTemporaryDir>
+
+namespace granelctl {
+
+int runUnload(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    auto options = takeExchangeOptions(args, QStringLiteral("unload"), QStringLiteral("--to"), err);
+    if (!options)
+        return UsageOrRefused;
+    QTemporaryDir work;
+    if (!work.isValid()) {
+        err << "unload: cannot create a temporary folder\n";
+        return Failure;
+    }
+    options->request.workFolder = work.path();
+    try {
+        db::Database database;
+        database.attach(options->database);
+        StreamPrompter prompter(err);
+        ui::NullProgress progress;
+        const exchange::UnloadResult result =
+            exchange::Unloader(database, prompter, progress).run(options->request);
+        if (!result.done)
+            return Failure;
+        out << (result.archivePath.isEmpty() ? options->request.folder : result.archivePath) << "\n"
+            << result.figureRows << " figure rows, " << result.registrationRows << " registration records\n";
+        return Ok;
+    } catch (const db::Error& e) {
+        err << "unload: " << e.message() << "\n";
+        return Failure;
+    }
+}
+
+} // namespace granelctl
