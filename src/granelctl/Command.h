@@ -10,7 +10,7 @@
 namespace granelctl {
 
 // Exit codes shared by the subcommands.
-enum ExitCode { Ok = 0, Failure = 1, UsageOrRefused = 2 };
+enum ExitCode { Ok = 0, Failure = 1, UsageOrRefused = 2, RuleFailures = 3 };
 
 struct Command
 {
@@ -29,5 +29,6 @@ int runEval(const QStringList& args, QTextStream& out, QTextStream& err);
 int runCheckRule(const QStringList& args, QTextStream& out, QTextStream& err);
 int runUnload(const QStringList& args, QTextStream& out, QTextStream& err);
 int runLoad(const QStringList& args, QTextStream& out, QTextStream& err);
+int runControl(const QStringList& args, QTextStream& out, QTextStream& err);
 
 } // namespace granelctl

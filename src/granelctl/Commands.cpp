@@ -23,6 +23,11 @@ const QList<Command>& commands()
         {QStringLiteral("load"),
          QStringLiteral("load --database PATH --lpu K --year Y [--form NAME | --all-forms] [--kvartal Q] --from FOLDER"),
          QStringLiteral("load the exchange archives of an institution or its district from FOLDER"), runLoad},
+        {QStringLiteral("control"),
+         QStringLiteral("control --database PATH --lpu K --year Y --kind N [--form NAME] [--table T] [--kvartal P]"),
+         QStringLiteral("run a control of kind N (0-8, as the control dialog numbers them) or a quarterly control "
+                        "and print the control sheet; exit 3 when rules failed"),
+         runControl},
     };
     return list;
 }
