@@ -24,21 +24,27 @@ AnnualTab::AnnualTab(QWidget* parent) : QWidget(parent)
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     layout->addWidget(m_toolBar);
     // Every action of the tab, with its hint; their work is connected by the subsystem that owns it.
-    addAction("ToolButton9", QStringLiteral("Открыть"), QStringLiteral("Открыть таблицу (Ctrl + O)"), QKeySequence(Qt::CTRL | Qt::Key_O));
-    addAction(shell::names::saveTable, QStringLiteral("Сохранить"), QStringLiteral("Сохранить изменения (Ctrl + S)"),
-              QKeySequence(Qt::CTRL | Qt::Key_S));
+    addAction("ToolButton9", QStringLiteral("Открыть"), QStringLiteral("Открыть таблицу (Ctrl + O)"),
+              QKeySequence(Qt::CTRL | Qt::Key_O));
+    addAction(shell::names::saveTable, QStringLiteral("Сохранить"),
+              QStringLiteral("Сохранить изменения (Ctrl + S)"), QKeySequence(Qt::CTRL | Qt::Key_S));
     addAction("ToolButton18", QStringLiteral("Закрыть"), QStringLiteral("Закрыть таблицу"));
     addAction(shell::names::deleteTable, QStringLiteral("Удалить"), QStringLiteral("Удаление таблицы"));
     m_toolBar->addSeparator();
-    addAction("ToolButton26", QStringLiteral("Тек. год"), QStringLiteral("Только текущий год (F3)"), QKeySequence(Qt::Key_F3));
-    addAction("ToolButton25", QStringLiteral("Всё"), QStringLiteral("Показать всё (F4)"), QKeySequence(Qt::Key_F4));
+    addAction("ToolButton26", QStringLiteral("Тек. год"), QStringLiteral("Только текущий год (F3)"),
+              QKeySequence(Qt::Key_F3));
+    addAction("ToolButton25", QStringLiteral("Всё"), QStringLiteral("Показать всё (F4)"),
+              QKeySequence(Qt::Key_F4));
     addAction("ToolButton20", QStringLiteral("Σ"), QStringLiteral("Сумма значений выделенных ячеек"));
     m_toolBar->addSeparator();
     addAction("ToolButton17", QStringLiteral("Контроль"), QStringLiteral("Контроль"));
-    addAction(shell::names::recalculateConsolidations, QStringLiteral("Своды"), QStringLiteral("Пересчёт сводов"));
-    addAction(shell::names::loadFromDisk, QStringLiteral("Загрузка"), QStringLiteral("Загрузка данных с диска"));
+    addAction(shell::names::recalculateConsolidations, QStringLiteral("Своды"),
+              QStringLiteral("Пересчёт сводов"));
+    addAction(shell::names::loadFromDisk, QStringLiteral("Загрузка"),
+              QStringLiteral("Загрузка данных с диска"));
     addAction("ToolButtonOutYear", QStringLiteral("Выгрузка"), QStringLiteral("Выгрузка данных на диск"));
-    addAction(shell::names::annualUpdate, QStringLiteral("Обновление"), QStringLiteral("Обновление для годового"));
+    addAction(shell::names::annualUpdate, QStringLiteral("Обновление"),
+              QStringLiteral("Обновление для годового"));
     m_toolBar->addSeparator();
     addAction("ToolButton21", QStringLiteral("Пустая форма"), QStringLiteral("Получение пустой формы"));
     addAction("ToolButton22", QStringLiteral("Документ"), QStringLiteral("Формирование отчетной формы"));
@@ -47,7 +53,8 @@ AnnualTab::AnnualTab(QWidget* parent) : QWidget(parent)
     addAction("ToolButtonDemograf", QStringLiteral("Демография"), QStringLiteral("Демография"));
     m_toolBar->addSeparator();
     addAction("ToolButton60", QStringLiteral("?"), QStringLiteral("Справка"));
-    addAction("ToolButton61", QStringLiteral("Модернизация"), QStringLiteral("Отчёт по программе модернизации"));
+    addAction("ToolButton61", QStringLiteral("Модернизация"),
+              QStringLiteral("Отчёт по программе модернизации"));
 
     m_sheetArea = new QVBoxLayout;
     layout->addLayout(m_sheetArea, 1);

@@ -1,0 +1,898 @@
+#include "annual/AnnualTable.h"
+
+#include "annual/AnnualRules.h"
+#include "common/NumberFormat.h"
+#include "common/Platform.h"
+#include "control/PrefetchingFigureSource.h"
+#include "control/RuleEvaluator.h"
+#include "db/Database.h"
+#include "db/Decimal.h"
+#include "db/Error.h"
+#include "db/Procedure.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+#include "sheet/Sheet.h"
+#include "sheet/TextMeasurer.h"
+#include "sheet/Workbook.h"
+#include "shell/Session.h"
+#include "ui/Progress.h"
+#include "ui/Prompter.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QMap>
+
+#include <algorithm>
+#include <cmath>
+
+namespace annual {
+
+namespace {
+
+const QString kFontName = QStringLiteral("Arial Cur");
+constexpr double kFontSize = 8;
+constexpr double kPixelFactor = 7.416;
+constexpr int kDataWidth = 3000;
+const QString kIndicators = QStringLiteral("Показатели");
+const QString kMessageCaption = QStringLiteral("Сообщение");
+
+using Figures = QMap<int, QList<std::optional<double>>>; // nstr -> DATA_1..DATA_m
+
+// The table key of a form's table in force in a year.
+int tableKeyFor(db::Transaction& tr, int year, const QString& form, int table)
+{
+    db::Statement st(tr, QStringLiteral("with s as (select distinct forma from tables where yeary <= :y and "
+                                        "name_short = :f) select max(t.id_tabl) from tables t join s on "
+                                        "s.forma = t.forma where t.yeary <= :y and t.tabl = :t"));
+    st.set(QStringLiteral("y"), year);
+    st.set(QStringLiteral("f"), form);
+    st.set(QStringLiteral("t"), table);
+    return st.scalar().toInt();
+}
+
+Figures readFigures(db::Transaction& tr, int year, int idLpu, int idTabl, int fields)
+{
+    Figures out;
+    if (idTabl == 0 || fields <= 0)
+        return out;
+    QString sql = QStringLiteral("select nstr");
+    for (int k = 1; k <= fields; ++k)
+        sql += QStringLiteral(", data_%1").arg(k);
+    sql += QStringLiteral(" from read_data(:y, :l, :t)");
+    db::Statement st(tr, sql);
+    st.set(QStringLiteral("y"), year);
+    st.set(QStringLiteral("l"), idLpu);
+    st.set(QStringLiteral("t"), idTabl);
+    st.execute();
+    while (st.next()) {
+        QList<std::optional<double>> row;
+        row.reserve(fields);
+        for (int k = 1; k <= fields; ++k) {
+            const db::Value v = st.value(k);
+            row.append(v.isNull() ? std::nullopt : std::optional<double>(v.toDouble()));
+        }
+        out.insert(st.value(0).toInt(), row);
+    }
+    return out;
+}
+
+QString padded(int forma)
+{
+    return QStringLiteral("%1").arg(forma, 3, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+struct AnnualTable::Column
+{
+    int ncol = 0;
+    QString grafa;
+    QString formatCol;
+    QString format;
+};
+
+struct AnnualTable::Row
+{
+    int nstr = 0;
+    int rang = 0;
+    QString stroka;
+    QString stroka1;
+    QString format;
+};
+
+AnnualTable::AnnualTable(db::Database& database, db::Transaction& shared, shell::Session& session,
+                         ui::Prompter& prompter, ui::Progress& progress, common::Platform& platform,
+                         sheet::Workbook& book)
+    : m_database(database), m_shared(shared), m_session(session), m_prompter(prompter), m_progress(progress),
+      m_platform(platform), m_book(book)
+{
+}
+
+AnnualTable::~AnnualTable() = default;
+
+sheet::Sheet& AnnualTable::sheet()
+{
+    return m_book.currentSheet();
+}
+
+void AnnualTable::commitbase()
+{
+    if (m_commitbase)
+        m_commitbase();
+    else
+        m_shared.commitAndRestart();
+}
+
+std::optional<double> AnnualTable::cellNumber(int row, int col) const
+{
+    const sheet::CellValue v = m_book.currentSheet().value(row, col);
+    if (v.isNumber())
+        return v.number;
+    if (v.isText() && !v.text.trimmed().isEmpty())
+        return numfmt::readNumber(v.text, m_locale);
+    return std::nullopt;
+}
+
+void AnnualTable::clearSheet()
+{
+    sheet::Sheet& s = sheet();
+    s.setProtectionEnabled(false);
+    s.clear();
+    s.setProtection(s.wholeSheet(), true, false);
+    s.setActiveCell(1, 1);
+    m_book.setDefaultFont(kFontName, kFontSize);
+    m_grid = {};
+    m_hidden.clear();
+    m_firstDataRow = m_lastDataRow = 0;
+    m_titleRows = 0;
+    m_dataColumns = 0;
+}
+
+bool AnnualTable::OpenTablYear(const OpenRequest& request)
+{
+    sheet::Workbook::UpdateBlocker blocker(m_book);
+    // 1. An empty, locked sheet.
+    clearSheet();
+    commitbase();
+
+    // 2. Release this user's locks; the selection's institution and catalogue year.
+    CloseTabl();
+    m_session.yeary = request.year;
+    m_session.form = request.form.trimmed();
+    m_session.idLpu = request.idLpu;
+    m_session.layoutYear = request.layoutYear;
+    m_session.tableMode = shell::TableMode::Editable;
+    const int key = request.idLpu;
+    const QString formText = request.form.trimmed();
+
+    // 3. Only institutions and the hand-kept consolidations hold typed figures.
+    const bool holds = shell::Session::holdsTypedFigures(key);
+    m_view.saveEnabled = holds;
+    m_view.deleteEnabled = holds;
+
+    // 4. The table of this year and of the year before.
+    QString tableText = request.table.trimmed();
+    tableText.remove(u'+');
+    bool tableOk = false;
+    const int tabl = tableText.toInt(&tableOk);
+    m_idTabl = tableOk ? tableKeyFor(m_shared, request.year, formText, tabl) : 0;
+    m_prevIdTabl = tableOk ? tableKeyFor(m_shared, request.year - 1, formText, tabl) : 0;
+    m_session.idTabl = m_idTabl;
+    if (m_idTabl == 0) {
+        m_session.tableMode = shell::TableMode::NoTable;
+        m_prompter.message(QStringLiteral("Таблица ") + tableText + QStringLiteral(" формы ") + formText +
+                               QStringLiteral(" не найдена в каталоге ") + QString::number(request.year) +
+                               QStringLiteral(" года"),
+                           kMessageCaption, ui::MessageKind::Warning);
+        return false;
+    }
+
+    // 5. Form number and whether the form has sheet formulas.
+    int forma = 0;
+    QString tableName;
+    {
+        db::Statement st(m_shared, QStringLiteral("select forma, name from tables where id_tabl = :k"));
+        st.set(QStringLiteral("k"), m_idTabl);
+        st.execute();
+        if (st.next()) {
+            forma = st.value(0).toInt();
+            tableName = st.value(1).toString();
+        }
+    }
+    {
+        db::Statement st(m_shared,
+                         QStringLiteral("select first 1 1 from uslov where yeary = :y and tip = 911 and "
+                                        "cast(kod as varchar(20)) starting with :p"));
+        st.set(QStringLiteral("y"), request.layoutYear);
+        st.set(QStringLiteral("p"), QStringLiteral("1") + padded(forma));
+        m_hasFormulas = !st.scalar().isNull();
+    }
+    // 6. The title.
+    m_view.title = QStringLiteral("т: ") + tableName.trimmed();
+
+    // 7. The lock.
+    int mode = 0;
+    const bool locks = lockApplies(key, m_session.accessGroup, formText);
+    if (locks) {
+        db::Procedure reg(m_shared, QStringLiteral("reg"),
+                          {QStringLiteral("yeary"), QStringLiteral("id_lpu"), QStringLiteral("id_tabl"),
+                           QStringLiteral("name")});
+        reg.set(QStringLiteral("yeary"), request.year);
+        reg.set(QStringLiteral("id_lpu"), key);
+        reg.set(QStringLiteral("id_tabl"), m_idTabl);
+        reg.set(QStringLiteral("name"), m_session.fio);
+        reg.execute();
+        mode = reg.value(QStringLiteral("flag")).toInt();
+        const QString holder = reg.value(QStringLiteral("user_name")).toString().trimmed();
+        if (mode == 2) {
+            m_prompter.message(QStringLiteral("Таблица уже открыта Вами"), kMessageCaption);
+        } else if (mode == 1 || mode == 3) {
+            m_prompter.message(
+                (mode == 1 ? QStringLiteral("Таблица редактируется другим пользователем: ")
+                           : QStringLiteral("Таблица закрыта для изменений пользователем: ")) +
+                    holder + u'\n' +
+                    QStringLiteral("Доступно только для чтения, изменения не будут сохранены!"),
+                kMessageCaption, ui::MessageKind::Warning);
+            m_view.saveEnabled = false;
+            m_view.deleteEnabled = false;
+        }
+    }
+    m_session.tableMode = shell::TableMode(mode);
+
+    if (mode != 2) {
+        // 8. Rows and columns of the catalogue.
+        QList<Row> rows;
+        {
+            db::Statement st(m_shared,
+                             QStringLiteral("select nstr, rang, stroka, stroka1, format from stroki "
+                                            "where id_tabl = :k order by nstr"));
+            st.set(QStringLiteral("k"), m_idTabl);
+            st.execute();
+            while (st.next())
+                rows.append({st.value(0).toInt(), st.value(1).toInt(), st.value(2).toString(),
+                             st.value(3).toString(), st.value(4).toString().trimmed()});
+        }
+        if (!rows.isEmpty() && rows.first().rang >= 1)
+            std::stable_sort(rows.begin(), rows.end(),
+                             [](const Row& a, const Row& b) { return a.rang < b.rang; });
+        QList<Column> columns;
+        QString namesTitle;
+        int grafsRows = 0;
+        {
+            db::Statement st(m_shared,
+                             QStringLiteral("select ncol, grafa, format_col, format from grafs where "
+                                            "id_tabl = :k order by id_tabl, rang"));
+            st.set(QStringLiteral("k"), m_idTabl);
+            st.execute();
+            while (st.next()) {
+                ++grafsRows;
+                Column c{st.value(0).toInt(), st.value(1).toString(), st.value(2).toString(),
+                         st.value(3).toString().trimmed()};
+                if (c.ncol == 0)
+                    namesTitle = c.grafa.trimmed();
+                else
+                    columns.append(c);
+            }
+        }
+        m_progress.setMemo(QStringLiteral("   Открытие таблицы"));
+        m_progress.setRange(0, int(rows.size()));
+
+        // 9. Figures of both years, in one pass each.
+        const int fields = figureFieldCount(grafsRows);
+        Figures current = readFigures(m_shared, request.year, key, m_idTabl, fields);
+        const Figures previous = readFigures(m_shared, request.year - 1, key, m_prevIdTabl, fields);
+
+        // 10. A table without stored rows may be created.
+        if (current.isEmpty() && mode == 0 && locks) {
+            const ui::Answer answer =
+                m_prompter.question(QStringLiteral("Таблица не создана. Создать таблицу ?"), kMessageCaption,
+                                    ui::Buttons::OkCancel, ui::Answer::Ok);
+            if (answer != ui::Answer::Ok) {
+                // Nothing is opened, so the lock just taken is not kept either.
+                db::Procedure del(m_shared, QStringLiteral("del_registr"), {QStringLiteral("name")});
+                del.set(QStringLiteral("name"), m_session.fio);
+                del.execute();
+                commitbase();
+                m_session.tableMode = shell::TableMode::NoTable;
+                m_idTabl = 0;
+                m_session.idTabl = 0;
+                m_view.sheetVisible = false;
+                return false;
+            }
+            QStringList inputs = {QStringLiteral("yeary"), QStringLiteral("id_lpu"),
+                                  QStringLiteral("id_tabl"), QStringLiteral("nstr")};
+            for (int k = 1; k <= 25; ++k)
+                inputs << QStringLiteral("data_%1").arg(k);
+            db::Procedure add(m_shared, QStringLiteral("add_data"), inputs);
+            add.set(QStringLiteral("yeary"), request.year);
+            add.set(QStringLiteral("id_lpu"), key);
+            add.set(QStringLiteral("id_tabl"), m_idTabl);
+            for (int k = 1; k <= 25; ++k)
+                add.set(QStringLiteral("data_%1").arg(k), db::Decimal::fromDouble(0, 4));
+            for (const Row& r : rows) {
+                add.set(QStringLiteral("nstr"), r.nstr);
+                add.execute();
+            }
+            commitbase();
+            if (m_refreshLists)
+                m_refreshLists();
+        }
+
+        // 11. Column titles.
+        sheet::Sheet& s = sheet();
+        const int n = int(columns.size());
+        m_dataColumns = n;
+        const QList<ExtraIndicator> extras = extraIndicators(formText, tableText);
+        const int dataEnd = 4 + 3 * n;
+        const int maxCol = dataEnd + 2 * int(extras.size());
+        s.setMaxCol(std::max(maxCol, 4));
+        const QFont font = sheet::TextMeasurer::font(kFontName, kFontSize);
+        QMap<int, int> titleHeights; // row -> height set by the titles
+        int titleRows = 1;
+        for (int k = 1; k <= n; ++k) {
+            const Column& c = columns[k - 1];
+            if (c.grafa.trimmed() == QLatin1String("&empty"))
+                m_hidden.insert(c.ncol);
+            const int col = prevColumn(k);
+            int cursor = 1;
+            for (const TitleLevel& level : titleLevels(c.grafa, c.formatCol)) {
+                const sheet::CellRange covering = s.mergeAt(cursor, col);
+                if (!covering.isNull()) {
+                    // An earlier column's block already titles this level.
+                    cursor = covering.lastRow + 1;
+                    continue;
+                }
+                const sheet::CellRange block(cursor, col, cursor + level.height - 1,
+                                             col + 3 * level.width - 1);
+                s.merge(block);
+                s.setText(cursor, col, level.text);
+                s.setPattern(block, 1, sheet::kSilver, sheet::kWhite);
+                const double box = std::floor(36 * level.width * kPixelFactor);
+                const int lines = sheet::TextMeasurer::lineCount(level.text, font, box);
+                const int height = lines <= 1 ? 255 : lines * 240 / level.height;
+                for (int r = cursor; r < cursor + level.height; ++r)
+                    titleHeights[r] = std::max(titleHeights.value(r, 0), height);
+                cursor += level.height;
+            }
+            titleRows = std::max(titleRows, cursor - 1);
+        }
+        const int H = titleRows;
+        m_titleRows = H;
+        m_firstDataRow = H + 3;
+        m_lastDataRow = H + 2 + int(rows.size());
+        s.setMaxRow(m_lastDataRow);
+        s.setFixedRows(H + 2);
+        s.setFixedCols(4);
+        s.setShowRowHeading(false);
+        s.setShowColHeading(false);
+        s.setColumnWidth(1, 6000);
+        s.setColumnWidth(2, 0);
+        s.setColumnWidth(3, 1300);
+        s.setColumnWidth(4, 100);
+        if (maxCol >= 5)
+            s.setColumnWidths(5, maxCol, kDataWidth);
+        for (int r = 1; r <= H; ++r) {
+            const int height = std::max(titleHeights.value(r, 0), s.rowHeight(r));
+            if (height != s.rowHeight(r))
+                s.setRowHeight(r, height);
+            s.setNumber(r, 3, height);
+        }
+        s.merge({1, 1, H, 3});
+        s.setText(1, 1, namesTitle);
+        s.setPattern({1, 1, H + 2, 3}, 1, sheet::kGrey, sheet::kWhite);
+        for (int k = 1; k <= n; ++k) {
+            s.setNumber(H + 1, prevColumn(k), columns[k - 1].ncol);
+            s.setNumber(H + 1, currColumn(k), columns[k - 1].ncol);
+            s.setText(H + 2, prevColumn(k), QString::number(request.year - 1));
+            s.setText(H + 2, currColumn(k), QString::number(request.year));
+            s.setPattern({H + 1, prevColumn(k), H + 2, prevColumn(k)}, 1, sheet::kSilver, sheet::kWhite);
+            s.setPattern({H + 1, currColumn(k), H + 2, currColumn(k)}, 1, sheet::kGrey, sheet::kWhite);
+            m_grid.colOf.insert(columns[k - 1].ncol, currColumn(k));
+        }
+
+        // 12. Data rows: names, formats and the figures of both years.
+        bool secondNames = false;
+        for (int i = 0; i < rows.size(); ++i) {
+            const Row& r = rows[i];
+            const int row = m_firstDataRow + i;
+            m_grid.rowOf.insert(r.nstr, row);
+            s.setNumber(row, 3, r.nstr);
+            s.setText(row, 1, r.stroka.trimmed());
+            if (!r.stroka1.trimmed().isEmpty()) {
+                s.setText(row, 2, r.stroka1.trimmed());
+                secondNames = true;
+            }
+            const auto stored = current.constFind(r.nstr);
+            const auto before = previous.constFind(r.nstr);
+            for (int k = 1; k <= n; ++k) {
+                const QString format = cellFormatOf(r.format, columns[k - 1].format);
+                if (format != QLatin1String("All"))
+                    s.setNumberFormat(sheet::CellRange::cell(row, currColumn(k)), format);
+                if (stored != current.constEnd()) {
+                    const std::optional<double> v = stored->value(k - 1);
+                    if (v && *v != 0)
+                        s.setNumber(row, currColumn(k), *v);
+                } else if (m_hasFormulas) {
+                    s.setNumber(row, currColumn(k), 0);
+                }
+                if (before != previous.constEnd()) {
+                    const std::optional<double> v = before->value(k - 1);
+                    if (v && *v != 0)
+                        s.setNumber(row, prevColumn(k), *v);
+                }
+            }
+            if ((i & 63) == 0)
+                m_progress.setPosition(i + 1);
+        }
+        if (secondNames)
+            s.setColumnWidth(2, 3000);
+        if (m_lastDataRow >= m_firstDataRow) {
+            s.setPattern({m_firstDataRow, 1, m_lastDataRow, 3}, 1, sheet::kGrey, sheet::kWhite);
+            s.setWrap({m_firstDataRow, 1, m_lastDataRow, 1}, true);
+        }
+        s.setAlignment({1, 5, m_lastDataRow, std::max(maxCol, 5)}, sheet::HAlign::Center,
+                       sheet::VAlign::Center, true);
+        s.setAlignment({1, 1, H, 3}, sheet::HAlign::Center, sheet::VAlign::Center, true);
+        s.setHAlign({H + 1, 1, m_lastDataRow, 1}, sheet::HAlign::Left);
+        s.setBorder({1, 1, m_lastDataRow, std::max(maxCol, 4)}, sheet::BorderStyle::Thin,
+                    sheet::BorderStyle::Thin, sheet::kDarkGreyBorder);
+        if (m_lastDataRow >= m_firstDataRow)
+            s.fitRowHeights(m_firstDataRow, m_lastDataRow);
+
+        // 13. Previous-year figures of rows whose numbering changed.
+        {
+            QList<QPair<QString, QString>> mappings;
+            db::Statement st(m_shared,
+                             QStringLiteral("select stroka_curr, stroka_prev from stroki_prev where "
+                                            "year_curr = :y order by id"));
+            st.set(QStringLiteral("y"), request.year);
+            st.execute();
+            while (st.next())
+                mappings.append({st.value(0).toString(), st.value(1).toString()});
+            if (!mappings.isEmpty()) {
+                const QString prefix = QString::number(forma) + u',' + QString::number(tabl) + u',';
+                control::PrefetchingFigureSource source(m_shared);
+                control::RuleEvaluator evaluator(source, m_prompter, m_locale);
+                for (const Row& r : rows) {
+                    const QString byNumber = prefix + QString::number(r.nstr) + u',';
+                    const QString anyRow = prefix + QStringLiteral("x,");
+                    for (const auto& [curr, prev] : mappings) {
+                        if (!curr.contains(byNumber, Qt::CaseInsensitive) &&
+                            !curr.contains(anyRow, Qt::CaseInsensitive))
+                            continue;
+                        QString currExpr = curr;
+                        QString prevExpr = prev;
+                        currExpr.replace(u'x', QString::number(r.nstr));
+                        prevExpr.replace(u'x', QString::number(r.nstr));
+                        const control::SideResult target =
+                            evaluator.evaluate(currExpr, {key, control::ReportMode::Year, request.year, 0});
+                        const control::SideResult value = evaluator.evaluate(
+                            prevExpr, {key, control::ReportMode::Year, request.year - 1, 0});
+                        QList<int> designated;
+                        for (const QString& part : target.cols.split(u';', Qt::SkipEmptyParts)) {
+                            bool ok = false;
+                            const int c = part.trimmed().toInt(&ok);
+                            if (ok)
+                                designated.append(c);
+                        }
+                        const QStringList items = value.listItems();
+                        const int row = m_grid.rowOf.value(r.nstr);
+                        for (int i = 0; i < designated.size(); ++i) {
+                            int k = 0;
+                            for (int j = 0; j < n; ++j)
+                                if (columns[j].ncol == designated[i])
+                                    k = j + 1;
+                            if (k == 0)
+                                continue;
+                            double v = value.value.toDouble();
+                            if (!items.isEmpty())
+                                v = numfmt::readNumber(items.value(i), m_locale).value_or(0);
+                            s.setNumber(row, prevColumn(k), v);
+                        }
+                    }
+                }
+            }
+        }
+
+        // 14. Comparison of the two years.
+        for (int row = m_firstDataRow; row <= m_lastDataRow; ++row) {
+            for (int k = 1; k <= n; ++k) {
+                const Comparison cmp = compareYears(formText, cellNumber(row, prevColumn(k)),
+                                                    cellNumber(row, currColumn(k)), m_locale);
+                if (!cmp.text.isEmpty())
+                    s.setText(row, compColumn(k), cmp.text);
+                if (cmp.teal)
+                    s.setFontColor(sheet::CellRange::cell(row, compColumn(k)), sheet::kTeal);
+                if (cmp.red)
+                    s.setFontColor({row, prevColumn(k), row, compColumn(k)}, sheet::kRed);
+            }
+        }
+        if (formText == QLatin1String("12"))
+            m_view.notes = {
+                QStringLiteral("*Зелёным - разность текущ.и пред.годов"),
+                QStringLiteral("*Красным обозначены строки, где частное текущ.и пред.год > 1,5;")};
+        else
+            m_view.notes = {QStringLiteral("*Зелёным - разность текущ.и пред.годов"),
+                            QStringLiteral("*Красным обозначены строки, где частное текущ.и пред.год > 2;")};
+
+        // 15. Extra indicators of the bed tables of form 30.
+        if (!extras.isEmpty()) {
+            const int first = dataEnd + 1;
+            s.merge({1, first, 1, maxCol});
+            s.setText(1, first, kIndicators);
+            QMap<int, int> kOf; // column number -> data column index
+            for (int k = 1; k <= n; ++k)
+                kOf.insert(columns[k - 1].ncol, k);
+            for (int i = 0; i < extras.size(); ++i) {
+                const int pc = first + 2 * i;
+                const int titleRow = H >= 2 ? 2 : H + 1;
+                const int titleLast = H >= 2 ? H : H + 1;
+                s.merge({titleRow, pc, titleLast, pc + 1});
+                s.setText(titleRow, pc, extras[i].title);
+                s.setText(H + 2, pc, QString::number(request.year - 1));
+                s.setText(H + 2, pc + 1, QString::number(request.year));
+                for (int row = m_firstDataRow; row <= m_lastDataRow; ++row) {
+                    for (int y = 0; y < 2; ++y) {
+                        auto d = [&](int ncol) -> std::optional<double> {
+                            const int k = kOf.value(ncol);
+                            if (k == 0)
+                                return std::nullopt;
+                            return cellNumber(row, y == 0 ? prevColumn(k) : currColumn(k));
+                        };
+                        s.setText(row, pc + y, extraIndicatorValue(tableText, i, d, m_locale));
+                    }
+                }
+            }
+            const sheet::CellRange block(1, first, m_lastDataRow, maxCol);
+            s.setPattern({1, first, H + 2, maxCol}, 1, sheet::kSilver, sheet::kWhite);
+            s.setProtection(block, true, false);
+        }
+    }
+
+    // 16. Show the sheet; sheet formulas of the forms that keep their totals as formulas.
+    m_view.sheetVisible = true;
+    m_view.sumVisible = false;
+    m_progress.setMemo(QString());
+    m_progress.setPosition(0);
+    commitbase();
+    if (formText.contains(QStringLiteral("ф.62")) || formText.contains(QStringLiteral("ф.12-Д")))
+        Rasstanovka_formul(forma, padded(forma), m_idTabl);
+
+    // 17. Editing rights.
+    applyRights(request, mode);
+    sheet().setActiveCell(1, 1);
+    m_book.setModified(false);
+    return true;
+}
+
+void AnnualTable::applyRights(const OpenRequest& request, int mode)
+{
+    const EditRights rights = editRights(m_session.accessGroup, m_session.idLpu, mode, request.form.trimmed(),
+                                         request.formApproved);
+    if (rights.protection == EditRights::Protection::On)
+        sheet().setProtectionEnabled(true);
+    auto apply = [](EditRights::Switch sw, std::optional<bool>& target) {
+        if (sw != EditRights::Switch::Unchanged)
+            target = sw == EditRights::Switch::Enabled;
+    };
+    apply(rights.saveDelete, m_view.saveEnabled);
+    apply(rights.saveDelete, m_view.deleteEnabled);
+    apply(rights.load, m_view.loadEnabled);
+}
+
+int AnnualTable::Rasstanovka_formul(int forma, const QString& paddedForma, int idTabl)
+{
+    int year = 0;
+    int tabl = 0;
+    {
+        db::Statement st(m_shared, QStringLiteral("select yeary, tabl from tables where id_tabl = :k"));
+        st.set(QStringLiteral("k"), idTabl);
+        st.execute();
+        if (!st.next())
+            return 0;
+        year = st.value(0).toInt();
+        tabl = st.value(1).toInt();
+    }
+    const QString prefix = QString::number(forma) + u',' + QString::number(tabl) + u',';
+    QList<QPair<QString, QString>> rules;
+    {
+        db::Statement st(m_shared,
+                         QStringLiteral("select leftusl, rightusl from uslov where yeary = :y and tip = 911 "
+                                        "and cast(kod as varchar(20)) starting with :p and leftusl "
+                                        "starting with :l order by kod"));
+        st.set(QStringLiteral("y"), year);
+        st.set(QStringLiteral("p"), QStringLiteral("1") + paddedForma);
+        st.set(QStringLiteral("l"), prefix);
+        st.execute();
+        while (st.next())
+            rules.append({st.value(0).toString(), st.value(1).toString()});
+    }
+    if (rules.isEmpty())
+        return 0; // a table without formula rules keeps its protection as it was
+    sheet::Sheet& s = sheet();
+    s.setProtection(s.wholeSheet(), false, false);
+    int placed = 0;
+    for (const auto& [left, right] : rules)
+        placed += placeFormulaRule(s, m_grid, prefix, left, right);
+    s.setProtectionEnabled(true);
+    s.setActiveCell(1, 1);
+    return placed;
+}
+
+void AnnualTable::MinusYear()
+{
+    sheet::Workbook::UpdateBlocker blocker(m_book);
+    m_book.setDefaultFont(kFontName, kFontSize);
+    sheet::Sheet& s = sheet();
+    const int H = m_titleRows;
+    const int dataEnd = 4 + 3 * m_dataColumns;
+    for (int k = 1; k <= m_dataColumns; ++k) {
+        s.setColumnWidth(prevColumn(k), 0);
+        s.setColumnWidth(compColumn(k), 0);
+        const int ncol = s.value(H + 1, currColumn(k)).number;
+        s.setColumnWidth(currColumn(k), m_hidden.contains(ncol) ? 0 : kDataWidth);
+    }
+    const QString year = QString::number(m_session.yeary);
+    for (int c = dataEnd + 1; c <= s.maxCol() && H > 0; ++c)
+        s.setColumnWidth(c, s.text(H + 2, c).trimmed() == year ? kDataWidth : 0);
+    // Title rows fitted to the narrower view.
+    const QFont font = sheet::TextMeasurer::font(kFontName, kFontSize);
+    for (int r = 1; r <= H; ++r) {
+        for (int c = 4; c <= s.maxCol(); ++c) {
+            sheet::CellRange block = s.mergeAt(r, c);
+            if (!block.isNull() && (block.firstRow != r || block.firstCol != c))
+                continue;
+            const QString text = s.text(r, c);
+            if (text.isEmpty())
+                continue;
+            if (block.isNull())
+                block = sheet::CellRange::cell(r, c);
+            int width = block.colCount();
+            if (width > 2)
+                width /= 3;
+            width = std::max(width, 1);
+            const int lines = sheet::TextMeasurer::lineCount(text, font, 12 * kPixelFactor * width);
+            const int value = lines <= 1 ? 220 : lines * 210 / block.rowCount();
+            for (int rr = r; rr < r + block.rowCount(); ++rr) {
+                if (value < 210)
+                    s.setRowHeight(rr, 220);
+                else if (s.rowHeight(rr) < value)
+                    s.setRowHeight(rr, value);
+            }
+        }
+    }
+    m_book.setModified(true);
+}
+
+void AnnualTable::PlusYear()
+{
+    sheet::Workbook::UpdateBlocker blocker(m_book);
+    sheet::Sheet& s = sheet();
+    const int H = m_titleRows;
+    if (s.maxCol() >= 5)
+        s.setColumnWidths(5, s.maxCol(), kDataWidth);
+    for (int k = 1; k <= m_dataColumns; ++k) {
+        const int ncol = s.value(H + 1, currColumn(k)).number;
+        if (m_hidden.contains(ncol))
+            s.setColumnWidths(prevColumn(k), compColumn(k), 0);
+    }
+    for (int r = 1; r <= H; ++r) {
+        const std::optional<double> stored = cellNumber(r, 3);
+        s.setRowHeight(r, stored && *stored > 0 ? int(*stored) : 220);
+    }
+    m_book.setModified(true);
+}
+
+bool AnnualTable::SaveTablYear()
+{
+    if (m_idTabl == 0 || m_lastDataRow < m_firstDataRow)
+        return true;
+    commitbase();
+    m_progress.setMemo(QStringLiteral("  Сохранение изменений"));
+    m_progress.setRange(1, std::max(1, m_lastDataRow - m_firstDataRow + 1));
+    QStringList inputs = {QStringLiteral("yeary"), QStringLiteral("update_time"), QStringLiteral("id_lpu"),
+                          QStringLiteral("id_tabl"), QStringLiteral("nstr")};
+    for (int k = 1; k <= 25; ++k)
+        inputs << QStringLiteral("data_%1").arg(k);
+    db::Procedure update(m_shared, QStringLiteral("update_data"), inputs);
+    const QString updateTime = m_locale.toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+
+    const sheet::Sheet& s = sheet();
+    const int fixedRows = s.fixedRows();
+    const QString year = QString::number(m_session.yeary);
+    QList<int> counted;
+    for (int c = 5; c <= s.maxCol(); ++c) {
+        if (s.text(1, c).trimmed() == kIndicators)
+            break;
+        if (s.text(fixedRows, c).trimmed() == year)
+            counted.append(c);
+    }
+    update.set(QStringLiteral("yeary"), m_session.yeary);
+    update.set(QStringLiteral("update_time"), updateTime);
+    update.set(QStringLiteral("id_lpu"), m_session.idLpu);
+    update.set(QStringLiteral("id_tabl"), m_idTabl);
+
+    bool ok = true;
+    for (int row = fixedRows + 1; row <= m_lastDataRow; ++row) {
+        update.set(QStringLiteral("nstr"), s.value(row, 3).number);
+        bool rowOk = true;
+        for (int k = 1; k <= 25; ++k) {
+            double v = 0;
+            if (k <= counted.size()) {
+                const int col = counted[k - 1];
+                // The stored number itself, not its rounded display; typed texts are read.
+                const sheet::CellValue cell = s.value(row, col);
+                const QString text = cell.isText() || cell.isError() ? cell.text : QString();
+                const std::optional<double> read =
+                    cell.isNumber() ? std::optional<double>(cell.number)
+                                    : (cell.isError() ? std::nullopt : numfmt::readNumber(text, m_locale));
+                if (!read) {
+                    m_prompter.message(QStringLiteral("Строка ") + s.text(row, 3) +
+                                           QStringLiteral(", графа ") + s.text(fixedRows - 1, col) +
+                                           QStringLiteral(": \"") + text.trimmed() +
+                                           QStringLiteral("\" - не число. Строка не сохранена, сохранение "
+                                                          "остановлено."),
+                                       kMessageCaption, ui::MessageKind::Warning);
+                    rowOk = false;
+                    break;
+                }
+                v = numfmt::roundToFormat(*read, s.numberFormat(row, col));
+            }
+            update.set(QStringLiteral("data_%1").arg(k), db::Decimal::fromDouble(v, 4));
+        }
+        if (!rowOk) {
+            ok = false;
+            break;
+        }
+        try {
+            update.execute();
+        } catch (const db::Error&) {
+            ok = false;
+            m_prompter.message(
+                QStringLiteral("В данный момент сохранение невозможно, т.к. свод пересчитывается "
+                               "другим пользователем!") +
+                    u'\n' + QStringLiteral("Пожалуйста, повторите попытку позже."),
+                kMessageCaption, ui::MessageKind::Warning);
+            break;
+        }
+        m_progress.setPosition(row - fixedRows);
+    }
+    if (!ok)
+        m_session.unsaved = true;
+    commitbase();
+    m_progress.setPosition(0);
+    m_progress.setMemo(QString());
+    return ok;
+}
+
+bool AnnualTable::closeTable()
+{
+    if (m_session.unsaved && shell::Session::isInstitution(m_session.idLpu)) {
+        if (m_prompter.question(
+                QStringLiteral("Данные в таблице не сохранены, закрыть таблицу без сохранения?"),
+                kMessageCaption, ui::Buttons::YesNo, ui::Answer::No) != ui::Answer::Yes)
+            return false;
+    }
+    m_view.sumVisible = false;
+    m_view.sheetVisible = false;
+    m_view.title = QStringLiteral(" т.");
+    CloseTabl();
+    m_session.unsaved = false;
+    m_session.tableMode = shell::TableMode::NoTable;
+    return true;
+}
+
+void AnnualTable::CloseTabl()
+{
+    commitbase();
+    db::Procedure del(m_shared, QStringLiteral("del_registr"), {QStringLiteral("name")});
+    del.set(QStringLiteral("name"), m_session.fio);
+    del.execute();
+    commitbase();
+    m_session.idLpu = 0;
+    m_session.layoutYear = 0;
+    m_view.notes.clear();
+    m_view.deleteEnabled = false;
+}
+
+void AnnualTable::deleteTable()
+{
+    commitbase();
+    if (m_prompter.question(QStringLiteral("Удалить выбранную таблицу ?"), kMessageCaption,
+                            ui::Buttons::OkCancel, ui::Answer::Cancel) != ui::Answer::Ok)
+        return;
+    if (m_session.idLpu == 0 || m_idTabl == 0) {
+        m_prompter.message(QStringLiteral("Не выбрана таблица для удаления. Откройте нужную таблицу"),
+                           kMessageCaption);
+        return;
+    }
+    if (!shell::Session::holdsTypedFigures(m_session.idLpu)) {
+        m_prompter.message(QStringLiteral("Свод не может быть удалён"), kMessageCaption);
+        return;
+    }
+    try {
+        db::Statement st(
+            m_shared,
+            QStringLiteral("delete from data_obl where yeary = :y and id_lpu = :l and id_tabl = :t"));
+        st.set(QStringLiteral("y"), m_session.yeary);
+        st.set(QStringLiteral("l"), m_session.idLpu);
+        st.set(QStringLiteral("t"), m_idTabl);
+        st.execute();
+        commitbase();
+        CloseTabl();
+        if (m_refreshLists)
+            m_refreshLists();
+    } catch (const db::Error&) {
+        m_prompter.message(QStringLiteral("Ошибка при удалении. Таблица не удалена"), kMessageCaption,
+                           ui::MessageKind::Warning);
+        return;
+    }
+    m_view.sheetVisible = false;
+    m_view.sumVisible = false;
+    m_view.title = QStringLiteral(" т.");
+    m_session.unsaved = false;
+    m_session.tableMode = shell::TableMode::NoTable;
+    m_idTabl = 0;
+    m_session.idTabl = 0;
+    m_prompter.message(QStringLiteral("Таблица удалена"), kMessageCaption);
+}
+
+double AnnualTable::sumSelection()
+{
+    const sheet::Sheet& s = sheet();
+    double sum = 0;
+    for (int i = 0;; ++i) {
+        const sheet::CellRange range = s.selection(i);
+        if (range.rowCount() == 0)
+            break;
+        for (int r = range.firstRow; r <= range.lastRow; ++r)
+            for (int c = range.firstCol; c <= range.lastCol; ++c)
+                if (const std::optional<double> v = cellNumber(r, c))
+                    sum += *v;
+    }
+    m_view.sumText = QStringLiteral("СУММА = ") + numfmt::formatGeneral(sum, m_locale);
+    m_view.sumVisible = true;
+    return sum;
+}
+
+void AnnualTable::formDescription(const QString& form, int year)
+{
+    db::Transaction tr(m_database, db::Transaction::readParameters());
+    db::Statement forms(tr, QStringLiteral("select forma from tables where name_short = :f"));
+    forms.set(QStringLiteral("f"), form.trimmed());
+    const int forma = forms.scalar().toInt();
+    db::Statement st(tr,
+                     QStringLiteral("select form_description from s_form_description s where s.n_form = :f "
+                                    "and s.form_year = :y"));
+    st.set(QStringLiteral("f"), forma);
+    st.set(QStringLiteral("y"), year);
+    st.execute();
+    if (!st.next()) {
+        m_prompter.message(QStringLiteral("Для этой формы в выбранном году нет комментариев по заполнению."),
+                           QStringLiteral("Отуствтвует описание формы"));
+        return;
+    }
+    const QByteArray bytes = st.value(0).toByteArray();
+    st.close();
+    // A stored document in the newer zipped format keeps the extension its program expects.
+    const QString extension = bytes.startsWith("PK") ? QStringLiteral(".docx") : QStringLiteral(".doc");
+    const QString path =
+        QDir(m_platform.tempDir()).filePath(QStringLiteral("form_%1_%2").arg(forma).arg(year) + extension);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        m_prompter.message(QStringLiteral("Не удалось записать файл ") + QDir::toNativeSeparators(path),
+                           kMessageCaption, ui::MessageKind::Warning);
+        return;
+    }
+    file.close();
+    m_platform.openWithDesktop(path);
+}
+
+void AnnualTable::keyPressed()
+{
+    if (m_session.tableMode == shell::TableMode::Editable)
+        m_session.unsaved = true;
+}
+
+} // namespace annual

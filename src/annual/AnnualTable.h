@@ -1,0 +1,165 @@
+// The annual table open on the annual tab: opening it from the catalogue with the figures of the
+// reporting and the previous year (OpenTablYear), showing one or both years (MinusYear, PlusYear),
+// saving (SaveTablYear), closing with the lock release (CloseTabl), deleting its figures, the sum
+// of the selection, the form description and the sum formulas (Rasstanovka_formul).
+//
+// It works on a workbook (the view shows it) and reaches the person only through the prompter and
+// the progress sink. The state the tab shows (title, notes, sum label, which buttons are enabled)
+// is read back through view() after each operation.
+//
+//     annual::AnnualTable table(database, sharedTransaction, session, prompter, progress, platform, book);
+//     table.OpenTablYear({year, "ф.30", "1000", idLpu, layoutYear});
+//     table.MinusYear();
+//     ... the person types ...
+//     table.SaveTablYear();
+#pragma once
+
+#include "annual/SheetFormulas.h"
+
+#include <QList>
+#include <QLocale>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace common {
+class Platform;
+}
+namespace db {
+class Database;
+class Transaction;
+} // namespace db
+namespace sheet {
+class Sheet;
+class Workbook;
+} // namespace sheet
+namespace shell {
+struct Session;
+}
+namespace ui {
+class Progress;
+class Prompter;
+} // namespace ui
+
+namespace annual {
+
+// What the selection gives to opening: reporting year, form and table as their boxes show them, the
+// institution or consolidation key and the catalogue year in force (from the selection), and
+// whether the form is approved for that institution and year.
+struct OpenRequest
+{
+    int year = 0;
+    QString form;
+    QString table;
+    int idLpu = 0;
+    int layoutYear = 0;
+    bool formApproved = false;
+};
+
+// What the tab shows around the sheet.
+struct AnnualView
+{
+    bool sheetVisible = false;
+    QString title = QStringLiteral(" т."); // LNameTabl
+    QStringList notes;                     // the two colour notes under the sheet; empty: hidden
+    bool sumVisible = false;
+    QString sumText = QStringLiteral("СУММА = 0");
+    // Buttons switched by the last operation; nothing: left as they are.
+    std::optional<bool> saveEnabled;
+    std::optional<bool> deleteEnabled;
+    std::optional<bool> loadEnabled;
+};
+
+class AnnualTable
+{
+public:
+    AnnualTable(db::Database& database, db::Transaction& shared, shell::Session& session,
+                ui::Prompter& prompter, ui::Progress& progress, common::Platform& platform,
+                sheet::Workbook& book);
+    ~AnnualTable();
+    AnnualTable(const AnnualTable&) = delete;
+    AnnualTable& operator=(const AnnualTable&) = delete;
+
+    // Commitbase of the data module; by default the shared transaction is committed and restarted.
+    void setCommitbase(std::function<void()> commit) { m_commitbase = std::move(commit); }
+    // Refreshes the selection lists after the figures of a form changed (a table created or deleted).
+    void setRefreshLists(std::function<void()> refresh) { m_refreshLists = std::move(refresh); }
+    void setLocale(const QLocale& locale) { m_locale = locale; }
+
+    // Opens the table; false when nothing was opened (the person cancelled creating it, or no such
+    // table in the catalogue). Database errors other than those handled escape as db::Error.
+    bool OpenTablYear(const OpenRequest& request);
+    void MinusYear();
+    void PlusYear();
+    // Saves every data row; false when a row could not be saved (the unsaved flag is set again).
+    bool SaveTablYear();
+    // The close button: asks about unsaved figures first; false when the person kept the table.
+    bool closeTable();
+    // Releases the user's annual locks and forgets the open table.
+    void CloseTabl();
+    // The delete button (asks first).
+    void deleteTable();
+    // The sum button: adds up the numbers of every selected range and shows them in the sum label.
+    double sumSelection();
+    // The form description button for the form box's text and reporting year.
+    void formDescription(const QString& form, int year);
+    // Places the sum formulas of the form into the sheet; the number of formula cells.
+    int Rasstanovka_formul(int forma, const QString& paddedForma, int idTabl);
+    // A key pressed in the sheet: marks the table changed while it is editable.
+    void keyPressed();
+
+    const AnnualView& view() const { return m_view; }
+    // The sheet's own facts, for the tab and for tests.
+    int idTabl() const { return m_idTabl; }
+    int prevIdTabl() const { return m_prevIdTabl; }
+    int firstDataRow() const { return m_firstDataRow; }
+    int lastDataRow() const { return m_lastDataRow; }
+    int titleRows() const { return m_titleRows; }
+    int dataColumns() const { return m_dataColumns; }
+    bool hasSheetFormulas() const { return m_hasFormulas; }
+    const QSet<int>& hiddenColumns() const { return m_hidden; }
+    const SheetGrid& grid() const { return m_grid; }
+    // Sheet columns of data column k (1-based): previous year, reporting year, comparison.
+    static int prevColumn(int k) { return 5 + 3 * (k - 1); }
+    static int currColumn(int k) { return 6 + 3 * (k - 1); }
+    static int compColumn(int k) { return 7 + 3 * (k - 1); }
+
+    // Number of DATA_ fields read per year: the catalogue's columns, at most 27.
+    static int figureFieldCount(int grafsRows) { return grafsRows < 27 ? grafsRows : 27; }
+
+private:
+    struct Column;
+    struct Row;
+    sheet::Sheet& sheet();
+    void commitbase();
+    void clearSheet();
+    void applyRights(const OpenRequest& request, int mode);
+    std::optional<double> cellNumber(int row, int col) const;
+
+    db::Database& m_database;
+    db::Transaction& m_shared;
+    shell::Session& m_session;
+    ui::Prompter& m_prompter;
+    ui::Progress& m_progress;
+    common::Platform& m_platform;
+    sheet::Workbook& m_book;
+    std::function<void()> m_commitbase;
+    std::function<void()> m_refreshLists;
+    QLocale m_locale;
+
+    AnnualView m_view;
+    int m_idTabl = 0;
+    int m_prevIdTabl = 0;
+    int m_firstDataRow = 0;
+    int m_lastDataRow = 0;
+    int m_titleRows = 0;
+    int m_dataColumns = 0;
+    bool m_hasFormulas = false;
+    QSet<int> m_hidden;
+    SheetGrid m_grid;
+};
+
+} // namespace annual
