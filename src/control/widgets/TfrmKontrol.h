@@ -1,0 +1,57 @@
+// The control sheet window "Контроль формы": a window of its own that stays on top while its check
+// box is ticked, the one-column sheet, printing (72 rows a page, with a page-range dialog) and
+// saving as a text file; the saved path is shown under "Документ сохранен как:".
+#pragma once
+
+#include "control/ControlCorrectionHost.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QLabel;
+class QPrinter;
+class QTableView;
+
+namespace control {
+
+class ControlSheetModel;
+
+class TfrmKontrol : public QWidget, public ControlSheetDisplay
+{
+public:
+    static constexpr int RowsPerPage = 72;
+
+    explicit TfrmKontrol(ControlSheetModel& sheet, QWidget* parent = nullptr);
+
+    // Saving: builds the file name for the tab in front and writes the file (messages included);
+    // the saved path or nothing.
+    void setSaver(std::function<std::optional<QString>()> saver) { m_saver = std::move(saver); }
+
+    void showSheet(bool stayOnTop) override;
+    void hideSheet() override;
+
+    // Pages of the last run: last used row / 72 + 1.
+    int pageCount() const;
+    // Prints pages from..to (1-based) of the sheet on printer.
+    void printPages(QPrinter& printer, int from, int to) const;
+
+    void print();
+    void save();
+    QTableView* view() const { return m_view; }
+    QString savedPath() const;
+
+private:
+    void applyStayOnTop(bool onTop);
+    void applyRowHeights(int first, int last);
+
+    ControlSheetModel& m_sheet;
+    QTableView* m_view;
+    QCheckBox* m_onTop;
+    QLabel* m_savedPath;
+    std::function<std::optional<QString>()> m_saver;
+};
+
+} // namespace control
