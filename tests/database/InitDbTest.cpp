@@ -97,7 +97,8 @@ protected:
 
 TEST_F(DemoRegionTest, HasTheRegionUsersAndCatalogue)
 {
-    EXPECT_EQ(scalar("select count(*) from lpu where id_lpu > 1000").toInt(), 12);
+    // The region's own institutions; the monthly-report demo adds its 48xx ones beside them.
+    EXPECT_EQ(scalar("select count(*) from lpu where id_lpu > 1000 and id_lpu not between 4800 and 4899").toInt(), 12);
     EXPECT_EQ(scalar("select count(*) from lpu where id_lpu between 20 and 43").toInt(), 24);
     EXPECT_EQ(scalar("select count(*) from lpu where id_lpu in (47, 48)").toInt(), 2);
     EXPECT_EQ(scalar("select count(*) from raion").toInt(), 24);
