@@ -1,4 +1,5 @@
 #include "Application.h"
+#include "SelectionWiring.h"
 
 #include "annual/AnnualTab.h"
 #include "common/NastrIni.h"
@@ -70,6 +71,7 @@ bool Application::start()
         m_usersTab->fill(m_session.login);
         m_form1->setStatusPanel(1, QStringLiteral("База данных: ") + m_dm->databaseName());
     }
+    SelectionWiring::install(*m_dm, m_session, m_platform, m_prompter, m_annual, m_usersTab);
     return true;
 }
 

@@ -1,0 +1,95 @@
+#include "catalog/KvartalSelectors.h"
+
+#include "catalog/KvartalSelection.h"
+#include "catalog/WideComboBox.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+namespace catalog {
+
+namespace {
+
+void setUp(QComboBox* box, const char* name, int chars)
+{
+    box->setObjectName(QLatin1String(name));
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->lineEdit()->setReadOnly(true);
+    box->setMinimumContentsLength(chars);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+}
+
+void fill(QComboBox* box, const QStringList& items, const QString& text)
+{
+    const QSignalBlocker block(box);
+    box->clear();
+    box->addItems(items);
+    box->setCurrentIndex(items.indexOf(text));
+    box->setEditText(text);
+}
+
+} // namespace
+
+KvartalSelectors::KvartalSelectors(KvartalSelection& selection, QWidget* parent)
+    : QWidget(parent), m_selection(selection)
+{
+    setObjectName(QStringLiteral("KvartalSelectors"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    m_year = new QLineEdit(this);
+    m_year->setObjectName(QStringLiteral("Edit1"));
+    m_year->setMaxLength(4);
+    m_year->setMaximumWidth(m_year->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
+    m_period = new QComboBox(this);
+    m_period->setObjectName(QStringLiteral("ComboBox2"));
+    m_period->addItems(KvartalSelection::periodItems());
+    m_raion = new QComboBox(this);
+    setUp(m_raion, "ComboBox3", 14);
+    m_lpu = new WideComboBox(this);
+    setUp(m_lpu, "ComboBox4", 30);
+    m_table = new QComboBox(this);
+    setUp(m_table, "ComboBox1", 20);
+    row->addWidget(new QLabel(QStringLiteral("Год:"), this));
+    row->addWidget(m_year);
+    row->addWidget(new QLabel(QStringLiteral("Квартал:"), this));
+    row->addWidget(m_period);
+    row->addWidget(new QLabel(QStringLiteral("Район/свод:"), this));
+    row->addWidget(m_raion);
+    row->addWidget(new QLabel(QStringLiteral("ЛПУ/свод:"), this));
+    row->addWidget(m_lpu, 1);
+    row->addWidget(new QLabel(QStringLiteral("Табл."), this));
+    row->addWidget(m_table, 1);
+
+    connect(m_year, &QLineEdit::textEdited, this, [this](const QString& t) { m_selection.Edit1Change(t); });
+    connect(m_period, &QComboBox::textActivated, this,
+            [this](const QString& t) { m_selection.ComboBox2Change(t); });
+    connect(m_raion, &QComboBox::textActivated, this,
+            [this](const QString& t) { m_selection.ComboBox3Change(t); });
+    connect(m_lpu, &QComboBox::textActivated, this,
+            [this](const QString& t) { m_selection.ComboBox4Change(t); });
+    connect(m_table, &QComboBox::textActivated, this,
+            [this](const QString& t) { m_selection.ComboBox1Change(t); });
+    m_selection.addRefreshHandler([this] { refresh(); });
+    refresh();
+}
+
+void KvartalSelectors::refresh()
+{
+    const KvartalBar& bar = m_selection.bar();
+    if (m_year->text() != bar.year) {
+        const QSignalBlocker block(m_year);
+        m_year->setText(bar.year);
+    }
+    {
+        const QSignalBlocker block(m_period);
+        m_period->setCurrentIndex(KvartalSelection::kvartalNumber(bar.period) - 1);
+    }
+    fill(m_raion, bar.raions, bar.raion);
+    fill(m_lpu, bar.lpus, bar.lpu);
+    fill(m_table, bar.tables, bar.table);
+}
+
+} // namespace catalog
