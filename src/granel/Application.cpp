@@ -1,6 +1,7 @@
 #include "Application.h"
 #include "SelectionWiring.h"
 
+#include "ExchangeWiring.h"
 #include "annual/AnnualTab.h"
 #include "common/NastrIni.h"
 #include "shell/AboutDialog.h"
@@ -110,6 +111,7 @@ void Application::buildPages()
 
 void Application::connectAnnualActions()
 {
+    ExchangeWiring::connectAnnualTab(m_annual, *m_dm, m_session, m_platform, m_prompter);
     // The help button opens the user guide beside the program.
     QObject::connect(m_annual->action(QStringLiteral("ToolButton60")), &QAction::triggered, m_annual, [this] {
         const QString guide = QDir(m_session.programDir).filePath(QStringLiteral("help/index.html"));

@@ -1,0 +1,82 @@
+// The load window.
+#include "exchange/TFormLoad.h"
+
+#include "exchange/FolderPanel.h"
+#include "exchange/Loader.h"
+#include "exchange/TCheckLoadFileForm.h"
+#include "ui/WidgetProgress.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QToolBar>
+
+namespace exchange {
+
+TFormLoad::TFormLoad(const ExchangeDialogContext& context, QWidget* parent)
+    : ExchangeDialog(context, QStringLiteral("Загрузка базы данных"), initialYear(context), parent)
+{
+    setObjectName(QStringLiteral("TFormLoad"));
+    setWindowFlag(Qt::Tool);
+    setSizeGripEnabled(true);
+    m_load = toolBar()->addAction(QStringLiteral("Загрузить"));
+    m_load->setObjectName(QStringLiteral("ButtonLoad"));
+    m_load->setToolTip(QStringLiteral("Загрузить данные"));
+    m_check = toolBar()->addAction(QStringLiteral("Проверка выгрузки"));
+    m_check->setObjectName(QStringLiteral("ButtonCheck"));
+    connect(m_load, &QAction::triggered, this, [this] { ButtonLoadClick(); });
+    connect(m_check, &QAction::triggered, this, [this] { ButtonCheckClick(); });
+    folderPanel()->setFolder(QDir::homePath(), true);
+    applyAccessGroup();
+}
+
+int TFormLoad::initialYear(const ExchangeDialogContext& context)
+{
+    return context.report == Report::Annual ? context.currentYear - 1 : context.currentYear;
+}
+
+void TFormLoad::applyAccessGroup()
+{
+    // Group 4 loads only the forms offered to it, never all forms.
+    if (context().accessGroup == 4)
+        allForms()->setChecked(false);
+    allForms()->setEnabled(context().accessGroup != 4);
+}
+
+int TFormLoad::openFor(const ExchangeDialogContext& context)
+{
+    if (context.commit)
+        context.commit();
+    setContext(context, initialYear(context));
+    applyAccessGroup();
+    const QString last = context.lastLoadPath ? context.lastLoadPath() : QString();
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        folderPanel()->setFolder(last, true);
+    return exec();
+}
+
+void TFormLoad::ButtonLoadClick()
+{
+    ui::WidgetProgress progress(gauge(), memo());
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct CursorGuard
+    {
+        ~CursorGuard() { QApplication::restoreOverrideCursor(); }
+    } guard;
+    const ExchangeRequest r = request();
+    Loader loader(*context().transaction, *context().prompter, progress);
+    const LoadResult result = loader.run(r);
+    if (result.selected > 0 && context().setLastLoadPath)
+        context().setLastLoadPath(r.folder);
+    folderPanel()->refresh();
+}
+
+void TFormLoad::ButtonCheckClick()
+{
+    TCheckLoadFileForm check(context(), folderPanel()->folder(), this);
+    check.exec();
+}
+
+} // namespace exchange

@@ -1,0 +1,31 @@
+// The load window "Загрузка базы данных": the shared controls, the load button and the button
+// "Проверка выгрузки" that opens the inspection window.
+#pragma once
+
+#include "exchange/ExchangeDialog.h"
+
+class QAction;
+
+namespace exchange {
+
+class TFormLoad : public ExchangeDialog
+{
+public:
+    TFormLoad(const ExchangeDialogContext& context, QWidget* parent = nullptr);
+
+    // Opens for the report of the context: commits the shared transaction, shows the year (annual:
+    // the current year minus 1) and the last load folder when it exists.
+    int openFor(const ExchangeDialogContext& context);
+    void ButtonLoadClick();
+    void ButtonCheckClick();
+
+    static int initialYear(const ExchangeDialogContext& context);
+
+private:
+    void applyAccessGroup();
+
+    QAction* m_load;
+    QAction* m_check;
+};
+
+} // namespace exchange

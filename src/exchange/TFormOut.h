@@ -1,0 +1,23 @@
+// The unload window "Выгрузка базы данных": the shared controls and the button "Выгрузить".
+#pragma once
+
+#include "exchange/ExchangeDialog.h"
+
+class QAction;
+
+namespace exchange {
+
+class TFormOut : public ExchangeDialog
+{
+public:
+    TFormOut(const ExchangeDialogContext& context, QWidget* parent = nullptr);
+
+    // Opens for the report of the context: commits the shared transaction first.
+    int openFor(const ExchangeDialogContext& context);
+    void ButtonOutClick();
+
+private:
+    QAction* m_unload;
+};
+
+} // namespace exchange

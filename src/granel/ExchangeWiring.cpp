@@ -1,0 +1,101 @@
+// The exchange windows opened from the report tabs.
+#include "ExchangeWiring.h"
+
+#include "annual/AnnualTab.h"
+#include "common/Platform.h"
+#include "db/Error.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+#include "exchange/ExchangeCatalogue.h"
+#include "exchange/TFormLoad.h"
+#include "exchange/TFormOut.h"
+#include "shell/ActionNames.h"
+#include "shell/Session.h"
+#include "shell/TdmMain.h"
+#include "ui/Prompter.h"
+
+#include <QAction>
+#include <QDate>
+
+ExchangeWiring::ExchangeWiring(shell::TdmMain& dm, shell::Session& session, common::Platform& platform,
+                               ui::Prompter& prompter, QWidget* window)
+    : QObject(window), m_dm(dm), m_session(session), m_platform(platform), m_prompter(prompter),
+      m_window(window)
+{
+}
+
+ExchangeWiring::~ExchangeWiring() = default;
+
+void ExchangeWiring::connectAnnualTab(annual::AnnualTab* tab, shell::TdmMain& dm, shell::Session& session,
+                                      common::Platform& platform, ui::Prompter& prompter)
+{
+    auto* wiring = new ExchangeWiring(dm, session, platform, prompter, tab);
+    if (QAction* load = tab->action(QString::fromLatin1(shell::names::loadFromDisk)))
+        QObject::connect(load, &QAction::triggered, wiring,
+                         [wiring] { wiring->openLoad(exchange::Report::Annual); });
+    if (QAction* out = tab->action(QStringLiteral("ToolButtonOutYear")))
+        QObject::connect(out, &QAction::triggered, wiring,
+                         [wiring] { wiring->openUnload(exchange::Report::Annual); });
+}
+
+exchange::ExchangeDialogContext ExchangeWiring::context(exchange::Report report) const
+{
+    exchange::ExchangeDialogContext c;
+    c.database = &m_dm.pFIBDatabase1();
+    c.transaction = &m_dm.pFIBTransaction1();
+    c.commit = [dm = &m_dm] { dm->Commitbase(); };
+    c.prompter = &m_prompter;
+    c.report = report;
+    c.currentYear = QDate::currentDate().year();
+    c.accessGroup = m_session.accessGroup;
+    c.login = m_session.login;
+    c.workFolder = m_dm.programDir();
+    c.tempFolder = m_platform.tempDir();
+    c.lastLoadPath = [dm = &m_dm] { return dm->lastLoadPath(); };
+    c.setLastLoadPath = [dm = &m_dm](const QString& path) { dm->setLastLoadPath(path); };
+    // Institution and form lists read here until the selection lists are offered to other tabs.
+    try {
+        db::Transaction tr(m_dm.pFIBDatabase1(), db::Transaction::readParameters());
+        c.institutions = exchange::ExchangeCatalogue::institutionNames(tr, report);
+        // The institution chosen on the annual tab, when it is one.
+        db::Statement chosen(tr, report == exchange::Report::Annual
+                                     ? QStringLiteral("select name_lpu from lpu where id_lpu = :k")
+                                     : QStringLiteral("select name_lpu from lpu_kvartal where id_lpu = :k"));
+        chosen.set(QStringLiteral("k"), m_session.idLpu);
+        c.institution = chosen.scalar().toString().trimmed();
+    } catch (const db::Error& e) {
+        m_prompter.message(e.message(), QStringLiteral("Гранель"), ui::MessageKind::Error);
+    }
+    if (!c.institutions.contains(c.institution))
+        c.institution = c.institutions.value(0);
+    const int group = m_session.accessGroup;
+    c.formsOfYear = [db = &m_dm.pFIBDatabase1(), group](int year) {
+        try {
+            db::Transaction tr(*db, db::Transaction::readParameters());
+            return exchange::ExchangeCatalogue::formNames(tr, year, group);
+        } catch (const db::Error&) {
+            return QStringList();
+        }
+    };
+    return c;
+}
+
+void ExchangeWiring::openUnload(exchange::Report report)
+{
+    if (!m_dm.connected())
+        return;
+    const auto c = context(report);
+    if (!m_out)
+        m_out = new exchange::TFormOut(c, m_window);
+    m_out->openFor(c);
+}
+
+void ExchangeWiring::openLoad(exchange::Report report)
+{
+    if (!m_dm.connected())
+        return;
+    const auto c = context(report);
+    if (!m_load)
+        m_load = new exchange::TFormLoad(c, m_window);
+    m_load->openFor(c);
+}

@@ -1,0 +1,53 @@
+// Connects the load and unload buttons of the annual tab to the exchange windows, which are
+// created on first use and kept. The quarterly tab calls openUnload/openLoad with its own report.
+#pragma once
+
+#include "exchange/ExchangeFormat.h"
+
+#include <QObject>
+
+namespace annual {
+class AnnualTab;
+}
+namespace common {
+class Platform;
+}
+namespace shell {
+class TdmMain;
+struct Session;
+} // namespace shell
+namespace ui {
+class Prompter;
+}
+namespace exchange {
+class TFormOut;
+class TFormLoad;
+struct ExchangeDialogContext;
+} // namespace exchange
+
+class ExchangeWiring : public QObject
+{
+public:
+    ExchangeWiring(shell::TdmMain& dm, shell::Session& session, common::Platform& platform,
+                   ui::Prompter& prompter, QWidget* window);
+    ~ExchangeWiring() override;
+
+    // Connects the annual tab's ToolButtonLoadYear and ToolButtonOutYear; the wiring lives as long
+    // as the tab.
+    static void connectAnnualTab(annual::AnnualTab* tab, shell::TdmMain& dm, shell::Session& session,
+                                 common::Platform& platform, ui::Prompter& prompter);
+
+    void openUnload(exchange::Report report);
+    void openLoad(exchange::Report report);
+
+private:
+    exchange::ExchangeDialogContext context(exchange::Report report) const;
+
+    shell::TdmMain& m_dm;
+    shell::Session& m_session;
+    common::Platform& m_platform;
+    ui::Prompter& m_prompter;
+    QWidget* m_window;
+    exchange::TFormOut* m_out = nullptr; // children of the window, created on first use
+    exchange::TFormLoad* m_load = nullptr;
+};
