@@ -2,6 +2,7 @@
 #include "SelectionWiring.h"
 
 #include "ExchangeWiring.h"
+#include "ControlWiring.h"
 #include "annual/AnnualTab.h"
 #include "common/NastrIni.h"
 #include "shell/AboutDialog.h"
@@ -111,6 +112,7 @@ void Application::buildPages()
 
 void Application::connectAnnualActions()
 {
+    ControlWiring::connectAnnualTab(m_annual, *m_dm, m_session, m_prompter);
     ExchangeWiring::connectAnnualTab(m_annual, *m_dm, m_session, m_platform, m_prompter);
     // The help button opens the user guide beside the program.
     QObject::connect(m_annual->action(QStringLiteral("ToolButton60")), &QAction::triggered, m_annual, [this] {
