@@ -1,9 +1,12 @@
 #include "annual/AnnualTab.h"
 
+#include "annual/AnnualTable.h"
+#include "sheet/SheetView.h"
 #include "shell/ActionNames.h"
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QToolBar>
@@ -58,6 +61,31 @@ AnnualTab::AnnualTab(QWidget* parent) : QWidget(parent)
 
     m_sheetArea = new QVBoxLayout;
     layout->addLayout(m_sheetArea, 1);
+    m_tableTitle = new QLabel(QStringLiteral(" т."), this);
+    m_tableTitle->setObjectName(QStringLiteral("LTableTitle"));
+    m_tableTitle->setWordWrap(true);
+    m_sheetArea->addWidget(m_tableTitle);
+    // The sheet fills the tab, so it follows every resize of the window.
+    m_sheetView = new sheet::SheetView(this);
+    m_sheetView->setObjectName(QStringLiteral("F2Book2"));
+    m_sheetView->hide();
+    m_sheetArea->addWidget(m_sheetView, 1);
+    auto* notes = new QHBoxLayout;
+    for (int i = 0; i < 2; ++i) {
+        m_notes[i] = new QLabel(this);
+        m_notes[i]->setObjectName(QStringLiteral("LNote%1").arg(i + 1));
+        m_notes[i]->hide();
+        notes->addWidget(m_notes[i]);
+    }
+    m_notes[0]->setStyleSheet(QStringLiteral("color: #008080"));
+    m_notes[1]->setStyleSheet(QStringLiteral("color: #ff0000"));
+    notes->addStretch(1);
+    m_sumLabel = new QLabel(QStringLiteral("СУММА = 0"), this);
+    m_sumLabel->setObjectName(QStringLiteral("LSumma"));
+    m_sumLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_sumLabel->hide();
+    notes->addWidget(m_sumLabel);
+    m_sheetArea->addLayout(notes);
 
     auto* foot = new QHBoxLayout;
     m_memo = new QLineEdit(this);
@@ -83,6 +111,28 @@ QAction* AnnualTab::addAction(const char* name, const QString& label, const QStr
         a->setShortcutContext(Qt::WindowShortcut);
     }
     return a;
+}
+
+void AnnualTab::showView(const AnnualView& view)
+{
+    m_sheetView->setVisible(view.sheetVisible);
+    m_tableTitle->setText(view.title);
+    for (int i = 0; i < 2; ++i) {
+        m_notes[i]->setText(view.notes.value(i));
+        m_notes[i]->setVisible(i < view.notes.size());
+    }
+    m_sumLabel->setText(view.sumText);
+    m_sumLabel->setVisible(view.sumVisible);
+    auto apply = [this](const char* name, const std::optional<bool>& on) {
+        if (on)
+            if (QAction* a = action(QLatin1String(name)))
+                a->setEnabled(*on);
+    };
+    apply(shell::names::saveTable, view.saveEnabled);
+    apply(shell::names::deleteTable, view.deleteEnabled);
+    apply(shell::names::loadFromDisk, view.loadEnabled);
+    if (view.sheetVisible)
+        m_sheetView->setFocus();
 }
 
 QAction* AnnualTab::action(const QString& name) const

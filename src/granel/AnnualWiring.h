@@ -1,0 +1,27 @@
+// Connects the buttons, keys and sheet of the annual tab to the annual table logic: open, save,
+// close, delete, one or both years, the sum of the selection, the form description, the
+// unsaved-figures question when the main window closes.
+#pragma once
+
+namespace annual {
+class AnnualTab;
+}
+namespace common {
+class Platform;
+}
+namespace shell {
+class TdmMain;
+class TForm1;
+struct Session;
+} // namespace shell
+namespace ui {
+class Prompter;
+}
+
+namespace granel {
+
+// The wiring lives as long as the tab (it is a child object of it).
+void wireAnnualTab(annual::AnnualTab& tab, shell::TdmMain& dm, shell::Session& session,
+                   ui::Prompter& prompter, common::Platform& platform, shell::TForm1& form1);
+
+} // namespace granel
