@@ -1,6 +1,7 @@
 #include "Application.h"
 #include "SelectionWiring.h"
 
+#include "AnnualWiring.h"
 #include "ExchangeWiring.h"
 #include "ControlWiring.h"
 #include "annual/AnnualTab.h"
@@ -112,6 +113,7 @@ void Application::buildPages()
 
 void Application::connectAnnualActions()
 {
+    granel::wireAnnualTab(*m_annual, *m_dm, m_session, m_prompter, m_platform, *m_form1);
     ControlWiring::connectAnnualTab(m_annual, *m_dm, m_session, m_prompter);
     ExchangeWiring::connectAnnualTab(m_annual, *m_dm, m_session, m_platform, m_prompter);
     // The help button opens the user guide beside the program.
