@@ -1,0 +1,188 @@
+// Opening and saving a large annual table (300 rows by 25 columns, figures of both years) through
+// the annual table logic, beside a baseline in the same run: the same figures read by one select
+// per year and written by one prepared update per row.
+#include "annual/AnnualTable.h"
+#include "common/Platform.h"
+#include "db/Database.h"
+#include "db/Decimal.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+#include "granelctl/ReportDatabaseBuilder.h"
+#include "sheet/Workbook.h"
+#include "shell/Session.h"
+#include "ui/Progress.h"
+#include "ui/Prompter.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int Rows = 300;
+constexpr int Cols = 25;
+constexpr int Year = 2024;
+constexpr int Lpu = 150100;
+
+class SilentPrompter final : public ui::Prompter
+{
+public:
+    void message(const QString&, const QString&, ui::MessageKind) override {}
+    ui::Answer question(const QString&, const QString&, ui::Buttons, ui::Answer) override
+    {
+        return ui::Answer::Ok;
+    }
+    std::optional<QString> askText(const QString&, const QString&, const QString&) override { return {}; }
+    std::optional<QString> chooseOpenFile(const QString&, const QString&, const QString&) override
+    {
+        return {};
+    }
+    std::optional<QString> chooseSaveFile(const QString&, const QString&, const QString&) override
+    {
+        return {};
+    }
+    std::optional<QString> chooseFolder(const QString&, const QString&) override { return {}; }
+};
+
+void fill(db::Database& database)
+{
+    db::Transaction tr(database);
+    for (int id : {1, 2}) {
+        db::Statement t(tr, "insert into tables (id_tabl, yeary, forma, tabl, name, name_short) values "
+                            "(:i, :y, 30, 1000, 'bench', 'ф.30')");
+        t.set("i", id);
+        t.set("y", Year - 2 + id);
+        t.execute();
+        db::Statement g(tr, "insert into grafs (id_tabl, ncol, rang, grafa, format_col, format) values "
+                            "(:i, :c, :c, :g, :fc, '0')");
+        g.set("i", id);
+        for (int c = 0; c <= Cols; ++c) {
+            g.set("c", c);
+            g.set("g",
+                  c == 0 ? QString("Наименование") : QString("Раздел %1//Графа %2").arg((c + 1) / 2).arg(c));
+            g.set("fc", c % 2 == 1 && c < Cols ? QString("(2,1)//(1,1)//") : QString("(1,1)//(1,1)//"));
+            g.execute();
+        }
+        db::Statement s(
+            tr, "insert into stroki (id_tabl, nstr, rang, stroka, format) values (:i, :n, :n, :s, '0')");
+        s.set("i", id);
+        for (int n = 1; n <= Rows; ++n) {
+            s.set("n", n);
+            s.set("s", QString("Показатель строки %1 с довольно длинным наименованием").arg(n));
+            s.execute();
+        }
+    }
+    QString cols, params;
+    for (int k = 1; k <= Cols; ++k) {
+        cols += QString(", data_%1").arg(k);
+        params += QString(", :d%1").arg(k);
+    }
+    db::Statement d(tr,
+                    QString("insert into data_obl (yeary, id_lpu, id_tabl, nstr%1) values (:y, :l, :t, :n%2)")
+                        .arg(cols, params));
+    d.set("l", Lpu);
+    for (int id : {1, 2}) {
+        d.set("y", Year - 2 + id);
+        d.set("t", id);
+        for (int n = 1; n <= Rows; ++n) {
+            d.set("n", n);
+            for (int k = 1; k <= Cols; ++k)
+                d.set(QString("d%1").arg(k), db::Decimal::fromDouble(n * 10 + k + id, 4));
+            d.execute();
+        }
+    }
+    tr.commit();
+}
+
+double ms(qint64 ns)
+{
+    return ns / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTemporaryDir dir;
+    db::Database database;
+    reportdb::ReportDatabaseBuilder::createFile(database, dir.filePath("bench.fdb"), false);
+    reportdb::ReportDatabaseBuilder::applySchema(database);
+    fill(database);
+
+    // Baseline: the figures of both years by one select each, then one prepared update per row.
+    QElapsedTimer timer;
+    timer.start();
+    {
+        db::Transaction tr(database);
+        QString sql = "select nstr";
+        for (int k = 1; k <= Cols; ++k)
+            sql += QString(", data_%1").arg(k);
+        sql += " from data_obl where yeary = :y and id_lpu = :l and id_tabl = :t order by nstr";
+        double sum = 0;
+        for (int id : {1, 2}) {
+            db::Statement st(tr, sql);
+            st.set("y", Year - 2 + id);
+            st.set("l", Lpu);
+            st.set("t", id);
+            st.execute();
+            while (st.next())
+                for (int k = 1; k <= Cols; ++k)
+                    sum += st.value(k).toDouble();
+        }
+        if (sum < 0)
+            std::puts("");
+    }
+    const qint64 plainRead = timer.nsecsElapsed();
+    timer.restart();
+    {
+        db::Transaction tr(database);
+        QString sets;
+        for (int k = 1; k <= Cols; ++k)
+            sets += QString("%1data_%2 = :d%2").arg(k == 1 ? "" : ", ").arg(k);
+        db::Statement st(tr, "update data_obl set " + sets +
+                                 " where yeary = :y and id_lpu = :l and id_tabl = 2 and nstr = :n");
+        st.set("y", Year);
+        st.set("l", Lpu);
+        for (int n = 1; n <= Rows; ++n) {
+            st.set("n", n);
+            for (int k = 1; k <= Cols; ++k)
+                st.set(QString("d%1").arg(k), db::Decimal::fromDouble(n + k, 4));
+            st.execute();
+        }
+        tr.commit();
+    }
+    const qint64 plainWrite = timer.nsecsElapsed();
+
+    // The annual table: open (layout, both years, comparison, title heights) and save.
+    db::Transaction shared(database);
+    shell::Session session;
+    session.fio = "Bench";
+    session.accessGroup = 2;
+    SilentPrompter prompter;
+    ui::NullProgress progress;
+    common::FixedPlatform platform;
+    sheet::Workbook book;
+    annual::AnnualTable table(database, shared, session, prompter, progress, platform, book);
+    timer.restart();
+    const bool opened = table.OpenTablYear({Year, "ф.30", "1000", Lpu, Year, false});
+    table.MinusYear();
+    const qint64 open = timer.nsecsElapsed();
+    timer.restart();
+    const bool saved = table.SaveTablYear();
+    const qint64 save = timer.nsecsElapsed();
+    if (!opened || !saved) {
+        std::fprintf(stderr, "annual bench: the table could not be opened or saved\n");
+        return 1;
+    }
+
+    std::printf("annual table %d rows x %d columns, both years\n", Rows, Cols);
+    std::printf("  open  %8.1f ms   plain read of both years  %8.1f ms   ratio %6.1f\n", ms(open),
+                ms(plainRead), double(open) / plainRead);
+    std::printf("  save  %8.1f ms   plain prepared updates    %8.1f ms   ratio %6.1f\n", ms(save),
+                ms(plainWrite), double(save) / plainWrite);
+    return 0;
+}
