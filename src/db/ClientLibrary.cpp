@@ -2,6 +2,9 @@
 
 #include "db/Wire.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QLibrary>
 
@@ -40,6 +43,18 @@ void registerShutdown(ShutdownFunction f)
     g_shutdowns[g_shutdownCount++] = f;
 }
 
+// A program shipped with its own engine folder (bin/firebird, see make-firebird-root.sh) runs the
+// embedded engine from there, so that two programs of one workstation can share a local database
+// file. An engine root chosen by the environment wins.
+void useEngineFolderBesideProgram()
+{
+    if (!qEnvironmentVariableIsEmpty("FIREBIRD") || !QCoreApplication::instance())
+        return;
+    const QString root = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("firebird"));
+    if (QFileInfo::exists(root + QStringLiteral("/firebird.conf")))
+        qputenv("FIREBIRD", QFile::encodeName(root));
+}
+
 } // namespace
 
 ClientLibrary::ClientLibrary(Firebird::IMaster* master)
@@ -58,6 +73,8 @@ std::shared_ptr<ClientLibrary> ClientLibrary::forName(const QString& name)
         return found;
 
     std::shared_ptr<ClientLibrary> client;
+    static std::once_flag engineFolder;
+    std::call_once(engineFolder, useEngineFolderBesideProgram);
     if (linked) {
         client = std::make_shared<ClientLibrary>(Firebird::fb_get_master_interface());
         registerShutdown(&fb_shutdown);
