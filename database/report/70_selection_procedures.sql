@@ -19,8 +19,9 @@
        out_spisokshort_form  ":" list of the short names of the forms that have a catalogue
                              version in force for the year (the greatest tables.yeary not above
                              it, max_yeary empty, 0 or not below the year), by form number; for an
-                             institution or consolidation with a form text (":30:12:") only the
-                             forms it lists.
+                             institution or consolidation with a form text only the forms it
+                             lists: "+30(-1000,2000),12;" (a form after "+" or "," and before ",",
+                             ";" or "(", the text the presence check reads) or the older ":30:12:".
        out_spisok_tabl       ";" list of the table numbers of the chosen form's version in force.
        out_nameraion, out_namelpu, out_nameformashort, out_nameforma, out_idlpu
                              the chosen items: the requested ones when they are in the lists;
@@ -153,7 +154,10 @@ begin
       into :forma, :year_update
   do
   begin
-    if (coalesce(trim(forms), '') = '' or forms containing (':' || forma || ':')) then
+    if (coalesce(trim(forms), '') = '' or forms containing (':' || forma || ':')
+        or forms containing ('+' || forma || ',') or forms containing ('+' || forma || ';')
+        or forms containing ('+' || forma || '(') or forms containing (',' || forma || ',')
+        or forms containing (',' || forma || ';') or forms containing (',' || forma || '(')) then
     begin
       name_short = null;
       name = null;
