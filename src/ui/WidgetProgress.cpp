@@ -17,10 +17,15 @@ void WidgetProgress::setRange(int minimum, int maximum)
 
 void WidgetProgress::setPosition(int position)
 {
-    if (m_gauge && m_gauge->value() != position) {
+    if (!m_gauge || m_gauge->value() == position)
+        return;
+    // A position below the range (0 at the end of a run over 1..N) empties the gauge; Qt would
+    // ignore it and leave the gauge full.
+    if (position < m_gauge->minimum())
+        m_gauge->reset();
+    else
         m_gauge->setValue(position);
-        repaint();
-    }
+    repaint();
 }
 
 void WidgetProgress::setMemo(const QString& text)

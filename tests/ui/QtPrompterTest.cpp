@@ -48,6 +48,10 @@ TEST(WidgetProgress, DrivesGaugeAndMemo)
     EXPECT_EQ(gauge.maximum(), 10);
     EXPECT_EQ(gauge.value(), 4);
     EXPECT_EQ(memo.text(), QStringLiteral("Таблица 1000"));
+    progress.setRange(1, 10);
+    progress.setPosition(10);
+    progress.setPosition(0); // the end of a run over 1..10
+    EXPECT_EQ(gauge.value(), gauge.minimum() - 1);
 }
 
 } // namespace
