@@ -11,7 +11,7 @@
 #include "sheet/Workbook.h"
 #include "shell/Session.h"
 #include "ui/Progress.h"
-#include "ui/Prompter.h"
+#include "ui/UnattendedPrompter.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -25,26 +25,6 @@ constexpr int Rows = 300;
 constexpr int Cols = 25;
 constexpr int Year = 2024;
 constexpr int Lpu = 150100;
-
-class SilentPrompter final : public ui::Prompter
-{
-public:
-    void message(const QString&, const QString&, ui::MessageKind) override {}
-    ui::Answer question(const QString&, const QString&, ui::Buttons, ui::Answer) override
-    {
-        return ui::Answer::Ok;
-    }
-    std::optional<QString> askText(const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<QString> chooseOpenFile(const QString&, const QString&, const QString&) override
-    {
-        return {};
-    }
-    std::optional<QString> chooseSaveFile(const QString&, const QString&, const QString&) override
-    {
-        return {};
-    }
-    std::optional<QString> chooseFolder(const QString&, const QString&) override { return {}; }
-};
 
 void fill(db::Database& database)
 {
@@ -162,7 +142,7 @@ int main(int argc, char** argv)
     shell::Session session;
     session.fio = "Bench";
     session.accessGroup = 2;
-    SilentPrompter prompter;
+    ui::UnattendedPrompter prompter(nullptr, ui::Answer::Ok);
     ui::NullProgress progress;
     common::FixedPlatform platform;
     sheet::Workbook book;

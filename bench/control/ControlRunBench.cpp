@@ -12,7 +12,7 @@
 #include "db/Transaction.h"
 #include "granelctl/ReportDatabaseBuilder.h"
 #include "ui/Progress.h"
-#include "ui/Prompter.h"
+#include "ui/UnattendedPrompter.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -23,26 +23,6 @@
 #include <QTextStream>
 
 namespace {
-
-class SilentPrompter final : public ui::Prompter
-{
-public:
-    void message(const QString&, const QString&, ui::MessageKind) override {}
-    ui::Answer question(const QString&, const QString&, ui::Buttons, ui::Answer) override
-    {
-        return ui::Answer::No;
-    }
-    std::optional<QString> askText(const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<QString> chooseOpenFile(const QString&, const QString&, const QString&) override
-    {
-        return {};
-    }
-    std::optional<QString> chooseSaveFile(const QString&, const QString&, const QString&) override
-    {
-        return {};
-    }
-    std::optional<QString> chooseFolder(const QString&, const QString&) override { return {}; }
-};
 
 double seconds(QElapsedTimer& t)
 {
@@ -203,7 +183,7 @@ int main(int argc, char** argv)
     out << "baseline: one select of institution " << lpu << "'s " << figureRows
         << " figure rows: " << baseline * 1000 << " ms\n";
 
-    SilentPrompter prompter;
+    ui::UnattendedPrompter prompter(nullptr, ui::Answer::No);
     ui::NullProgress progress;
     control::ControlSheetModel sheet;
     control::ControlRunner runner(tr, prompter, progress, sheet);

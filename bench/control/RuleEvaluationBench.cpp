@@ -17,7 +17,7 @@
 #include "db/ScriptRunner.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
-#include "ui/Prompter.h"
+#include "ui/UnattendedPrompter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,27 +37,6 @@ constexpr int FirstColumn = 3;
 constexpr int Columns = 12;
 constexpr int Year = 2024;
 constexpr int Lpu = 5001;
-
-class SilentPrompter final : public ui::Prompter
-{
-public:
-    int messages = 0;
-    void message(const QString&, const QString&, ui::MessageKind) override { ++messages; }
-    ui::Answer question(const QString&, const QString&, ui::Buttons, ui::Answer) override
-    {
-        return ui::Answer::No;
-    }
-    std::optional<QString> askText(const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<QString> chooseOpenFile(const QString&, const QString&, const QString&) override
-    {
-        return {};
-    }
-    std::optional<QString> chooseSaveFile(const QString&, const QString&, const QString&) override
-    {
-        return {};
-    }
-    std::optional<QString> chooseFolder(const QString&, const QString&) override { return {}; }
-};
 
 void createDatabase(db::Database& database, const QString& path)
 {
@@ -173,7 +152,7 @@ struct Pass
 
 Pass runRules(control::FigureSource& source, const QList<control::ControlRule>& rules)
 {
-    SilentPrompter prompter;
+    ui::UnattendedPrompter prompter(nullptr, ui::Answer::No);
     control::RuleEvaluator evaluator(source, prompter);
     control::RuleChecker checker(evaluator, prompter);
     const control::EvalScope scope{Lpu, control::ReportMode::Year, Year, 0};

@@ -16,7 +16,7 @@
 #include "exchange/Unloader.h"
 #include "granelctl/ReportDatabaseBuilder.h"
 #include "ui/Progress.h"
-#include "ui/Prompter.h"
+#include "ui/UnattendedPrompter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -33,27 +33,6 @@ namespace {
 constexpr int CurrentYear = 2025;
 constexpr int Year = 2024;
 constexpr int District = 25;
-
-class CountingPrompter final : public ui::Prompter
-{
-public:
-    QStringList messages;
-    void message(const QString& text, const QString&, ui::MessageKind) override { messages << text; }
-    ui::Answer question(const QString&, const QString&, ui::Buttons, ui::Answer) override
-    {
-        return ui::Answer::No;
-    }
-    std::optional<QString> askText(const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<QString> chooseOpenFile(const QString&, const QString&, const QString&) override
-    {
-        return {};
-    }
-    std::optional<QString> chooseSaveFile(const QString&, const QString&, const QString&) override
-    {
-        return {};
-    }
-    std::optional<QString> chooseFolder(const QString&, const QString&) override { return {}; }
-};
 
 void withoutYear(const QString& path)
 {
@@ -130,7 +109,7 @@ int main(int argc, char** argv)
     request.login = QStringLiteral("BENCH");
     QDir().mkpath(request.folder);
 
-    CountingPrompter prompter;
+    ui::UnattendedPrompter prompter(nullptr, ui::Answer::No);
     ui::NullProgress progress;
     qint64 unloadMs = 0, loadMs = 0, insertMs = 0;
     exchange::UnloadResult unloaded;
@@ -142,7 +121,7 @@ int main(int argc, char** argv)
         unloadMs = timer.elapsed();
     }
     if (!unloaded.done) {
-        std::fprintf(stderr, "unload failed: %s\n", qPrintable(prompter.messages.join(QLatin1Char('\n'))));
+        std::fprintf(stderr, "unload failed: %s\n", qPrintable(prompter.messages().join(QLatin1Char('\n'))));
         return 1;
     }
 
@@ -196,7 +175,7 @@ int main(int argc, char** argv)
     }
     if (!loaded.done || loaded.loaded != unloaded.figureRows) {
         std::fprintf(stderr, "load failed: %lld of %lld rows; %s\n", loaded.loaded, unloaded.figureRows,
-                     qPrintable(prompter.messages.join(QLatin1Char('\n'))));
+                     qPrintable(prompter.messages().join(QLatin1Char('\n'))));
         return 1;
     }
 

@@ -51,7 +51,7 @@ int runCheckRule(const QStringList& arguments, QTextStream& out, QTextStream& er
         database.attach(options->database);
         db::Transaction tr(database, db::Transaction::readParameters());
         control::DbFigureSource source(tr);
-        StreamPrompter prompter(err);
+        ui::UnattendedPrompter prompter(&err);
         control::RuleEvaluator evaluator(source, prompter);
         control::RuleChecker checker(evaluator, prompter);
         const control::RuleCheckResult r = checker.check(rule, options->scope);

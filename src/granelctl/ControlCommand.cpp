@@ -79,7 +79,7 @@ int runControl(const QStringList& arguments, QTextStream& out, QTextStream& err)
         db::Database database;
         database.attach(options->database);
         db::Transaction tr(database, db::Transaction::readParameters());
-        StreamPrompter prompter(err);
+        ui::UnattendedPrompter prompter(&err);
         ui::NullProgress progress;
         control::ControlSheetModel sheet;
         control::ControlRunner runner(tr, prompter, progress, sheet);

@@ -2,40 +2,6 @@
 
 namespace granelctl {
 
-void StreamPrompter::message(const QString& text, const QString&, ui::MessageKind)
-{
-    m_stream << text << "\n";
-    m_stream.flush();
-}
-
-ui::Answer StreamPrompter::question(const QString& text, const QString&, ui::Buttons buttons, ui::Answer)
-{
-    // Nobody answers on the command line: the careful answer.
-    m_stream << text << "\n";
-    m_stream.flush();
-    return buttons == ui::Buttons::OkCancel ? ui::Answer::Cancel : ui::Answer::No;
-}
-
-std::optional<QString> StreamPrompter::askText(const QString&, const QString&, const QString&)
-{
-    return std::nullopt;
-}
-
-std::optional<QString> StreamPrompter::chooseOpenFile(const QString&, const QString&, const QString&)
-{
-    return std::nullopt;
-}
-
-std::optional<QString> StreamPrompter::chooseSaveFile(const QString&, const QString&, const QString&)
-{
-    return std::nullopt;
-}
-
-std::optional<QString> StreamPrompter::chooseFolder(const QString&, const QString&)
-{
-    return std::nullopt;
-}
-
 std::optional<QString> takeOption(QStringList& args, const QString& name)
 {
     const int at = static_cast<int>(args.indexOf(name));

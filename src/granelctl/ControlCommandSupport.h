@@ -1,9 +1,9 @@
-// What the rule commands of granelctl (eval, check-rule) share: reading their common options and a
-// prompter that writes the evaluator's messages to standard error.
+// What the rule commands of granelctl (eval, check-rule) share: reading their common options. Their
+// messages go to standard error through ui::UnattendedPrompter.
 #pragma once
 
 #include "control/RuleEvaluator.h"
-#include "ui/Prompter.h"
+#include "ui/UnattendedPrompter.h"
 
 #include <QStringList>
 #include <QTextStream>
@@ -11,25 +11,6 @@
 #include <optional>
 
 namespace granelctl {
-
-class StreamPrompter final : public ui::Prompter
-{
-public:
-    explicit StreamPrompter(QTextStream& stream) : m_stream(stream) {}
-    void message(const QString& text, const QString& caption, ui::MessageKind kind) override;
-    ui::Answer question(const QString& text, const QString& caption, ui::Buttons buttons,
-                        ui::Answer defaultAnswer) override;
-    std::optional<QString> askText(const QString& caption, const QString& prompt,
-                                   const QString& initial) override;
-    std::optional<QString> chooseOpenFile(const QString& caption, const QString& folder,
-                                          const QString& filter) override;
-    std::optional<QString> chooseSaveFile(const QString& caption, const QString& suggested,
-                                          const QString& filter) override;
-    std::optional<QString> chooseFolder(const QString& caption, const QString& folder) override;
-
-private:
-    QTextStream& m_stream;
-};
 
 // --database PATH --lpu K --year Y [--kvartal P]; the options a command reads itself are taken out
 // of args first. Nothing (with the reason written to err) when an option is missing or wrong.

@@ -28,7 +28,7 @@ int runEval(const QStringList& arguments, QTextStream& out, QTextStream& err)
         database.attach(options->database);
         db::Transaction tr(database, db::Transaction::readParameters());
         control::DbFigureSource source(tr);
-        StreamPrompter prompter(err);
+        ui::UnattendedPrompter prompter(&err);
         control::RuleEvaluator evaluator(source, prompter);
         const control::SideResult r = evaluator.evaluate(args[0], options->scope);
         out << r.value.toString() << "\n" << r.list << "\n" << r.rows << "\n" << r.cols << "\n";

@@ -34,7 +34,7 @@ int runLoad(const QStringList& args, QTextStream& out, QTextStream& err)
         db::Database database;
         database.attach(options->database);
         db::Transaction tr(database);
-        StreamPrompter prompter(err);
+        ui::UnattendedPrompter prompter(&err);
         ui::NullProgress progress;
         const exchange::LoadResult result = exchange::Loader(tr, prompter, progress).run(options->request);
         out << result.loaded << " of " << result.selected << " records loaded, " << result.registrations

@@ -29,7 +29,7 @@ int runUnload(const QStringList& args, QTextStream& out, QTextStream& err)
     try {
         db::Database database;
         database.attach(options->database);
-        StreamPrompter prompter(err);
+        ui::UnattendedPrompter prompter(&err);
         ui::NullProgress progress;
         const exchange::UnloadResult result =
             exchange::Unloader(database, prompter, progress).run(options->request);

@@ -35,3 +35,28 @@ TEST(ScriptedPrompter, UnexpectedOrMismatchedPromptsThrow)
 }
 
 } // namespace
+
+#include "ui/UnattendedPrompter.h"
+
+#include <QTextStream>
+
+namespace {
+
+TEST(UnattendedPrompter, GivesTheCarefulAnswerAndKeepsEveryText)
+{
+    QString written;
+    QTextStream stream(&written);
+    ui::UnattendedPrompter careful(&stream);
+    careful.message(QStringLiteral("Таблица удалена"), {}, ui::MessageKind::Information);
+    EXPECT_EQ(careful.question(QStringLiteral("Удалить?"), {}, ui::Buttons::YesNo, ui::Answer::Yes), ui::Answer::No);
+    EXPECT_EQ(careful.question(QStringLiteral("Сохранить?"), {}, ui::Buttons::OkCancel, ui::Answer::Ok),
+              ui::Answer::Cancel);
+    EXPECT_FALSE(careful.askText({}, {}, {}).has_value());
+    EXPECT_EQ(careful.messages().size(), 3);
+    EXPECT_EQ(written, QStringLiteral("Таблица удалена\nУдалить?\nСохранить?\n"));
+
+    ui::UnattendedPrompter agreeing(nullptr, ui::Answer::Ok);
+    EXPECT_EQ(agreeing.question(QStringLiteral("?"), {}, ui::Buttons::OkCancel, ui::Answer::Cancel), ui::Answer::Ok);
+}
+
+} // namespace
