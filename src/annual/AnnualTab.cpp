@@ -1,5 +1,6 @@
 #include "annual/AnnualTab.h"
 
+#include "annual/AnnualCorrection.h"
 #include "annual/AnnualTable.h"
 #include "sheet/SheetView.h"
 #include "shell/ActionNames.h"
@@ -9,8 +10,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QStringList>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace annual {
 
@@ -58,6 +62,14 @@ AnnualTab::AnnualTab(QWidget* parent) : QWidget(parent)
     addAction("ToolButton60", QStringLiteral("?"), QStringLiteral("Справка"));
     addAction("ToolButton61", QStringLiteral("Модернизация"),
               QStringLiteral("Отчёт по программе модернизации"));
+    // The error-correction mode of control: continue after saving, leave the mode.
+    m_toolBar->addSeparator();
+    addAction("abcNext", QStringLiteral("Продолжить КОНТРОЛЬ "),
+              QStringLiteral("Сохранить таблицу и продолжить контроль"))
+        ->setVisible(false);
+    addAction("abcExit", QStringLiteral("Выйти из РЕЖИМА ИСПРАВЛЕНИЯ"),
+              QStringLiteral("Выйти из режима исправления ошибок"))
+        ->setVisible(false);
 
     m_sheetArea = new QVBoxLayout;
     layout->addLayout(m_sheetArea, 1);
@@ -123,10 +135,17 @@ void AnnualTab::showView(const AnnualView& view)
     }
     m_sumLabel->setText(view.sumText);
     m_sumLabel->setVisible(view.sumVisible);
+    // A control held by the error-correction mode takes the new state when the mode ends.
     auto apply = [this](const char* name, const std::optional<bool>& on) {
-        if (on)
-            if (QAction* a = action(QLatin1String(name)))
-                a->setEnabled(*on);
+        QAction* a = on ? action(QLatin1String(name)) : nullptr;
+        if (!a)
+            return;
+        for (auto& [held, state] : m_held)
+            if (held.data() == a) {
+                state = *on;
+                return;
+            }
+        a->setEnabled(*on);
     };
     apply(shell::names::saveTable, view.saveEnabled);
     apply(shell::names::deleteTable, view.deleteEnabled);
@@ -138,6 +157,130 @@ void AnnualTab::showView(const AnnualView& view)
 QAction* AnnualTab::action(const QString& name) const
 {
     return findChild<QAction*>(name);
+}
+
+AnnualTab::~AnnualTab() = default;
+
+bool AnnualTab::enabledOf(const QObject* control)
+{
+    if (const auto* a = qobject_cast<const QAction*>(control))
+        return a->isEnabled();
+    if (const auto* w = qobject_cast<const QWidget*>(control))
+        return w->isEnabled();
+    return false;
+}
+
+void AnnualTab::setEnabledOf(QObject* control, bool enabled)
+{
+    if (auto* a = qobject_cast<QAction*>(control))
+        a->setEnabled(enabled);
+    else if (auto* w = qobject_cast<QWidget*>(control))
+        w->setEnabled(enabled);
+}
+
+QList<QObject*> AnnualTab::tableControls(bool withOpen, bool withForm) const
+{
+    QStringList names = {QStringLiteral("ToolButton17"),
+                         QStringLiteral("ToolButton18"),
+                         QStringLiteral("ToolButton20"),
+                         QStringLiteral("ToolButton21"),
+                         QStringLiteral("ToolButton22"),
+                         QStringLiteral("ToolButton23"),
+                         QLatin1String(shell::names::deleteTable),
+                         QLatin1String(shell::names::loadFromDisk),
+                         QStringLiteral("ToolButtonOutYear"),
+                         QStringLiteral("E1Year"),
+                         QStringLiteral("CB1Raion"),
+                         QStringLiteral("CB1LPU"),
+                         QStringLiteral("btnYearlyFindLPU")};
+    if (withOpen)
+        names.prepend(QStringLiteral("ToolButton9"));
+    if (withForm)
+        names << QStringLiteral("CB1Form");
+    QList<QObject*> out;
+    for (const QString& name : names) {
+        if (QAction* a = action(name))
+            out << a;
+        else if (auto* w = findChild<QWidget*>(name))
+            out << w;
+    }
+    return out;
+}
+
+void AnnualTab::hold(QObject* control)
+{
+    for (const auto& held : m_held)
+        if (held.first.data() == control)
+            return;
+    m_held.append({QPointer<QObject>(control), enabledOf(control)});
+    setEnabledOf(control, false);
+}
+
+bool AnnualTab::saveEnabled() const
+{
+    const QAction* save = action(QLatin1String(shell::names::saveTable));
+    // Without a table laid out there is nothing to correct, whatever the button shows.
+    return save && save->isEnabled() && m_correction && m_correction->tableOpen();
+}
+
+void AnnualTab::setTableControlsEnabled(bool enabled)
+{
+    if (!enabled) {
+        for (QObject* control : tableControls(true, true))
+            hold(control);
+        return;
+    }
+    // Every control goes back to the state it had (or was given) before the mode held it, so the
+    // rights of the user's group and of the open table stay as they were.
+    const auto held = std::exchange(m_held, {});
+    for (const auto& [control, state] : held)
+        if (control)
+            setEnabledOf(control, state);
+}
+
+void AnnualTab::setCorrectionControlsVisible(bool visible)
+{
+    for (const char* name : {"abcNext", "abcExit"})
+        if (QAction* a = action(QLatin1String(name)))
+            a->setVisible(visible);
+    if (visible)
+        for (QObject* control : tableControls(false, false))
+            hold(control);
+}
+
+bool AnnualTab::openTable(const control::CorrectionTarget& target)
+{
+    if (!m_correction)
+        return false;
+    return m_correction->openTable(target);
+}
+
+void AnnualTab::reduceToReportingPeriod()
+{
+    if (m_correction)
+        m_correction->reduceToReportingPeriod();
+}
+
+QList<int> AnnualTab::tableRowNumbers() const
+{
+    return m_correction ? m_correction->tableRowNumbers() : QList<int>{};
+}
+
+void AnnualTab::colourCells(const control::CellColouring& cells)
+{
+    if (m_correction)
+        m_correction->colourCells(cells);
+    m_sheetView->viewport()->update();
+}
+
+QString AnnualTab::tableSelectorText() const
+{
+    return m_correction ? m_correction->tableSelectorText() : QString();
+}
+
+bool AnnualTab::save()
+{
+    return m_correction && m_correction->save();
 }
 
 } // namespace annual

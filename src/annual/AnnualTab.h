@@ -1,8 +1,16 @@
 // The annual tab "Годовой отчет": the selection bar, the tool bar, the annual sheet and, at the
 // foot, the one-line status memo and the gauge; the sheet F2Book2 with the table title above it and
-// the colour notes and the sum label under it.
+// the colour notes and the sum label under it. In the error-correction mode of control the tab is
+// the run's host: it shows the continue and leave buttons (abcNext, abcExit), holds its table
+// controls and selectors disabled while the mode lasts, and passes the table's part to the
+// AnnualCorrection set on it.
 #pragma once
 
+#include "control/ControlCorrectionHost.h"
+
+#include <QList>
+#include <QPair>
+#include <QPointer>
 #include <QWidget>
 
 class QAction;
@@ -19,12 +27,14 @@ class SheetView;
 
 namespace annual {
 
+class AnnualCorrection;
 struct AnnualView;
 
-class AnnualTab : public QWidget
+class AnnualTab : public QWidget, public control::ControlCorrectionHost
 {
 public:
     explicit AnnualTab(QWidget* parent = nullptr);
+    ~AnnualTab() override;
 
     QToolBar* toolBar() const { return m_toolBar; }
     // The action with the given object name (ToolButton9, ToolButton16, ...), or null.
@@ -42,7 +52,28 @@ public:
     void showView(const AnnualView& view);
     QProgressBar* gauge() const { return m_gauge; }
 
+    // The table's part of the error-correction mode (not owned; null: no table can be opened).
+    void setCorrection(AnnualCorrection* correction) { m_correction = correction; }
+
+    // ControlCorrectionHost.
+    bool saveEnabled() const override;
+    void setTableControlsEnabled(bool enabled) override;
+    void setCorrectionControlsVisible(bool visible) override;
+    bool openTable(const control::CorrectionTarget& target) override;
+    void reduceToReportingPeriod() override;
+    QList<int> tableRowNumbers() const override;
+    void colourCells(const control::CellColouring& cells) override;
+    QString tableSelectorText() const override;
+    bool save() override;
+
 private:
+    // The table controls and selectors (open, control, close, sum, empty form, document, print,
+    // delete, load, unload; year, district, institution and form), found by their names.
+    QList<QObject*> tableControls(bool withOpen, bool withForm) const;
+    // Disables a control for the mode, remembering the state it returns to.
+    void hold(QObject* control);
+    static bool enabledOf(const QObject* control);
+    static void setEnabledOf(QObject* control, bool enabled);
     QAction* addAction(const char* name, const QString& label, const QString& hint,
                        const QKeySequence& shortcut = {});
 
@@ -55,6 +86,9 @@ private:
     QLabel* m_tableTitle;
     QLabel* m_notes[2];
     QLabel* m_sumLabel;
+    AnnualCorrection* m_correction = nullptr;
+    // Controls held disabled by the error-correction mode, with the state they return to.
+    QList<QPair<QPointer<QObject>, bool>> m_held;
 };
 
 } // namespace annual

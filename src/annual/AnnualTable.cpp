@@ -766,6 +766,12 @@ bool AnnualTable::SaveTablYear()
     return ok;
 }
 
+bool AnnualTable::saveClicked()
+{
+    m_session.unsaved = false;
+    return SaveTablYear();
+}
+
 bool AnnualTable::closeTable()
 {
     if (m_session.unsaved && shell::Session::isInstitution(m_session.idLpu)) {

@@ -96,6 +96,9 @@ public:
     void PlusYear();
     // Saves every data row; false when a row could not be saved (the unsaved flag is set again).
     bool SaveTablYear();
+    // The save button (and continuing control after a correction): clears the unsaved flag, then
+    // SaveTablYear.
+    bool saveClicked();
     // The close button: asks about unsaved figures first; false when the person kept the table.
     bool closeTable();
     // Releases the user's annual locks and forgets the open table.

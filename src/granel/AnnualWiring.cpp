@@ -2,8 +2,10 @@
 
 #include "SelectionWiring.h"
 
+#include "annual/AnnualCorrection.h"
 #include "annual/AnnualTab.h"
 #include "annual/AnnualTable.h"
+#include "annual/OpenFromSelection.h"
 #include "catalog/FormApproval.h"
 #include "catalog/YearSelection.h"
 #include "common/Platform.h"
@@ -34,10 +36,7 @@ public:
           m_progress(tab.gauge(), tab.memo())
     {
         on("ToolButton9", [this] { open(); });
-        on(shell::names::saveTable, [this] {
-            m_session.unsaved = false;
-            table().SaveTablYear();
-        });
+        on(shell::names::saveTable, [this] { table().saveClicked(); });
         on("ToolButton18", [this] { table().closeTable(); });
         on(shell::names::deleteTable, [this] { table().deleteTable(); });
         on("ToolButton26", [this] { table().MinusYear(); });
@@ -91,6 +90,19 @@ private:
                                                             m_tab.sheetView()->workbook());
             m_table->setCommitbase([this] { m_dm.Commitbase(); });
         }
+        // The error-correction mode of control opens its table the way the open button does.
+        if (!m_correction)
+            if (catalog::YearSelection* sel = selection()) {
+                m_correction = std::make_unique<annual::AnnualCorrection>(
+                    m_dm.pFIBTransaction1(), *sel, m_tab.sheetView()->workbook(), m_prompter,
+                    [this] { return m_table.get(); },
+                    [this] {
+                        const bool opened = open();
+                        show();
+                        return opened;
+                    });
+                m_tab.setCorrection(m_correction.get());
+            }
         return *m_table;
     }
 
@@ -100,26 +112,15 @@ private:
         return wiring ? &wiring->yearSelection() : nullptr;
     }
 
-    void open()
+    bool open()
     {
         catalog::YearSelection* sel = selection();
-        if (!sel || sel->lpuText().trimmed().isEmpty()) {
+        if (!sel) {
             m_prompter.message(QStringLiteral("Не указано учреждение/свод"));
-            return;
+            return false;
         }
-        annual::OpenRequest request;
-        request.year = sel->yearText().trimmed().toInt();
-        request.form = sel->formText();
-        request.table = sel->tablText();
-        // The institution key and the catalogue year in force for the chosen texts.
-        sel->SmenaLpuTabl_Year(sel->raionText(), sel->lpuText(), request.year, request.form.trimmed(),
-                               QStringLiteral("form"), QStringLiteral("idlpu_year"), &request.idLpu,
-                               &request.layoutYear);
-        request.formApproved = SelectionWiring::find(&m_tab)->formApproval().isApproved(
-            request.year, sel->lpuText(), request.form.trimmed());
-        table().setRefreshLists([sel] { sel->CB1FormChange(sel->formText()); });
-        if (table().OpenTablYear(request))
-            table().MinusYear();
+        return annual::openFromSelection(table(), *sel, &SelectionWiring::find(&m_tab)->formApproval(),
+                                         m_prompter);
     }
 
     void show()
@@ -139,6 +140,7 @@ private:
     common::Platform& m_platform;
     ui::WidgetProgress m_progress;
     std::unique_ptr<annual::AnnualTable> m_table;
+    std::unique_ptr<annual::AnnualCorrection> m_correction;
 };
 
 } // namespace

@@ -1,0 +1,35 @@
+#include "annual/OpenFromSelection.h"
+
+#include "annual/AnnualTable.h"
+#include "catalog/FormApproval.h"
+#include "catalog/YearSelection.h"
+#include "ui/Prompter.h"
+
+namespace annual {
+
+bool openFromSelection(AnnualTable& table, catalog::YearSelection& selection, catalog::FormApproval* approval,
+                       ui::Prompter& prompter)
+{
+    if (selection.lpuText().trimmed().isEmpty()) {
+        prompter.message(QStringLiteral("Не указано учреждение/свод"));
+        return false;
+    }
+    OpenRequest request;
+    request.year = selection.yearText().trimmed().toInt();
+    request.form = selection.formText();
+    request.table = selection.tablText();
+    // The institution key and the catalogue year in force for the chosen texts.
+    selection.SmenaLpuTabl_Year(selection.raionText(), selection.lpuText(), request.year,
+                                request.form.trimmed(), QStringLiteral("form"), QStringLiteral("idlpu_year"),
+                                &request.idLpu, &request.layoutYear);
+    request.formApproved =
+        approval && approval->isApproved(request.year, selection.lpuText(), request.form.trimmed());
+    catalog::YearSelection* sel = &selection;
+    table.setRefreshLists([sel] { sel->CB1FormChange(sel->formText()); });
+    if (!table.OpenTablYear(request))
+        return false;
+    table.MinusYear();
+    return true;
+}
+
+} // namespace annual
