@@ -26,11 +26,18 @@ AnnualTab::AnnualTab(QWidget* parent) : QWidget(parent)
     m_selectionBar = new QHBoxLayout;
     layout->addLayout(m_selectionBar);
 
+    // Two rows of tools: the open table and its control on the first, exchange, documents and
+    // services on the second, so that every button stays in sight on an ordinary screen.
     m_toolBar = new QToolBar(this);
     m_toolBar->setObjectName(QStringLiteral("ToolBarYear"));
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    layout->addWidget(m_toolBar);
+    auto* services = new QToolBar(this);
+    services->setObjectName(QStringLiteral("ToolBarYearServices"));
+    for (QToolBar* bar : {m_toolBar, services}) {
+        bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        layout->addWidget(bar);
+    }
     // Every action of the tab, with its hint; their work is connected by the subsystem that owns it.
+    m_currentBar = m_toolBar;
     addAction("ToolButton9", QStringLiteral("Открыть"), QStringLiteral("Открыть таблицу (Ctrl + O)"),
               QKeySequence(Qt::CTRL | Qt::Key_O));
     addAction(shell::names::saveTable, QStringLiteral("Сохранить"),
@@ -45,6 +52,15 @@ AnnualTab::AnnualTab(QWidget* parent) : QWidget(parent)
     addAction("ToolButton20", QStringLiteral("Σ"), QStringLiteral("Сумма значений выделенных ячеек"));
     m_toolBar->addSeparator();
     addAction("ToolButton17", QStringLiteral("Контроль"), QStringLiteral("Контроль"));
+    // The error-correction mode of control: continue after saving, leave the mode.
+    addAction("abcNext", QStringLiteral("Продолжить КОНТРОЛЬ "),
+              QStringLiteral("Сохранить таблицу и продолжить контроль"))
+        ->setVisible(false);
+    addAction("abcExit", QStringLiteral("Выйти из РЕЖИМА ИСПРАВЛЕНИЯ"),
+              QStringLiteral("Выйти из режима исправления ошибок"))
+        ->setVisible(false);
+
+    m_currentBar = services;
     addAction(shell::names::recalculateConsolidations, QStringLiteral("Своды"),
               QStringLiteral("Пересчёт сводов"));
     addAction(shell::names::loadFromDisk, QStringLiteral("Загрузка"),
@@ -52,24 +68,16 @@ AnnualTab::AnnualTab(QWidget* parent) : QWidget(parent)
     addAction("ToolButtonOutYear", QStringLiteral("Выгрузка"), QStringLiteral("Выгрузка данных на диск"));
     addAction(shell::names::annualUpdate, QStringLiteral("Обновление"),
               QStringLiteral("Обновление для годового"));
-    m_toolBar->addSeparator();
+    services->addSeparator();
     addAction("ToolButton21", QStringLiteral("Пустая форма"), QStringLiteral("Получение пустой формы"));
     addAction("ToolButton22", QStringLiteral("Документ"), QStringLiteral("Формирование отчетной формы"));
     addAction("ToolButton23", QStringLiteral("Печать"), QStringLiteral("Печать таблицы"));
     addAction("ToolButton46", QStringLiteral("О форме"), QStringLiteral("Сведения о форме"));
     addAction("ToolButtonDemograf", QStringLiteral("Демография"), QStringLiteral("Демография"));
-    m_toolBar->addSeparator();
-    addAction("ToolButton60", QStringLiteral("?"), QStringLiteral("Справка"));
+    services->addSeparator();
+    addAction("ToolButton60", QStringLiteral("Справка"), QStringLiteral("Справка"));
     addAction("ToolButton61", QStringLiteral("Модернизация"),
               QStringLiteral("Отчёт по программе модернизации"));
-    // The error-correction mode of control: continue after saving, leave the mode.
-    m_toolBar->addSeparator();
-    addAction("abcNext", QStringLiteral("Продолжить КОНТРОЛЬ "),
-              QStringLiteral("Сохранить таблицу и продолжить контроль"))
-        ->setVisible(false);
-    addAction("abcExit", QStringLiteral("Выйти из РЕЖИМА ИСПРАВЛЕНИЯ"),
-              QStringLiteral("Выйти из режима исправления ошибок"))
-        ->setVisible(false);
 
     m_sheetArea = new QVBoxLayout;
     layout->addLayout(m_sheetArea, 1);
@@ -98,6 +106,8 @@ AnnualTab::AnnualTab(QWidget* parent) : QWidget(parent)
     m_sumLabel->hide();
     notes->addWidget(m_sumLabel);
     m_sheetArea->addLayout(notes);
+    // Takes the room of a hidden sheet, so that the title stays at the top.
+    m_sheetArea->addStretch(0);
 
     auto* foot = new QHBoxLayout;
     m_memo = new QLineEdit(this);
@@ -115,7 +125,7 @@ AnnualTab::AnnualTab(QWidget* parent) : QWidget(parent)
 QAction* AnnualTab::addAction(const char* name, const QString& label, const QString& hint,
                               const QKeySequence& shortcut)
 {
-    auto* a = m_toolBar->addAction(label);
+    auto* a = m_currentBar->addAction(label);
     a->setObjectName(QLatin1String(name));
     a->setToolTip(hint);
     if (!shortcut.isEmpty()) {

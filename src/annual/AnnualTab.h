@@ -78,6 +78,7 @@ private:
                        const QKeySequence& shortcut = {});
 
     QToolBar* m_toolBar;
+    QToolBar* m_currentBar = nullptr; // where addAction puts the next action
     QHBoxLayout* m_selectionBar;
     QVBoxLayout* m_sheetArea;
     QLineEdit* m_memo;
