@@ -117,7 +117,8 @@ LpuSearchDialog::LpuSearchDialog(const QList<LpuRow>& rows, LpuDirectory* direct
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->verticalHeader()->hide();
-    m_list->setColumnWidth(0, 50);
+    // Wide enough for a seven-digit institution key.
+    m_list->setColumnWidth(0, m_list->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 12);
     m_list->setItemDelegate(new MatchDelegate(m_search, m_list));
     m_list->installEventFilter(this);
     if (m_proxy->rowCount() > 0)
@@ -218,7 +219,7 @@ bool LpuSearchDialog::eventFilter(QObject* watched, QEvent* event)
 void LpuSearchDialog::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    m_list->setColumnWidth(1, std::max(50, m_list->width() - 50 - 35));
+    m_list->setColumnWidth(1, std::max(50, m_list->width() - m_list->columnWidth(0) - 35));
 }
 
 void LpuSearchDialog::showConsolidations()
