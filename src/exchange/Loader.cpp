@@ -256,6 +256,37 @@ LoadResult Loader::load(const ExchangeRequest& request, bool& storing)
     for (int i = 1; i <= 25; ++i)
         dataNames << QStringLiteral("data_%1").arg(i);
 
+    // The catalogue rows that the file itself writes need no empty row first: the update call
+    // creates them with their figures. Only a row whose update fails gets its empty row after all.
+    QHash<std::pair<qint64, qint64>, QSet<qint64>> rowsInFile;
+    for (const qint64 index : selected) {
+        const dbase::DbfRecord record = figures.record(index);
+        const auto tabl = integer(record, fTabl);
+        const auto nstr = integer(record, fNstr);
+        if (!tabl || !nstr)
+            continue;
+        if (annual && (request.allForms ? ExchangeFormat::isExcludedFromAllForms(int(*tabl))
+                                        : !allowed.contains(int(*tabl))))
+            continue;
+        rowsInFile[{*integer(record, fLpu), *tabl}].insert(*nstr);
+    }
+    const auto addEmptyRow = [&](qint64 lpu, qint64 tabl, int nstr) {
+        add.clearParameters();
+        add.set(QStringLiteral("YEARY"), request.year);
+        if (!annual)
+            add.set(QStringLiteral("kvartal"), quarter);
+        add.set(QStringLiteral("id_lpu"), lpu);
+        add.set(QStringLiteral("id_tabl"), tabl);
+        for (const QString& name : dataNames)
+            add.set(name, 0);
+        add.set(QStringLiteral("nstr"), nstr);
+        try {
+            add.execute();
+        } catch (const db::Error&) {
+            // A row that cannot be created is left to the update call.
+        }
+    };
+
     storing = true;
     std::optional<qint64> previousTabl, previousLpu;
     qint64 position = 0;
@@ -280,22 +311,10 @@ LoadResult Loader::load(const ExchangeRequest& request, bool& storing)
                     list << catalogueRows.value(0).toInt();
                 rows = rowsOfTable.insert(int(*tabl), list);
             }
-            add.clearParameters();
-            add.set(QStringLiteral("YEARY"), request.year);
-            if (!annual)
-                add.set(QStringLiteral("kvartal"), quarter);
-            add.set(QStringLiteral("id_lpu"), *lpu);
-            add.set(QStringLiteral("id_tabl"), *tabl);
-            for (const QString& name : dataNames)
-                add.set(name, 0);
-            for (const int nstr : *rows) {
-                add.set(QStringLiteral("nstr"), nstr);
-                try {
-                    add.execute();
-                } catch (const db::Error&) {
-                    // A row that cannot be created is left to the update call below.
-                }
-            }
+            const QSet<qint64>& written = rowsInFile[{*lpu, *tabl}];
+            for (const int nstr : *rows)
+                if (!written.contains(nstr))
+                    addEmptyRow(*lpu, *tabl, nstr);
         }
         if (loadIt) {
             update.clearParameters();
@@ -326,6 +345,8 @@ LoadResult Loader::load(const ExchangeRequest& request, bool& storing)
             } catch (const db::Error& e) {
                 ++result.failedCalls;
                 error(e.message());
+                if (nstr && rowsOfTable.value(int(*tabl)).contains(int(*nstr)))
+                    addEmptyRow(*lpu, *tabl, int(*nstr));
             }
         }
         if (++position % 500 == 0)

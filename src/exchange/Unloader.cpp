@@ -20,34 +20,50 @@ namespace {
 
 const QString kCaption = QStringLiteral("Гранель");
 
-// The where clause of the figures query and its parameters.
+// The figures query of one institution and the institutions it is run for, in key order. A district
+// is read member by member: each member's rows come by the primary key prefix (year, institution),
+// which is cheaper on a large figures table than one query that tests every row of the year
+// against the district's membership.
 struct FigureQuery
 {
-    QString where;
+    QString where; // selects the rows of the institution :n
     QList<std::pair<QString, db::Value>> parameters;
+    QList<int> keys;
 
-    void bind(db::Statement& st) const
+    void bind(db::Statement& st, int key) const
     {
         for (const auto& [name, value] : parameters)
             st.set(name, value);
+        st.set(QStringLiteral("n"), key);
     }
 };
 
-FigureQuery figureQuery(const ExchangeRequest& request, int key, int layoutYear)
+QList<int> districtMembers(db::Transaction& tr, const QString& lpuTable, const QString& needle)
+{
+    db::Statement st(tr, QStringLiteral("select id_lpu from %1 where id_lpu > 1000 and swod containing :d "
+                                        "order by id_lpu")
+                             .arg(lpuTable));
+    st.set(QStringLiteral("d"), needle);
+    st.execute();
+    QList<int> keys;
+    while (st.next()) {
+        const int member = st.value(0).toInt();
+        if (keys.isEmpty() || keys.last() != member)
+            keys << member;
+    }
+    return keys;
+}
+
+FigureQuery figureQuery(db::Transaction& tr, const ExchangeRequest& request, int key, int layoutYear)
 {
     FigureQuery q;
     if (request.report == Report::Annual) {
-        q.where = QStringLiteral(" from data_obl where yeary = :y");
+        q.where = QStringLiteral(" from data_obl where yeary = :y and id_lpu = :n");
         q.parameters.push_back({QStringLiteral("y"), request.year});
-        if (ExchangeFormat::isDistrict(key)) {
-            // The annual district takes the members whose membership text holds the plain number.
-            q.where += QStringLiteral(
-                " and id_lpu in (select id_lpu from lpu where id_lpu > 1000 and swod containing :d)");
-            q.parameters.push_back({QStringLiteral("d"), QString::number(key)});
-        } else {
-            q.where += QStringLiteral(" and id_lpu = :n");
-            q.parameters.push_back({QStringLiteral("n"), key});
-        }
+        // The annual district takes the members whose membership text holds the plain number.
+        q.keys = ExchangeFormat::isDistrict(key)
+                     ? districtMembers(tr, QStringLiteral("lpu"), QString::number(key))
+                     : QList<int>{key};
         if (request.formChosen()) {
             q.where += QStringLiteral(
                 " and id_tabl in (select id_tabl from tables where yeary <= :cy and forma in "
@@ -57,17 +73,12 @@ FigureQuery figureQuery(const ExchangeRequest& request, int key, int layoutYear)
             q.parameters.push_back({QStringLiteral("f"), request.form});
         }
     } else {
-        q.where = QStringLiteral(" from data_kvartal where yeary = :y and kvartal = :q");
+        q.where = QStringLiteral(" from data_kvartal where yeary = :y and kvartal = :q and id_lpu = :n");
         q.parameters.push_back({QStringLiteral("y"), request.year});
         q.parameters.push_back({QStringLiteral("q"), ExchangeFormat::quarterFromText(request.quarter)});
-        if (ExchangeFormat::isDistrict(key)) {
-            q.where += QStringLiteral(
-                " and id_lpu in (select id_lpu from lpu_kvartal where id_lpu > 1000 and swod containing :d)");
-            q.parameters.push_back({QStringLiteral("d"), QStringLiteral(":%1:").arg(key)});
-        } else {
-            q.where += QStringLiteral(" and id_lpu = :n");
-            q.parameters.push_back({QStringLiteral("n"), key});
-        }
+        q.keys = ExchangeFormat::isDistrict(key)
+                     ? districtMembers(tr, QStringLiteral("lpu_kvartal"), QStringLiteral(":%1:").arg(key))
+                     : QList<int>{key};
     }
     return q;
 }
@@ -132,11 +143,14 @@ UnloadResult Unloader::unload(const ExchangeRequest& request)
 
     const int layoutYear =
         request.formChosen() ? ExchangeCatalogue::layoutYear(tr, request.year, request.form) : 0;
-    const FigureQuery query = figureQuery(request, key, layoutYear);
+    const FigureQuery query = figureQuery(tr, request, key, layoutYear);
 
     db::Statement count(tr, QStringLiteral("select count(*)") + query.where);
-    query.bind(count);
-    const qint64 rows = count.scalar().toInt64();
+    qint64 rows = 0;
+    for (const int member : query.keys) {
+        query.bind(count, member);
+        rows += count.scalar().toInt64();
+    }
     if (rows == 0) {
         m_progress.setMemo({});
         m_progress.setPosition(0);
@@ -152,8 +166,8 @@ UnloadResult Unloader::unload(const ExchangeRequest& request)
         const int fUpdate = 1, fLpu = 2 + offset, fTabl = 3 + offset, fNstr = 4 + offset, fData = 5 + offset;
         db::Statement st(tr, QStringLiteral("select *") + query.where +
                                  QStringLiteral(" order by id_lpu, id_tabl, nstr"));
-        query.bind(st);
-        st.execute();
+        query.bind(st, query.keys.value(0));
+        st.prepare();
         const int cUpdate = st.fieldIndex(QStringLiteral("update_time"));
         const int cLpu = st.fieldIndex(QStringLiteral("id_lpu"));
         const int cTabl = st.fieldIndex(QStringLiteral("id_tabl"));
@@ -166,20 +180,24 @@ UnloadResult Unloader::unload(const ExchangeRequest& request)
         m_progress.setMemo(QStringLiteral("Выгрузка данных на диск"));
         m_progress.setRange(0, int(std::min<qint64>(rows, std::numeric_limits<int>::max())));
         qint64 written = 0;
-        while (st.next()) {
-            figures.setInteger(0, request.year);
-            if (report == Report::Quarterly)
-                figures.setInteger(2, quarter);
-            const QString updateTime = st.value(cUpdate).toString().trimmed();
-            figures.setText(fUpdate, updateTime.isEmpty() ? nowText : updateTime);
-            figures.setInteger(fLpu, st.value(cLpu).toInt64());
-            figures.setInteger(fTabl, st.value(cTabl).toInt64());
-            figures.setInteger(fNstr, st.value(cNstr).toInt64());
-            for (int i = 0; i < 25; ++i)
-                figures.setNumber(fData + i, number(st.value(cData[i])));
-            figures.appendRecord();
-            if (++written % 1000 == 0)
-                m_progress.setPosition(int(std::min<qint64>(written, std::numeric_limits<int>::max())));
+        for (const int member : query.keys) {
+            query.bind(st, member);
+            st.execute();
+            while (st.next()) {
+                figures.setInteger(0, request.year);
+                if (report == Report::Quarterly)
+                    figures.setInteger(2, quarter);
+                const QString updateTime = st.value(cUpdate).toString().trimmed();
+                figures.setText(fUpdate, updateTime.isEmpty() ? nowText : updateTime);
+                figures.setInteger(fLpu, st.value(cLpu).toInt64());
+                figures.setInteger(fTabl, st.value(cTabl).toInt64());
+                figures.setInteger(fNstr, st.value(cNstr).toInt64());
+                for (int i = 0; i < 25; ++i)
+                    figures.setNumber(fData + i, number(st.value(cData[i])));
+                figures.appendRecord();
+                if (++written % 1000 == 0)
+                    m_progress.setPosition(int(std::min<qint64>(written, std::numeric_limits<int>::max())));
+            }
         }
         figures.close();
         result.figureRows = written;

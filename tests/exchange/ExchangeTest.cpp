@@ -477,6 +477,39 @@ TEST_F(ExchangeTest, FiguresAreCommittedBeforeTheRegistrationStep)
     EXPECT_EQ(db::Statement(tr, "select count(*) from data_obl").scalar().toInt(), 3);
 }
 
+TEST_F(ExchangeTest, ACatalogueRowWhoseFiguresAreRefusedIsStillCreatedEmpty)
+{
+    ExchangeFixture from;
+    from.figure(150100, exchangetest::kForm30Staff, 1, 1);
+    from.figure(150100, exchangetest::kForm30Staff, 2, 2);
+    ASSERT_TRUE(unload(from, from.request(150100)).done);
+    // Row 2 carries a change time longer than the database keeps, so its update call fails.
+    const QString out = from.work.filePath("out/");
+    QByteArray data = readFile(out + "data.dbf");
+    const qsizetype headerLength = 32 + 32 * 30 + 1, recordLength = 1 + 4 + 50 + 3 * 15 + 25 * 15;
+    data.replace(headerLength + recordLength + 1 + 4, 50, QByteArray(50, 'x'));
+    QDir().mkpath(from.work.filePath("bad"));
+    const QString bad = testsupport::writeFile(from.work.filePath("bad/data.dbf"), data);
+    ExchangeFixture into;
+    const QString source = into.work.filePath("source");
+    QDir().mkpath(source);
+    dbase::ZipArchive::pack(source + "/year150100.zip", {{bad, {}}, {out + "reglpu.dbf", {}}});
+    ExchangeRequest r = into.request(150100);
+    r.folder = source;
+    prompter.clear();
+    const auto result = load(into, r);
+
+    EXPECT_TRUE(result.figuresCommitted);
+    EXPECT_EQ(result.loaded, 1);
+    EXPECT_EQ(result.failedCalls, 1);
+    // Every catalogue row of the table exists; the refused one holds zeros, as one the file lacks.
+    EXPECT_EQ(into.scalar("select count(*) from data_obl where id_lpu = 150100 and id_tabl = 100101").toInt(),
+              into.scalar("select count(*) from stroki where id_tabl = 100101").toInt());
+    EXPECT_EQ(into.scalar("select data_1 from data_obl where id_lpu = 150100 and nstr = 1").toInt(), 1);
+    EXPECT_EQ(into.scalar("select data_2 from data_obl where id_lpu = 150100 and nstr = 2").toInt(), 0);
+    EXPECT_TRUE(into.scalar("select update_time from data_obl where id_lpu = 150100 and nstr = 2").isNull());
+}
+
 TEST_F(ExchangeTest, LoadStopsWhenNothingIsSelected)
 {
     ExchangeFixture from;
