@@ -78,6 +78,7 @@ ExchangeDialog::ExchangeDialog(const ExchangeDialogContext& context, const QStri
 void ExchangeDialog::setContext(const ExchangeDialogContext& context, int year)
 {
     m_context = context;
+    m_folders->setPrompter(context.prompter);
     const bool annual = context.report == Report::Annual;
     for (QWidget* w : {static_cast<QWidget*>(m_formLabel), static_cast<QWidget*>(m_forms),
                        static_cast<QWidget*>(m_allForms)})

@@ -1,6 +1,8 @@
 // Folder and file lists of the exchange windows.
 #include "exchange/FolderPanel.h"
 
+#include "ui/Prompter.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -35,8 +37,9 @@ FolderPanel::FolderPanel(QWidget* parent) : QWidget(parent)
     layout->setColumnStretch(1, 1);
 
     connect(browse, &QToolButton::clicked, this, [this] {
-        const QString chosen =
-            QFileDialog::getExistingDirectory(this, QStringLiteral("Выбор папки"), m_folder);
+        const QString caption = QStringLiteral("Выбор папки");
+        const QString chosen = m_prompter ? m_prompter->chooseFolder(caption, m_folder).value_or(QString())
+                                          : QFileDialog::getExistingDirectory(this, caption, m_folder);
         if (!chosen.isEmpty())
             setFolder(chosen);
     });

@@ -7,12 +7,19 @@
 class QLineEdit;
 class QListWidget;
 
+namespace ui {
+class Prompter;
+}
+
 namespace exchange {
 
 class FolderPanel : public QWidget
 {
 public:
     explicit FolderPanel(QWidget* parent = nullptr);
+
+    // The button "..." asks this prompter for the folder (a folder dialog of its own when none).
+    void setPrompter(ui::Prompter* prompter) { m_prompter = prompter; }
 
     QString folder() const { return m_folder; }
     // Shows folder; false (and "Ошибка при обращении к диску") when it cannot be read.
@@ -26,6 +33,7 @@ private:
     QListWidget* m_folders;
     QListWidget* m_files;
     QString m_folder;
+    ui::Prompter* m_prompter = nullptr;
 };
 
 } // namespace exchange
