@@ -1,6 +1,7 @@
 // The unload: figures query, registration query, the two dBase tables and the archive.
 #include "exchange/Unloader.h"
 
+#include "db/Decimal.h"
 #include "db/Error.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
@@ -87,6 +88,15 @@ std::optional<double> number(const db::Value& value)
 {
     if (value.isNull())
         return std::nullopt;
+    if (value.type() == db::Value::Type::Decimal) {
+        // Units and power of ten both exact in a double: their quotient is correctly rounded, the
+        // same double as the decimal text gives, without the text.
+        const db::Decimal d = value.toDecimal();
+        constexpr qint64 exact = qint64(1) << 53;
+        static constexpr double powers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+        if (d.units() > -exact && d.units() < exact && d.scale() >= 0 && d.scale() <= 9)
+            return double(d.units()) / powers[d.scale()];
+    }
     return value.toDouble();
 }
 
