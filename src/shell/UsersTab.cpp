@@ -32,6 +32,7 @@ UsersTab::UsersTab(UserDirectory& directory, QWidget* parent) : QWidget(parent),
     lists->addRow(QStringLiteral("Логин:"), m_logins);
     lists->addRow(QStringLiteral("ФИО:"), m_fios);
     top->addLayout(lists);
+    top->setAlignment(lists, Qt::AlignTop);
 
     auto* groupBox = new QGroupBox(QStringLiteral("Уровни доступа"), this);
     groupBox->setObjectName(QStringLiteral("GROUP_DOSTUPRadioGroup"));
@@ -44,7 +45,7 @@ UsersTab::UsersTab(UserDirectory& directory, QWidget* parent) : QWidget(parent),
     }
     groupBox->setEnabled(false);
     groupBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    top->addWidget(groupBox);
+    top->addWidget(groupBox, 0, Qt::AlignTop);
 
     auto* buttons = new QVBoxLayout;
     auto* add = new QPushButton(QStringLiteral("Добавить"), this);
