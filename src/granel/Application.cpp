@@ -1,9 +1,9 @@
 #include "Application.h"
-#include "SelectionWiring.h"
 
 #include "AnnualWiring.h"
-#include "ExchangeWiring.h"
 #include "ControlWiring.h"
+#include "ExchangeWiring.h"
+#include "SelectionWiring.h"
 #include "annual/AnnualTab.h"
 #include "common/NastrIni.h"
 #include "shell/AboutDialog.h"
