@@ -1,0 +1,72 @@
+// The value of one form-47 cell: a column rule (an expression of the control-rule language) taken
+// for every institution of a list and summed with the list's signs, with these additions:
+//   "(суб)", "(фед)", "(мун)", "(село)"  only institutions of that category take part (a subtracted
+//                                        key never belongs to a category);
+//   "кол-во"                             the result counts institutions instead of summing: those of
+//                                        the named category (the last of суб, фед, мун, село in
+//                                        that order decides), or every listed key when the rule
+//                                        holds no "(";
+//   "12" in double quotes                a constant added once, subtracted when "-" stands right
+//                                        before the opening quote (the character before the quote
+//                                        goes with it);
+//   $150100+160100$                      this list replaces the row's or column's list for the cell.
+// Values are fixed point with four decimals. The same evaluation serves the conditions kept in the
+// database and the conditions workbook.
+#pragma once
+
+#include "common/FixedPoint.h"
+#include "form47/CodeList.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace control {
+class FigureSource;
+class RuleEvaluator;
+} // namespace control
+namespace ui {
+class Prompter;
+}
+
+namespace form47 {
+
+// The four institution categories of the conditions workbook's last sheet.
+struct Categories
+{
+    QSet<int> subject;   // "субъект"
+    QSet<int> federal;   // "федеральные"
+    QSet<int> municipal; // "муниципальные"
+    QSet<int> rural;     // "сельские"
+};
+
+class CellRule
+{
+public:
+    CellRule(control::FigureSource& source, ui::Prompter& prompter);
+    ~CellRule();
+
+    void setCategories(const Categories& categories) { m_categories = categories; }
+    // Keys that exist; when set, a listed key outside it fails the cell.
+    void setKnownKeys(const QSet<int>& keys) { m_known = keys; }
+    // Named in the evaluator's messages about unreadable figures.
+    void setRuleCode(const QString& code);
+
+    // The value of rule for the list in year; throws FormulaError when the rule cannot be
+    // evaluated. Messages about unreadable keys of a "$...$" list are added to listErrors.
+    FixedPoint evaluate(const QString& rule, const KeyList& list, int year,
+                        QStringList* listErrors = nullptr);
+
+private:
+    FixedPoint valueFor(const QString& expression, int key, int year);
+    bool inCategories(const QString& rule, const SignedKey& key) const;
+    int countInCategory(const QString& rule, const KeyList& list) const;
+
+    std::unique_ptr<control::RuleEvaluator> m_evaluator;
+    Categories m_categories;
+    QSet<int> m_known;
+};
+
+} // namespace form47
