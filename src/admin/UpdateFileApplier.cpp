@@ -1,0 +1,250 @@
+#include "admin/UpdateFileApplier.h"
+
+#include "db/Database.h"
+#include "db/Error.h"
+#include "db/Procedure.h"
+#include "db/ScriptRunner.h"
+#include "db/Transaction.h"
+#include "dbase/DbfTable.h"
+#include "dbase/Error.h"
+#include "ui/Progress.h"
+#include "ui/Prompter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <cmath>
+
+namespace admin {
+
+const QString UpdateFileApplier::questionCaption = QStringLiteral("Сообщение");
+
+namespace {
+
+// The script's text is shown with the question; a long one is cut.
+constexpr int shownScriptLength = 3000;
+
+} // namespace
+
+db::Value readUpdateField(const dbase::DbfTable& table, qint64 record, int field, FieldRead read)
+{
+    if (read == FieldRead::Text) {
+        const QString text = table.text(record, field);
+        if (text.trimmed().isEmpty())
+            return {};
+        return text;
+    }
+    const std::optional<double> number = table.number(record, field);
+    if (!number)
+        return {};
+    if (read == FieldRead::Number)
+        return *number;
+    return qint64(std::llround(*number));
+}
+
+UpdateFileApplier::UpdateFileApplier(db::Database& database, db::Transaction& mainTransaction,
+                                     ui::Prompter& prompter, ui::Progress& progress,
+                                     QList<UpdateFileKind> kinds, ScriptHandling scripts)
+    : m_database(database), m_main(mainTransaction), m_prompter(prompter), m_progress(progress),
+      m_kinds(std::move(kinds)), m_scripts(std::move(scripts))
+{
+}
+
+const UpdateFileKind* UpdateFileApplier::kindFor(const QString& fileName) const
+{
+    const QString lower = fileName.toLower();
+    for (const UpdateFileKind& kind : m_kinds)
+        if (kind.fileName == lower)
+            return &kind;
+    return nullptr;
+}
+
+bool UpdateFileApplier::isScript(const QString& fileName) const
+{
+    return m_scripts.enabled && fileName.toLower().contains(QLatin1String("sql"));
+}
+
+QStringList UpdateFileApplier::recognisedFiles(const QString& folder) const
+{
+    QStringList files;
+    const QStringList names = QDir(folder).entryList(QDir::Files, QDir::Name);
+    for (const QString& name : names)
+        if (kindFor(name) || isScript(name))
+            files << name;
+    return files;
+}
+
+bool UpdateFileApplier::ask(const QString& text)
+{
+    return m_prompter.question(text, questionCaption, ui::Buttons::OkCancel, ui::Answer::Ok) ==
+           ui::Answer::Ok;
+}
+
+QList<UpdateFileResult> UpdateFileApplier::applyFolder(const QString& folder,
+                                                       const UpdateFolderMessages& messages)
+{
+    QList<UpdateFileResult> results;
+    if (!QFileInfo(folder).isDir()) {
+        if (QDir().mkpath(folder))
+            m_prompter.message(messages.created, questionCaption);
+        else
+            m_prompter.message(messages.createFailed, questionCaption, ui::MessageKind::Error);
+        return results;
+    }
+    const QStringList files = recognisedFiles(folder);
+    if (files.isEmpty()) {
+        m_prompter.message(messages.noFiles, questionCaption);
+        return results;
+    }
+    const QDir dir(folder);
+    for (const QString& name : files) {
+        if (isScript(name) && !kindFor(name)) {
+            const QString path = dir.filePath(name);
+            const QString text = scriptText(path);
+            QString question = m_scripts.question.arg(name);
+            if (!text.isEmpty())
+                question += QStringLiteral("\n\n") + text.left(shownScriptLength) +
+                            (text.size() > shownScriptLength ? QStringLiteral("\n…") : QString());
+            if (!ask(question)) {
+                results << UpdateFileResult{name, UpdateFileResult::Outcome::Skipped, 0, {}};
+                continue;
+            }
+            results << applyScript(path);
+            continue;
+        }
+        const UpdateFileKind& kind = *kindFor(name);
+        if (!ask(kind.question)) {
+            results << UpdateFileResult{name, UpdateFileResult::Outcome::Skipped, 0, {}};
+            continue;
+        }
+        results << applyFile(dir.filePath(name), kind);
+        if (results.last().outcome == UpdateFileResult::Outcome::NotOpened)
+            break; // a file that cannot be opened ends the run
+    }
+    m_progress.setPosition(0);
+    return results;
+}
+
+UpdateFileResult UpdateFileApplier::applyFile(const QString& path, const UpdateFileKind& kind)
+{
+    UpdateFileResult result;
+    result.fileName = QFileInfo(path).fileName();
+    std::optional<dbase::DbfTable> table;
+    try {
+        table.emplace(path);
+    } catch (const dbase::Error& e) {
+        result.outcome = UpdateFileResult::Outcome::NotOpened;
+        result.error = e.message();
+        m_prompter.message(kind.openFailure, questionCaption, ui::MessageKind::Error);
+        return result;
+    }
+    try {
+        if (m_main.isActive())
+            m_main.commit();
+        applyRecords(*table, kind, result);
+        m_main.commit();
+        result.outcome = UpdateFileResult::Outcome::Applied;
+        m_prompter.message(kind.success, questionCaption);
+    } catch (const std::exception& e) {
+        if (!m_main.isActive())
+            m_main.start();
+        m_main.rollback();
+        result.outcome = UpdateFileResult::Outcome::Failed;
+        if (const auto* dbError = dynamic_cast<const db::Error*>(&e))
+            result.error = dbError->message();
+        else if (const auto* dbfError = dynamic_cast<const dbase::Error*>(&e))
+            result.error = dbfError->message();
+        else
+            result.error = QString::fromUtf8(e.what());
+        m_prompter.message(kind.failure + QStringLiteral("\n") + result.error, questionCaption,
+                           ui::MessageKind::Error);
+    }
+    m_progress.setPosition(0);
+    return result;
+}
+
+// The kind's deletes, then its procedure once per live record.
+void UpdateFileApplier::applyRecords(const dbase::DbfTable& table, const UpdateFileKind& kind,
+                                     UpdateFileResult& result)
+{
+    // Fields are found before the first statement: a missing required field fails the file at once.
+    QList<QPair<const UpdateParameter*, int>> bound;
+    for (const UpdateParameter& p : kind.parameters) {
+        const int field = table.fieldIndex(p.field);
+        if (field < 0 && p.optional)
+            continue;
+        if (field < 0)
+            table.requireField(p.field); // throws, naming the field and the file
+        bound << qMakePair(&p, field);
+    }
+    if (kind.beforeRecords)
+        kind.beforeRecords(m_main, table);
+    db::Procedure procedure(m_main, kind.procedure);
+    m_progress.setRange(0, int(table.recordCount()));
+    for (qint64 r = 0; r < table.recordCount(); ++r) {
+        m_progress.setPosition(int(r + 1));
+        if (table.isDeleted(r))
+            continue;
+        if (kind.beforeRecord)
+            kind.beforeRecord(m_main, table, r);
+        procedure.clearParameters();
+        for (const auto& [parameter, field] : bound) {
+            db::Value value = readUpdateField(table, r, field, parameter->read);
+            if (parameter->zeroAsNull && !value.isNull() && value.toDouble() == 0)
+                value = {};
+            procedure.set(parameter->parameter, value);
+        }
+        for (const auto& [name, value] : kind.constants)
+            procedure.set(name, value);
+        procedure.execute();
+        ++result.records;
+    }
+}
+
+QString UpdateFileApplier::scriptText(const QString& path) const
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    // Scripts are written in Windows-1251; a file that is valid UTF-8 is read as such.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (!utf8.hasError())
+        return text;
+    QStringDecoder cp1251("windows-1251");
+    return cp1251(bytes);
+}
+
+UpdateFileResult UpdateFileApplier::applyScript(const QString& path)
+{
+    UpdateFileResult result;
+    result.fileName = QFileInfo(path).fileName();
+    m_progress.setRange(0, 3);
+    m_progress.setPosition(1);
+    const QString text = scriptText(path);
+    try {
+        // The script's own transactions must not wait for ours.
+        if (m_main.isActive())
+            m_main.commit();
+        m_progress.setPosition(2);
+        db::ScriptRunner runner(m_database);
+        runner.run(text);
+        result.records = runner.executedCount();
+        result.outcome = UpdateFileResult::Outcome::Applied;
+        m_progress.setPosition(3);
+        m_prompter.message(m_scripts.success, questionCaption);
+    } catch (const db::Error& e) {
+        result.outcome = UpdateFileResult::Outcome::Failed;
+        result.error = e.message();
+        m_prompter.message(m_scripts.statementFailed + QStringLiteral("\n") + e.message(), questionCaption,
+                           ui::MessageKind::Error);
+        m_prompter.message(m_scripts.failure, questionCaption, ui::MessageKind::Error);
+    }
+    m_progress.setPosition(0);
+    return result;
+}
+
+} // namespace admin
