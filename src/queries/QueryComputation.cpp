@@ -1,0 +1,202 @@
+// The computation of the query sheet.
+#include "queries/QueryComputation.h"
+
+#include "control/RuleEvaluator.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+#include "sheet/Sheet.h"
+#include "ui/Progress.h"
+#include "ui/UnattendedPrompter.h"
+
+namespace queries {
+
+namespace {
+
+constexpr int kFirstRow = 9;
+constexpr int kLastRowLimit = 1000;
+constexpr int kLastColumnLimit = 254;
+
+QString trimmedRight(QString s)
+{
+    while (!s.isEmpty() && s.back().isSpace())
+        s.chop(1);
+    return s;
+}
+
+// A whole number, 0 for an empty text, nothing for anything else.
+std::optional<int> wholeNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return 0;
+    bool ok = false;
+    const int n = t.toInt(&ok);
+    if (ok)
+        return n;
+    const double d = t.toDouble(&ok);
+    if (ok && d == double(qint64(d)))
+        return int(d);
+    return std::nullopt;
+}
+
+} // namespace
+
+QueryComputation::QueryComputation(const PopulationTable& population, const QHash<int, QString>& swod,
+                                   control::FigureSource& figures, const QLocale& locale)
+    : m_population(population), m_swod(swod), m_figures(figures), m_locale(locale)
+{
+}
+
+QHash<int, QString> QueryComputation::readMemberships(db::Transaction& transaction)
+{
+    QHash<int, QString> out;
+    db::Statement st(transaction, QStringLiteral("select id_lpu, swod from lpu"));
+    st.execute();
+    while (st.next())
+        out.insert(st.value(QStringLiteral("ID_LPU")).toInt(), st.value(QStringLiteral("SWOD")).toString());
+    return out;
+}
+
+int QueryComputation::lastColumn(const sheet::Sheet& sheet)
+{
+    for (int col = kLastColumnLimit; col >= 3; --col)
+        if (!sheet.isEmpty(1, col))
+            return col;
+    return 0;
+}
+
+int QueryComputation::lastRow(const sheet::Sheet& sheet)
+{
+    for (int row = kLastRowLimit; row >= 8; --row)
+        if (!sheet.isEmpty(row, 7) || !sheet.isEmpty(row, 2))
+            return row;
+    return 0;
+}
+
+QueryCell QueryComputation::cellAt(const sheet::Sheet& s, QueryLayout layout, int row, int col)
+{
+    QueryCell c;
+    if (layout == QueryLayout::InstitutionsDown) {
+        c.expression = trimmedRight(s.text(7, col));
+        c.keyText = s.text(row, 2);
+        c.periodText = s.text(4, col);
+        c.yearText = s.text(3, col);
+    } else {
+        c.expression = trimmedRight(s.text(row, 2));
+        c.keyText = s.text(1, col);
+        c.periodText = s.text(row, 5);
+        c.yearText = s.text(row, 6);
+    }
+    return c;
+}
+
+std::optional<QString> QueryComputation::preparedExpression(const QueryCell& cell, QueryLayout layout,
+                                                            QString* why)
+{
+    auto fail = [why](const QString& reason) {
+        if (why)
+            *why = reason;
+        return std::nullopt;
+    };
+    const auto key = wholeNumber(cell.keyText);
+    if (!key)
+        return fail(QStringLiteral("the institution key is not a number"));
+    const auto year = wholeNumber(cell.yearText);
+    if (!year || *year <= 0)
+        return fail(QStringLiteral("the year is not a number"));
+    const auto period = wholeNumber(cell.periodText);
+    if (!period)
+        return fail(QStringLiteral("the period is not a number"));
+    const bool quarterly = !cell.periodText.trimmed().isEmpty();
+    const int demographyYear = quarterly ? *year - 1 : *year;
+
+    int area = *key;
+    if (QString::number(*key).size() >= 3) {
+        const auto it = m_swod.constFind(*key);
+        if (it == m_swod.constEnd())
+            return fail(QStringLiteral("institution %1 is not in the directory").arg(*key));
+        area = areaKey(*key, *it);
+    }
+    QString text = cell.expression;
+    if (hasPopulationPhrase(text)) {
+        const PopulationRow* population =
+            m_population.locate(demographyYear, area, *key, layout == QueryLayout::InstitutionsDown);
+        const PopulationRow* working = m_population.locate(demographyYear, area, *key, false);
+        const auto replaced = replacePopulationPhrases(text, population, working);
+        if (!replaced)
+            return fail(
+                QStringLiteral("no population figures for area %1 of %2").arg(area).arg(demographyYear));
+        text = *replaced;
+    }
+    if (text.contains(QLatin1String("period"))) {
+        const auto days = periodDays(*period);
+        if (!days)
+            return fail(QStringLiteral("period %1 has no day count").arg(*period));
+        text.replace(QLatin1String("period"), *days);
+    }
+    text.remove(QLatin1Char(' '));
+    return text;
+}
+
+std::optional<FixedPoint> QueryComputation::compute(const QueryCell& cell, QueryLayout layout, QString* why)
+{
+    const auto text = preparedExpression(cell, layout, why);
+    if (!text)
+        return std::nullopt;
+    const bool quarterly = !cell.periodText.trimmed().isEmpty();
+    control::EvalScope scope;
+    scope.idLpu = *wholeNumber(cell.keyText);
+    scope.year = *wholeNumber(cell.yearText);
+    scope.mode = quarterly ? control::ReportMode::Kvartal : control::ReportMode::Year;
+    scope.period = quarterly ? *wholeNumber(cell.periodText) : 0;
+    ui::UnattendedPrompter quiet;
+    try {
+        control::RuleEvaluator evaluator(m_figures, quiet, m_locale);
+        const control::SideResult r = evaluator.evaluate(*text, scope);
+        if (r.status != control::SideStatus::Evaluated || r.serverError) {
+            if (why)
+                *why = r.failure.isEmpty() ? quiet.messages().join(QLatin1Char(' ')) : r.failure;
+            return std::nullopt;
+        }
+        return r.value;
+    } catch (const std::exception& e) {
+        if (why)
+            *why = QString::fromUtf8(e.what());
+        return std::nullopt;
+    }
+}
+
+ComputationSummary QueryComputation::RashetFormul(sheet::Sheet& sheet, QueryLayout layout,
+                                                  ui::Progress& progress)
+{
+    ComputationSummary summary;
+    if (layout == QueryLayout::None)
+        return summary;
+    const int lastCol = lastColumn(sheet);
+    const int last = lastRow(sheet);
+    const int firstCol = layout == QueryLayout::InstitutionsDown ? 3 : 7;
+    progress.setRange(kFirstRow, std::max(kFirstRow, last));
+    for (int row = kFirstRow; row <= last; ++row) {
+        for (int col = firstCol; col <= lastCol; ++col) {
+            if (progress.cancelled()) {
+                summary.cancelled = true;
+                return summary;
+            }
+            const QueryCell cell = cellAt(sheet, layout, row, col);
+            if (cell.expression.isEmpty())
+                continue;
+            const auto value = compute(cell, layout);
+            if (value) {
+                sheet.setNumber(row, col, value->toDouble());
+                ++summary.computed;
+            } else {
+                sheet.setText(row, col, QStringLiteral("Err"));
+                ++summary.failed;
+            }
+        }
+        progress.setPosition(row);
+    }
+    return summary;
+}
+
+} // namespace queries
