@@ -1,0 +1,82 @@
+// The annual report form of one institution as a workbook (CreateFormLpuXls): the title page from
+// the title-page workbook of the year, the form sheet with every table of the form in the layout
+// year, the signature block, the print setup; saved to the output folder as NameFile + ".xlsx".
+// The blank form is the same workbook with empty value cells and no print header or footer.
+//
+// The builder fills a workbook the caller owns (the preview window's); when the request asks for
+// the preview, the result says so and the caller shows the workbook.
+#pragma once
+
+#include "documents/DocumentFolders.h"
+
+#include <QDate>
+#include <QString>
+
+namespace db {
+class Database;
+}
+namespace sheet {
+class Workbook;
+}
+namespace ui {
+class Prompter;
+class Progress;
+} // namespace ui
+
+namespace documents {
+
+class DocumentCatalog;
+
+struct AnnualDocumentRequest
+{
+    bool blank = false;
+    QString formShort;
+    bool notify = true;
+    bool show = false;
+    QString formats = QStringLiteral(":xls:");
+    QString institution; // as the institution selector shows it
+    int year = 0;        // reporting year
+    int idLpu = 0;       // from the selection procedure
+    int layoutYear = 0;  // catalogue year in force
+    QDate today = QDate::currentDate();
+};
+
+struct WorkbookResult
+{
+    bool built = false;   // false: the build stopped with a message, nothing saved
+    QString path;         // output path without extension
+    QString savedPath;    // the file written; empty when not saved
+    bool preview = false; // the caller opens the preview window on the workbook
+};
+
+class AnnualWorkbook
+{
+public:
+    AnnualWorkbook(db::Database& database, ui::Prompter& prompter, ui::Progress& progress,
+                   DocumentFolders folders);
+
+    // CreateFormLpuXls: builds the document into book (which is reset first).
+    WorkbookResult CreateFormLpuXls(sheet::Workbook& book, const AnnualDocumentRequest& request);
+
+private:
+    struct Build;
+    void readTitlePage(Build& b);
+    void fillTitlePage(Build& b);
+    void addFormSheet(Build& b);
+    bool layOutTables(Build& b);
+    void layOutTable(Build& b, int idTabl, int tabl, const QString& name);
+    void setUpPrint(Build& b);
+    void save(Build& b, WorkbookResult& result);
+
+    db::Database& m_database;
+    ui::Prompter& m_prompter;
+    ui::Progress& m_progress;
+    DocumentFolders m_folders;
+};
+
+// Saves the workbook as path + ".xlsx" when the format set asks for a workbook; on failure shows
+// the automatic-save message. Returns the file written, empty when none.
+QString saveDocument(sheet::Workbook& book, const QString& path, const QString& formats,
+                     ui::Prompter& prompter);
+
+} // namespace documents

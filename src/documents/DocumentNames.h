@@ -1,0 +1,23 @@
+// Where report documents go: NameFile for the annual documents and the quarterly document's name.
+// Both give the full path without extension; the caller adds ".xlsx" or ".docx". Dates in file
+// names use fixed formats, never the locale's.
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+namespace documents {
+
+// The institution's name as it goes into a file name: trimmed, without double quotes, parentheses
+// and full stops; characters that file systems refuse (/ \ : * ? < > | and control characters)
+// become "_".
+QString fileNamePart(const QString& institution);
+
+// NameFile: folder/<forma>f<year>_<institution>_от<D>_<M>_<YYYY> (D and M without leading zeros).
+QString NameFile(const QString& folder, const QString& institution, int forma, int year, const QDate& today);
+
+// The quarterly document: folder/<year>кв<period>_<institution>_от<DD>_<MM>_<YY>.
+QString quarterlyFileName(const QString& folder, const QString& institution, int year, int period,
+                          const QDate& today);
+
+} // namespace documents

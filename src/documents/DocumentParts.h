@@ -1,0 +1,31 @@
+// The parts every spreadsheet document shares: the signature block, the orientation lists, the
+// print header and footer and the print area of the preview.
+#pragma once
+
+#include "sheet/SheetTypes.h"
+
+#include <QString>
+
+namespace sheet {
+class Sheet;
+}
+
+namespace documents {
+
+// Writes the signature block under row counter r (texts at r + 2 .. r + 11, each merged across
+// columns 1-9, wrapped). Returns the last row written.
+int writeSignature(sheet::Sheet& sheet, int r, bool quarterly);
+
+// Orientation of the title page (list A) and of the form sheet (list B): true for portrait.
+bool portraitTitlePage(int forma, int year);
+bool portraitFormSheet(int forma, int year);
+
+// The footer of a document sheet: the path, the print date and time, the page and page count.
+QString documentFooter(const QString& path);
+// A text put into a print header or footer as it stands ("&" doubled so it is no code).
+QString literalHeaderText(const QString& text);
+
+// "$A$1:$L$R" of the preview: L the column after c = max(10, widest + 1).
+sheet::CellRange previewPrintArea(int lastRow, int widestColumnCount);
+
+} // namespace documents
