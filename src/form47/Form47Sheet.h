@@ -1,0 +1,110 @@
+// The form-47 sheet: the formation conditions of one form-47 table, year and variant in a sheet
+// (Open47Click), both years' rules side by side or the edited year's alone (Plus47, Minus47), saved
+// back to uslov_formir47 (SaveTabl47), and closed with the release of the user's table locks.
+//
+// Sheet columns: 1 row name, 2 row number, 3 institution-list formula (in the heading rows: the
+// height the open gave the row), then per data column k the previous year's rule (4 + 3(k-1)), the
+// edited year's rule (5 + 3(k-1)) and a spacer of width 0. Rows: headings 1..H, column numbers
+// H+1, years H+2, then one row per catalogue row.
+//
+// An open sheet belongs to the year, variant and table it was opened with: a save always writes
+// under those, whatever the tab's selectors show by then.
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace db {
+class Database;
+class Transaction;
+} // namespace db
+namespace sheet {
+class Sheet;
+class Workbook;
+} // namespace sheet
+namespace shell {
+struct Session;
+}
+namespace ui {
+class Progress;
+class Prompter;
+} // namespace ui
+
+namespace form47 {
+
+// Which conditions a sheet shows: reporting year, variant (47 or 48) and form-47 table number.
+struct SheetKey
+{
+    int year = 0;
+    int variant = 0;
+    int tabl = 0;
+    bool operator==(const SheetKey&) const = default;
+};
+
+class Form47Sheet
+{
+public:
+    Form47Sheet(db::Transaction& shared, shell::Session& session, ui::Prompter& prompter,
+                ui::Progress& progress, sheet::Workbook& book);
+
+    // Commitbase of the data module; by default the shared transaction is committed and restarted.
+    void setCommitbase(std::function<void()> commit) { m_commitbase = std::move(commit); }
+
+    // Open47Click: opens the conditions of key; false when nothing is shown (no such table, or the
+    // table is locked by another user).
+    bool Open47Click(const SheetKey& key);
+    // SaveTabl47: writes every data row as a condition of the opened year, variant and table;
+    // false when there is no open sheet or the database refused a row (then nothing is saved).
+    bool SaveTabl47();
+    // The close button: releases the user's table locks and forgets the sheet.
+    void close();
+    // "Все кварталы": both years' columns and the heading heights recorded at open.
+    void Plus47();
+    // "Только текущий": the edited year's columns only, heading heights measured anew.
+    void Minus47();
+
+    bool isOpen() const { return m_open.has_value(); }
+    std::optional<SheetKey> openKey() const { return m_open; }
+    int headingRows() const { return m_headingRows; }
+    int lastDataRow() const { return m_lastDataRow; }
+    int lastColumn() const { return m_lastColumn; }
+    int idTabl() const { return m_idTabl; }
+
+    static int prevColumn(int k) { return 4 + 3 * (k - 1); }
+    static int currColumn(int k) { return 5 + 3 * (k - 1); }
+
+private:
+    struct Column;
+    struct Row;
+    struct Condition;
+    sheet::Sheet& sheet();
+    void commitbase();
+    void releaseLocks();
+    bool lock(const SheetKey& key);
+    bool takesLock() const;
+    void layOut(const SheetKey& key, const QList<Column>& columns, const QList<Row>& rows,
+                const QHash<int, Condition>& current, const QHash<int, Condition>& previous);
+    int placeHeadings(const QList<Column>& columns);
+    void fitHeadingHeights(const QList<Column>& columns);
+    void fillRows(const QList<Row>& rows, int columnCount, const QHash<int, Condition>& current,
+                  const QHash<int, Condition>& previous);
+
+    db::Transaction& m_shared;
+    shell::Session& m_session;
+    ui::Prompter& m_prompter;
+    ui::Progress& m_progress;
+    sheet::Workbook& m_book;
+    std::function<void()> m_commitbase;
+
+    std::optional<SheetKey> m_open;
+    int m_idTabl = 0;
+    int m_headingRows = 0;
+    int m_lastDataRow = 0;
+    int m_lastColumn = 0;
+};
+
+} // namespace form47

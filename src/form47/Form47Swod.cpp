@@ -1,0 +1,89 @@
+// The run of the form-47 computation over the tables of the tab.
+#include "form47/Form47Swod.h"
+
+#include "db/Error.h"
+#include "form47/Form47Computation.h"
+#include "ui/Progress.h"
+#include "ui/Prompter.h"
+
+namespace form47 {
+
+namespace {
+
+const QString kCaption = QStringLiteral("Сообщение");
+
+// Shows the cells of a table that could not be computed.
+void reportFailures(ui::Prompter& prompter, const TableComputation& r)
+{
+    QStringList lines;
+    for (const CellFailure& f : r.failures)
+        lines << f.text();
+    prompter.message(QStringLiteral("Таблица %1 не рассчитана, её данные не сохранены:\n").arg(r.tabl) +
+                         lines.join(QLatin1Char('\n')),
+                     kCaption, ui::MessageKind::Warning);
+}
+
+} // namespace
+
+Form47Swod::Form47Swod(db::Database& database, ui::Prompter& prompter, ui::Progress& progress)
+    : m_database(database), m_prompter(prompter), m_progress(progress)
+{
+}
+
+bool Form47Swod::Swod47Click(int year, int variant, const QList<int>& tables)
+{
+    m_prompter.message(QStringLiteral(
+        "Внимание! Необходимо минимум два \"прохода\" для пересчета свода! Во втором \"проходе\" "
+        "пересчитываются "
+        "условия, ссылающиеся на 47 форму, которая расчитывается только при первом \"проходе\""));
+    if (m_prompter.question(QStringLiteral("Пересчитать свод Обл.-подчинение/Обл.-территория?"), kCaption,
+                            ui::Buttons::OkCancel, ui::Answer::Ok) != ui::Answer::Ok)
+        return false;
+    Form47Computation computation(m_database, m_prompter);
+    computation.setCategories(m_categories);
+    QList<int> failed;
+    bool ok = true;
+    m_progress.setRange(0, int(tables.size()));
+    try {
+        for (int i = 0; i < tables.size(); ++i) {
+            const int tabl = tables[i];
+            m_progress.setMemo(QStringLiteral("   Рассчет таблицы: ") + QString::number(tabl));
+            m_progress.setPosition(i + 1);
+            if (tabl == 300 || tabl == 1700) {
+                const QString question = QStringLiteral("Пересчитать табл.%1 (из-за большого кол-ва запросов "
+                                                        "таблица рассчитывается ~9 мин)?")
+                                             .arg(tabl);
+                if (m_prompter.question(question, kCaption, ui::Buttons::OkCancel, ui::Answer::Ok) !=
+                    ui::Answer::Ok)
+                    continue;
+            }
+            const TableComputation r = computation.Formir_47_Udf(year, variant, tabl);
+            if (!r.failures.isEmpty()) {
+                reportFailures(m_prompter, r);
+                failed << tabl;
+            }
+        }
+    } catch (const db::Error&) {
+        // Each table is stored in its own transaction; the one in hand was rolled back.
+        m_prompter.message(QStringLiteral("Сбой при проведении рассчета. Изменения не сохранены."), kCaption,
+                           ui::MessageKind::Error);
+        ok = false;
+    }
+    m_progress.setPosition(0);
+    m_progress.setMemo(QString());
+    if (!ok)
+        return false;
+    if (!failed.isEmpty()) {
+        QStringList names;
+        for (int t : failed)
+            names << QString::number(t);
+        m_prompter.message(QStringLiteral("Операция завершена с ошибками. Не сохранены таблицы: ") +
+                               names.join(QStringLiteral(", ")),
+                           kCaption, ui::MessageKind::Warning);
+        return false;
+    }
+    m_prompter.message(QStringLiteral("Операция успешно завершена"));
+    return true;
+}
+
+} // namespace form47
