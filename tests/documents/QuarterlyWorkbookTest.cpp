@@ -1,0 +1,206 @@
+// The quarterly document: heading, tables with figures in key order, hidden zero rows, the
+// signature, the print setup and the file name; and the batch of annual documents.
+#include "documents/QuarterlyWorkbook.h"
+#include "documents/DocumentBatch.h"
+
+#include "database/ReportDatabaseFixture.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+#include "sheet/Workbook.h"
+#include "support/TempDir.h"
+#include "ui/Progress.h"
+#include "ui/ScriptedPrompter.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace documents;
+
+void exec(db::Transaction& tr, const QString& sql, const QList<db::Value>& values = {})
+{
+    db::Statement st(tr, sql);
+    for (int i = 0; i < values.size(); ++i)
+        st.set(i, values[i]);
+    st.execute();
+}
+
+// Two quarterly tables whose keys run against their numbers; institution 101 has figures of
+// period 6 of 2016 in both, one grid row all zeros.
+void fillQuarterly(db::Database& database)
+{
+    db::Transaction tr(database);
+    const QString tables = QStringLiteral(
+        "insert into tables_kvartal (id_tabl, yeary, forma, tabl, name) values (?, 2015, 1, ?, ?)");
+    exec(tr, tables, {7001, 20, QStringLiteral("Посещения")});
+    exec(tr, tables, {7002, 10, QStringLiteral("Койки")});
+    const QString grafs =
+        QStringLiteral("insert into grafs_kvartal (id_tabl, ncol, rang, grafa, format_col, format) "
+                       "values (?, ?, ?, ?, null, '0')");
+    exec(tr, grafs, {7001, 0, 0, QStringLiteral("Показатель")});
+    exec(tr, grafs, {7001, 3, 1, QStringLiteral("Всего")});
+    exec(tr, grafs, {7001, 4, 2, QStringLiteral("Дети")});
+    exec(tr, grafs, {7002, 1, 1, QStringLiteral("Коек")});
+    exec(tr, grafs, {7002, 2, 2, QStringLiteral("Умерло")});
+    const QString stroki =
+        QStringLiteral("insert into stroki_kvartal (id_tabl, nstr, rang, stroka) values (?, ?, ?, ?)");
+    exec(tr, stroki, {7001, 1, 1, QStringLiteral("Всего")});
+    exec(tr, stroki, {7001, 2, 2, QStringLiteral("на дому")});
+    exec(tr, stroki, {7002, 1, 1, QStringLiteral("Всего")});
+    exec(tr, QStringLiteral("insert into lpu_kvartal (id_lpu, name_lpu) values (101, 'ЦРБ (№2)')"));
+    const QString data =
+        QStringLiteral("insert into data_kvartal (yeary, kvartal, id_lpu, id_tabl, nstr, data_1, "
+                       "data_2) values (2016, ?, 101, ?, ?, ?, ?)");
+    exec(tr, data, {6, 7001, 1, 30, 12});
+    exec(tr, data, {6, 7001, 2, 0, 0});
+    exec(tr, data, {6, 7002, 1, 15, 0});
+    exec(tr, data, {2, 7002, 1, 99, 99});
+    tr.commit();
+}
+
+TEST(QuarterlyWorkbook, TablesByKeyWithHeadingSignatureAndHiddenZeroRows)
+{
+    dbtest::ReportDatabaseFixture fx;
+    fillQuarterly(fx.database());
+    testsupport::TempDir out;
+    ui::ScriptedPrompter prompter;
+    ui::NullProgress progress;
+    QuarterlyDocumentRequest r;
+    r.year = 2016;
+    r.period = 6;
+    r.periodItem = QStringLiteral("9 месяцев ");
+    r.institution = QStringLiteral("ЦРБ (№2)");
+    r.today = QDate(2016, 3, 5);
+    r.show = true;
+    sheet::Workbook book;
+    const WorkbookResult result =
+        QuarterlyWorkbook(fx.database(), prompter, progress, {out.path(), {}, {}}).CreateFormLpu_Kv(book, r);
+    ASSERT_TRUE(result.built);
+    EXPECT_TRUE(prompter.messages().isEmpty());
+    EXPECT_EQ(result.savedPath, out.filePath(QStringLiteral("2016кв6_ЦРБ №2_от05_03_16.xlsx")));
+    EXPECT_TRUE(result.preview);
+
+    sheet::Workbook saved;
+    saved.read(result.savedPath);
+    ASSERT_EQ(saved.numSheets(), 1);
+    const sheet::Sheet& s = saved.sheet(1);
+    EXPECT_EQ(s.name(), kQuarterlySheetName);
+    EXPECT_EQ(s.text(1, 1), QStringLiteral("Сведения о деятельности лечебного учр. за 9 месяцев 2016 года"));
+    EXPECT_TRUE(s.isMerged({1, 1, 1, 9}));
+    EXPECT_EQ(s.text(2, 1), QStringLiteral("ЦРБ (№2)"));
+    // Key 7001 (table 20) first: title row 4, heading 5, numbers 6, rows 7-8.
+    EXPECT_EQ(s.text(4, 1), QStringLiteral("(7001)"));
+    EXPECT_EQ(s.text(7, 4), QStringLiteral("30"));
+    EXPECT_EQ(s.text(7, 5), QStringLiteral("12"));
+    EXPECT_GT(s.rowHeight(7), 0);
+    EXPECT_EQ(s.rowHeight(8), 0);
+    // Key 7002: a one-row sentence of period 6 only.
+    EXPECT_EQ(s.text(10, 1), QStringLiteral("(7002)"));
+    EXPECT_EQ(s.text(11, 1), QStringLiteral("Коек 1- (15); Умерло 2- ( - ); "));
+    EXPECT_EQ(s.text(18, 1), QStringLiteral("Должностное лицо,"));
+    const sheet::PrintSettings& p = s.printSettings();
+    EXPECT_EQ(p.header, QStringLiteral("ОТЧЕТНЫЙ ГОД:2016 КВ.:9 месяцевЦРБ (№2)"));
+    EXPECT_FALSE(p.landscape);
+    EXPECT_EQ(p.fitTall, 500);
+    // The preview's print area: to column L (12) and the row counter.
+    EXPECT_EQ(book.sheet(1).printSettings().printArea, sheet::CellRange(1, 1, 24, 11));
+}
+
+TEST(QuarterlyWorkbook, InstitutionWithoutFiguresGetsHeadingAndSignatureOnly)
+{
+    dbtest::ReportDatabaseFixture fx;
+    fillQuarterly(fx.database());
+    testsupport::TempDir out;
+    ui::ScriptedPrompter prompter;
+    ui::NullProgress progress;
+    QuarterlyDocumentRequest r;
+    r.year = 2017;
+    r.period = 1;
+    r.institution = QStringLiteral("ЦРБ (№2)");
+    r.blank = true;
+    sheet::Workbook book;
+    const WorkbookResult result =
+        QuarterlyWorkbook(fx.database(), prompter, progress, {out.path(), {}, {}}).CreateFormLpu_Kv(book, r);
+    ASSERT_TRUE(result.built);
+    const sheet::Sheet& s = book.sheet(1);
+    EXPECT_EQ(s.text(1, 1),
+              QStringLiteral("Сведения о деятельности лечебного учр. за 1-ый квартал 2017 года"));
+    EXPECT_TRUE(s.text(6, 1).startsWith(QStringLiteral("Руководитель")));
+    EXPECT_TRUE(s.printSettings().header.isEmpty());
+    EXPECT_TRUE(s.printSettings().footer.isEmpty());
+}
+
+TEST(DocumentBatch, FormsTimesInstitutionsAndStopOnFirstError)
+{
+    ui::ScriptedPrompter prompter;
+    ui::NullProgress progress;
+    DocumentBatch batch(prompter, progress);
+    EXPECT_EQ(batch.run({{}, {{1001, QStringLiteral("А")}}, true, false}, {}), 0);
+    EXPECT_EQ(batch.run({{QStringLiteral("ф.12")}, {}, true, false}, {}), 0);
+    EXPECT_EQ(prompter.messages(),
+              (QStringList{QStringLiteral("Не выбрана форма"), QStringLiteral("Не выбрано ЛПУ")}));
+
+    prompter.clear();
+    QStringList made;
+    const BatchRequest request{
+        {QStringLiteral("ф.12"), QStringLiteral("ф.30")},
+        {{1001, QStringLiteral("А")}, {1002, QStringLiteral("Б")}, {1003, QStringLiteral("В")}},
+        true,
+        true};
+    EXPECT_EQ(batch.run(request,
+                        [&](const QString& form, const BatchInstitution& lpu, const QString& formats) {
+                            made << form + u'/' + QString::number(lpu.idLpu) + u'/' + formats;
+                            return true;
+                        }),
+              6);
+    EXPECT_EQ(made.first(), QStringLiteral("ф.12/1001/:xls::doc:"));
+    EXPECT_EQ(made.last(), QStringLiteral("ф.30/1003/:xls::doc:"));
+    EXPECT_EQ(prompter.messages(),
+              QStringList{QStringLiteral("Формы находятся в папке, указанной в НАСТРОЙКАХ программы.")});
+
+    prompter.clear();
+    int calls = 0;
+    EXPECT_EQ(batch.run(request,
+                        [&](const QString&, const BatchInstitution&, const QString&) -> bool {
+                            if (++calls == 2)
+                                throw std::runtime_error("database gone");
+                            return true;
+                        }),
+              1);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(prompter.messages().size(), 1);
+
+    const auto item = DocumentBatch::parseItem(QStringLiteral("220100                    Березовская ЦРБ"));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->idLpu, 220100);
+    EXPECT_EQ(item->name, QStringLiteral("Березовская ЦРБ"));
+}
+
+TEST(DocumentBatch, AnnualDocumentsOfTheDemoWrittenPerFormAndInstitution)
+{
+    dbtest::ReportDatabaseFixture fx(dbtest::ReportDatabaseFixture::Content::Demo);
+    testsupport::TempDir out;
+    ui::ScriptedPrompter prompter;
+    ui::NullProgress progress;
+    QList<BatchInstitution> institutions;
+    {
+        db::Transaction tr(fx.database());
+        db::Statement st(tr, QStringLiteral("select first 3 id_lpu, name_lpu from lpu where id_lpu > 1000 "
+                                            "order by id_lpu"));
+        st.execute();
+        while (st.next())
+            institutions.append({st.value(0).toInt(), st.value(1).toString().trimmed()});
+    }
+    ASSERT_EQ(institutions.size(), 3);
+    const int year = dbtest::ReportDatabaseFixture::demoCurrentYear() - 1;
+    DocumentBatch batch(prompter, progress);
+    const int made = batch.run({{QStringLiteral("ф.12"), QStringLiteral("ф.30")}, institutions, true, false},
+                               annualBatchDocument(fx.database(), prompter, {out.path(), {}, {}}, year));
+    EXPECT_EQ(made, 6);
+    EXPECT_EQ(QDir(out.path()).entryList({QStringLiteral("*.xlsx")}, QDir::Files).size(), 6);
+    EXPECT_EQ(prompter.messages().size(), 1);
+}
+
+} // namespace
