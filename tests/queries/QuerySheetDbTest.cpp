@@ -1,7 +1,9 @@
 // The query sheet on the demo region: catalogue reads of the tab, a header of form 30 for the
 // institutions of a district computed from the stored figures, an indicator with a population
 // phrase, and the group key lists.
+#include "queries/FixedQuerySheets.h"
 #include "queries/QueryCatalog.h"
+#include "queries/QueryDemoFiles.h"
 #include "queries/QueryHeader.h"
 #include "queries/QuerySheetRun.h"
 
@@ -11,6 +13,9 @@
 #include "sheet/Workbook.h"
 #include "ui/Progress.h"
 #include "ui/ScriptedPrompter.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -106,4 +111,47 @@ TEST(QuerySheetDb, IndicatorWithPopulationPhraseAndGroupKeys)
     const QString rural = catalog.membersOf(5);
     EXPECT_TRUE(rural.contains(QStringLiteral(":220100:")));
     EXPECT_FALSE(rural.contains(QStringLiteral(":210100:")));
+}
+
+TEST(QuerySheetDb, FixedQuerySheetsFromThePrintIniFolder)
+{
+    dbtest::ReportDatabaseFixture fx(dbtest::ReportDatabaseFixture::Content::Demo);
+    const QDir program(fx.folder());
+    ui::ScriptedPrompter prompter;
+    sheet::Workbook book;
+    db::Transaction tr(fx.database(), db::Transaction::writeParameters());
+    // No print.ini, then one naming a folder that does not exist.
+    EXPECT_FALSE(FixedQuerySheets::load(book, 0, program.path(), std::nullopt, tr, prompter));
+    QFile ini(program.filePath(QStringLiteral("print.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("\\missing\\\r\n");
+    ini.close();
+    EXPECT_FALSE(FixedQuerySheets::load(book, 0, program.path(), std::nullopt, tr, prompter));
+    EXPECT_EQ(prompter.messages().size(), 2);
+
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("\\queries\\\r\n");
+    ini.close();
+    QueryDemoFiles::writeFixedSheets(program.filePath(QStringLiteral("queries")),
+                                     dbtest::ReportDatabaseFixture::demoCurrentYear());
+    ASSERT_TRUE(FixedQuerySheets::load(book, 0, program.path(), std::nullopt, tr, prompter));
+    ui::NullProgress progress;
+    const auto summary =
+        computeQuerySheet(fx.database(), book.currentSheet(), QueryLayout::ItemsDown, progress);
+    EXPECT_EQ(summary.failed, 0);
+    EXPECT_GT(summary.computed, 20);
+    EXPECT_GT(book.currentSheet().value(9, 8).number, 0); // doctors of the Березовская ЦРБ
+
+    // The temporary-disability sheet: key 1 has no row of 2000 and takes the region's.
+    db::Statement add(tr,
+                      QStringLiteral("insert into demograf (yeary, id_lpu, rabvsego, rabjen, rabmuj) values "
+                                     "(2000, 9, 500, 260, 240)"));
+    add.execute();
+    ASSERT_TRUE(FixedQuerySheets::load(book, 1, program.path(), QueryInstitution{1, QStringLiteral("Город")},
+                                       tr, prompter));
+    const sheet::Sheet& s = book.currentSheet();
+    EXPECT_EQ(s.value(1, 1).number, 500);
+    EXPECT_EQ(s.value(3, 1).number, 240);
+    EXPECT_EQ(s.value(1, 7).number, 1);
+    EXPECT_EQ(s.text(5, 7), QStringLiteral("Город"));
 }
