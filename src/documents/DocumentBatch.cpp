@@ -2,6 +2,7 @@
 
 #include "documents/AnnualWorkbook.h"
 #include "documents/DocumentCatalog.h"
+#include "documents/WordDocument.h"
 
 #include "db/Transaction.h"
 #include "sheet/Workbook.h"
@@ -84,6 +85,18 @@ BatchDocument annualBatchDocument(db::Database& database, ui::Prompter& prompter
             ui::NullProgress quiet;
             sheet::Workbook book;
             made = AnnualWorkbook(database, prompter, quiet, folders).CreateFormLpuXls(book, r).built;
+        }
+        if (made && formats.contains(QStringLiteral(":doc:"))) {
+            WordDocumentRequest r;
+            r.formShort = form;
+            r.notify = false;
+            r.show = false;
+            r.institution = lpu.name;
+            r.year = year;
+            r.idLpu = lpu.idLpu;
+            r.layoutYear = layoutYear;
+            ui::NullProgress quiet;
+            made = WordDocument(database, prompter, quiet, folders).CreateFormLpuDoc(r).built;
         }
         return made;
     };

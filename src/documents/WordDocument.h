@@ -1,0 +1,68 @@
+// The annual report form of one institution as a word-processor document (CreateFormLpuDoc): the
+// template of the form and layout year, its header bookmarks, its table bookmarks filled with the
+// figures, the signature and date bookmarks; saved to the output folder as NameFile + ".docx".
+// Templates: templates folder + forma + "_" + layout year + ".dotx" (".docx", or a .docx named
+// ".dot", serve too).
+#pragma once
+
+#include "documents/DocumentFolders.h"
+
+#include <QDate>
+#include <QString>
+
+namespace db {
+class Database;
+}
+namespace ui {
+class Prompter;
+class Progress;
+} // namespace ui
+
+namespace documents {
+
+struct WordDocumentRequest
+{
+    QString formShort;
+    bool notify = true;
+    bool show = false;
+    QString institution; // as the institution selector shows it
+    int year = 0;
+    int idLpu = 0;
+    int layoutYear = 0;
+    QDate today = QDate::currentDate();
+};
+
+struct WordResult
+{
+    bool built = false;
+    QString savedPath; // the .docx written
+    bool show = false; // the caller opens it with the desktop's default application
+};
+
+// A figure as the documents type it: its text cut two characters after the decimal separator
+// ("." or, failing that, ","); 12.3456 gives 12.34, 7 gives 7.
+QString cutFigure(double value);
+// The month in the genitive ("января" .. "декабря"); empty outside 1..12.
+QString genitiveMonth(int month);
+// The two telephones joined by ", ", or the one that is not empty.
+QString joinTelephones(const QString& chief, const QString& statistician);
+// The template file of a form and layout year (the first of .dotx, .docx, .dot that exists; the
+// .dotx name when none does).
+QString templatePath(const QString& folder, int forma, int layoutYear);
+
+class WordDocument
+{
+public:
+    WordDocument(db::Database& database, ui::Prompter& prompter, ui::Progress& progress,
+                 DocumentFolders folders);
+
+    WordResult CreateFormLpuDoc(const WordDocumentRequest& request);
+
+private:
+    db::Database& m_database;
+    ui::Prompter& m_prompter;
+    ui::Progress& m_progress;
+    DocumentFolders m_folders;
+};
+
+} // namespace documents
