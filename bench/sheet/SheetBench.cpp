@@ -3,7 +3,7 @@
 // the time and its ratio to the baseline: libxlsxwriter writing the same cells and formats with no
 // model in between.
 //   sheet_bench [rows] [output folder] [screenshot.png]
-#include "sheet/SheetView.h"
+#include "sheet/widgets/SheetView.h"
 #include "sheet/Workbook.h"
 
 #include <QApplication>

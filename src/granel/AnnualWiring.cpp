@@ -3,20 +3,20 @@
 #include "SelectionWiring.h"
 
 #include "annual/AnnualCorrection.h"
-#include "annual/AnnualTab.h"
+#include "annual/widgets/AnnualTab.h"
 #include "annual/AnnualTable.h"
 #include "annual/OpenFromSelection.h"
 #include "catalog/FormApproval.h"
 #include "catalog/YearSelection.h"
 #include "common/Platform.h"
 #include "db/Error.h"
-#include "sheet/SheetView.h"
+#include "sheet/widgets/SheetView.h"
 #include "shell/ActionNames.h"
 #include "shell/Session.h"
-#include "shell/TForm1.h"
-#include "shell/TdmMain.h"
+#include "shell/widgets/MainWindow.h"
+#include "shell/DataModule.h"
 #include "ui/Prompter.h"
-#include "ui/WidgetProgress.h"
+#include "ui/widgets/WidgetProgress.h"
 
 #include <QAction>
 #include <QLabel>
@@ -30,7 +30,7 @@ namespace {
 class AnnualWiring : public QObject
 {
 public:
-    AnnualWiring(annual::AnnualTab& tab, shell::TdmMain& dm, shell::Session& session, ui::Prompter& prompter,
+    AnnualWiring(annual::AnnualTab& tab, shell::DataModule& dm, shell::Session& session, ui::Prompter& prompter,
                  common::Platform& platform)
         : QObject(&tab), m_tab(tab), m_dm(dm), m_session(session), m_prompter(prompter), m_platform(platform),
           m_progress(tab.gauge(), tab.memo())
@@ -134,7 +134,7 @@ private:
     }
 
     annual::AnnualTab& m_tab;
-    shell::TdmMain& m_dm;
+    shell::DataModule& m_dm;
     shell::Session& m_session;
     ui::Prompter& m_prompter;
     common::Platform& m_platform;
@@ -145,8 +145,8 @@ private:
 
 } // namespace
 
-void wireAnnualTab(annual::AnnualTab& tab, shell::TdmMain& dm, shell::Session& session,
-                   ui::Prompter& prompter, common::Platform& platform, shell::TForm1& form1)
+void wireAnnualTab(annual::AnnualTab& tab, shell::DataModule& dm, shell::Session& session,
+                   ui::Prompter& prompter, common::Platform& platform, shell::MainWindow& form1)
 {
     auto* wiring = new AnnualWiring(tab, dm, session, prompter, platform);
     form1.canClose = [wiring] { return wiring->canClose(); };

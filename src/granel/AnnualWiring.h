@@ -10,8 +10,8 @@ namespace common {
 class Platform;
 }
 namespace shell {
-class TdmMain;
-class TForm1;
+class DataModule;
+class MainWindow;
 struct Session;
 } // namespace shell
 namespace ui {
@@ -21,7 +21,7 @@ class Prompter;
 namespace granel {
 
 // The wiring lives as long as the tab (it is a child object of it).
-void wireAnnualTab(annual::AnnualTab& tab, shell::TdmMain& dm, shell::Session& session,
-                   ui::Prompter& prompter, common::Platform& platform, shell::TForm1& form1);
+void wireAnnualTab(annual::AnnualTab& tab, shell::DataModule& dm, shell::Session& session,
+                   ui::Prompter& prompter, common::Platform& platform, shell::MainWindow& form1);
 
 } // namespace granel

@@ -4,15 +4,15 @@
 #include "ControlWiring.h"
 #include "ExchangeWiring.h"
 #include "SelectionWiring.h"
-#include "annual/AnnualTab.h"
+#include "annual/widgets/AnnualTab.h"
 #include "common/NastrIni.h"
-#include "shell/AboutDialog.h"
-#include "shell/PasswordDialog.h"
-#include "shell/SettingsTab.h"
-#include "shell/TForm1.h"
-#include "shell/TSplach.h"
+#include "shell/widgets/AboutDialog.h"
+#include "shell/widgets/PasswordDialog.h"
+#include "shell/widgets/SettingsTab.h"
+#include "shell/widgets/MainWindow.h"
+#include "shell/widgets/SplashWindow.h"
 #include "shell/UserDirectory.h"
-#include "shell/UsersTab.h"
+#include "shell/widgets/UsersTab.h"
 
 #include <QAction>
 #include <QDir>
@@ -45,14 +45,14 @@ Application::~Application() = default;
 
 bool Application::start()
 {
-    shell::TSplach splash;
+    shell::SplashWindow splash;
     splash.show();
     splash.step(1);
 
     const QString programDir = m_platform.programDir();
     m_session.programDir = programDir;
-    m_dm = std::make_unique<shell::TdmMain>(m_platform, programDir);
-    m_form1 = std::make_unique<shell::TForm1>(*m_dm, m_session, m_platform, m_prompter);
+    m_dm = std::make_unique<shell::DataModule>(m_platform, programDir);
+    m_form1 = std::make_unique<shell::MainWindow>(*m_dm, m_session, m_platform, m_prompter);
     buildPages();
     splash.step(1); // the remaining windows of the start
     m_dm->DataModuleCreate(m_prompter);

@@ -3,8 +3,8 @@
 
 #include "common/Platform.h"
 #include "shell/Session.h"
-#include "shell/TdmMain.h"
-#include "ui/QtPrompter.h"
+#include "shell/DataModule.h"
+#include "ui/widgets/QtPrompter.h"
 
 #include <memory>
 
@@ -12,7 +12,7 @@ namespace annual {
 class AnnualTab;
 }
 namespace shell {
-class TForm1;
+class MainWindow;
 class UserDirectory;
 class UsersTab;
 class SettingsTab;
@@ -34,8 +34,8 @@ private:
     common::SystemPlatform m_platform;
     shell::Session m_session;
     ui::QtPrompter m_prompter;
-    std::unique_ptr<shell::TdmMain> m_dm;
-    std::unique_ptr<shell::TForm1> m_form1;
+    std::unique_ptr<shell::DataModule> m_dm;
+    std::unique_ptr<shell::MainWindow> m_form1;
     std::unique_ptr<shell::UserDirectory> m_users;
     annual::AnnualTab* m_annual = nullptr;
     shell::UsersTab* m_usersTab = nullptr;

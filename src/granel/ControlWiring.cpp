@@ -1,19 +1,19 @@
 #include "ControlWiring.h"
 
-#include "annual/AnnualTab.h"
+#include "annual/widgets/AnnualTab.h"
 #include "common/NastrIni.h"
 #include "control/ControlCorrectionHost.h"
 #include "control/ControlRunner.h"
 #include "control/ControlSheetFile.h"
 #include "control/ControlSheetModel.h"
-#include "control/widgets/TVKontrolYear.h"
-#include "control/widgets/TfrmKontrol.h"
+#include "control/widgets/ControlRunDialog.h"
+#include "control/widgets/ControlSheetWindow.h"
 #include "db/Error.h"
 #include "db/Statement.h"
 #include "shell/Session.h"
-#include "shell/TdmMain.h"
+#include "shell/DataModule.h"
 #include "ui/Prompter.h"
-#include "ui/WidgetProgress.h"
+#include "ui/widgets/WidgetProgress.h"
 
 #include <QAction>
 #include <QDate>
@@ -28,7 +28,7 @@ namespace {
 class ControlState : public QObject
 {
 public:
-    ControlState(annual::AnnualTab* tab, shell::TdmMain& dm, shell::Session& session, ui::Prompter& prompter)
+    ControlState(annual::AnnualTab* tab, shell::DataModule& dm, shell::Session& session, ui::Prompter& prompter)
         : QObject(tab), m_tab(tab), m_dm(dm), m_session(session), m_prompter(prompter),
           m_progress(tab->gauge(), tab->memo()), m_window(m_sheet)
     {
@@ -114,19 +114,19 @@ private:
     }
 
     annual::AnnualTab* m_tab;
-    shell::TdmMain& m_dm;
+    shell::DataModule& m_dm;
     shell::Session& m_session;
     ui::Prompter& m_prompter;
     ui::WidgetProgress m_progress;
     control::ControlSheetModel m_sheet;
-    control::TfrmKontrol m_window;
-    control::TVKontrolYear m_dialog;
+    control::ControlSheetWindow m_window;
+    control::ControlRunDialog m_dialog;
     std::unique_ptr<control::ControlRunner> m_runner;
 };
 
 } // namespace
 
-void connectAnnualTab(annual::AnnualTab* tab, shell::TdmMain& dm, shell::Session& session,
+void connectAnnualTab(annual::AnnualTab* tab, shell::DataModule& dm, shell::Session& session,
                       ui::Prompter& prompter)
 {
     auto* state = new ControlState(tab, dm, session, prompter);

@@ -9,7 +9,7 @@ namespace annual {
 class AnnualTab;
 }
 namespace shell {
-class TdmMain;
+class DataModule;
 struct Session;
 } // namespace shell
 namespace ui {
@@ -18,7 +18,7 @@ class Prompter;
 
 namespace ControlWiring {
 
-void connectAnnualTab(annual::AnnualTab* tab, shell::TdmMain& dm, shell::Session& session,
+void connectAnnualTab(annual::AnnualTab* tab, shell::DataModule& dm, shell::Session& session,
                       ui::Prompter& prompter);
 
 } // namespace ControlWiring

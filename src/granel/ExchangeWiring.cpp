@@ -1,23 +1,23 @@
 // The exchange windows opened from the report tabs.
 #include "ExchangeWiring.h"
 
-#include "annual/AnnualTab.h"
+#include "annual/widgets/AnnualTab.h"
 #include "common/Platform.h"
 #include "db/Error.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "exchange/ExchangeCatalogue.h"
-#include "exchange/TFormLoad.h"
-#include "exchange/TFormOut.h"
+#include "exchange/widgets/LoadDialog.h"
+#include "exchange/widgets/UnloadDialog.h"
 #include "shell/ActionNames.h"
 #include "shell/Session.h"
-#include "shell/TdmMain.h"
+#include "shell/DataModule.h"
 #include "ui/Prompter.h"
 
 #include <QAction>
 #include <QDate>
 
-ExchangeWiring::ExchangeWiring(shell::TdmMain& dm, shell::Session& session, common::Platform& platform,
+ExchangeWiring::ExchangeWiring(shell::DataModule& dm, shell::Session& session, common::Platform& platform,
                                ui::Prompter& prompter, QWidget* window)
     : QObject(window), m_dm(dm), m_session(session), m_platform(platform), m_prompter(prompter),
       m_window(window)
@@ -26,7 +26,7 @@ ExchangeWiring::ExchangeWiring(shell::TdmMain& dm, shell::Session& session, comm
 
 ExchangeWiring::~ExchangeWiring() = default;
 
-void ExchangeWiring::connectAnnualTab(annual::AnnualTab* tab, shell::TdmMain& dm, shell::Session& session,
+void ExchangeWiring::connectAnnualTab(annual::AnnualTab* tab, shell::DataModule& dm, shell::Session& session,
                                       common::Platform& platform, ui::Prompter& prompter)
 {
     auto* wiring = new ExchangeWiring(dm, session, platform, prompter, tab);
@@ -86,7 +86,7 @@ void ExchangeWiring::openUnload(exchange::Report report)
         return;
     const auto c = context(report);
     if (!m_out)
-        m_out = new exchange::TFormOut(c, m_window);
+        m_out = new exchange::UnloadDialog(c, m_window);
     m_out->openFor(c);
 }
 
@@ -96,6 +96,6 @@ void ExchangeWiring::openLoad(exchange::Report report)
         return;
     const auto c = context(report);
     if (!m_load)
-        m_load = new exchange::TFormLoad(c, m_window);
+        m_load = new exchange::LoadDialog(c, m_window);
     m_load->openFor(c);
 }

@@ -13,28 +13,28 @@ namespace common {
 class Platform;
 }
 namespace shell {
-class TdmMain;
+class DataModule;
 struct Session;
 } // namespace shell
 namespace ui {
 class Prompter;
 }
 namespace exchange {
-class TFormOut;
-class TFormLoad;
+class UnloadDialog;
+class LoadDialog;
 struct ExchangeDialogContext;
 } // namespace exchange
 
 class ExchangeWiring : public QObject
 {
 public:
-    ExchangeWiring(shell::TdmMain& dm, shell::Session& session, common::Platform& platform,
+    ExchangeWiring(shell::DataModule& dm, shell::Session& session, common::Platform& platform,
                    ui::Prompter& prompter, QWidget* window);
     ~ExchangeWiring() override;
 
     // Connects the annual tab's ToolButtonLoadYear and ToolButtonOutYear; the wiring lives as long
     // as the tab.
-    static void connectAnnualTab(annual::AnnualTab* tab, shell::TdmMain& dm, shell::Session& session,
+    static void connectAnnualTab(annual::AnnualTab* tab, shell::DataModule& dm, shell::Session& session,
                                  common::Platform& platform, ui::Prompter& prompter);
 
     void openUnload(exchange::Report report);
@@ -43,11 +43,11 @@ public:
 private:
     exchange::ExchangeDialogContext context(exchange::Report report) const;
 
-    shell::TdmMain& m_dm;
+    shell::DataModule& m_dm;
     shell::Session& m_session;
     common::Platform& m_platform;
     ui::Prompter& m_prompter;
     QWidget* m_window;
-    exchange::TFormOut* m_out = nullptr; // children of the window, created on first use
-    exchange::TFormLoad* m_load = nullptr;
+    exchange::UnloadDialog* m_out = nullptr; // children of the window, created on first use
+    exchange::LoadDialog* m_load = nullptr;
 };

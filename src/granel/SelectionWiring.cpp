@@ -1,20 +1,20 @@
 #include "SelectionWiring.h"
 
-#include "annual/AnnualTab.h"
-#include "catalog/ApprovalPanel.h"
+#include "annual/widgets/AnnualTab.h"
+#include "catalog/widgets/ApprovalPanel.h"
 #include "catalog/FormApproval.h"
 #include "catalog/KvartalSelection.h"
 #include "catalog/LpuDirectory.h"
-#include "catalog/LpuSearchDialog.h"
+#include "catalog/widgets/LpuSearchDialog.h"
 #include "catalog/SelectionProcedures.h"
 #include "catalog/SelectionStart.h"
 #include "catalog/YearSelection.h"
-#include "catalog/YearSelectionBar.h"
+#include "catalog/widgets/YearSelectionBar.h"
 #include "common/Platform.h"
 #include "shell/AccessRights.h"
 #include "shell/Session.h"
-#include "shell/TdmMain.h"
-#include "shell/UsersTab.h"
+#include "shell/DataModule.h"
+#include "shell/widgets/UsersTab.h"
 #include "ui/Prompter.h"
 
 #include <QDate>
@@ -29,7 +29,7 @@ const char kObjectName[] = "SelectionWiring";
 
 } // namespace
 
-SelectionWiring* SelectionWiring::install(shell::TdmMain& dm, shell::Session& session,
+SelectionWiring* SelectionWiring::install(shell::DataModule& dm, shell::Session& session,
                                           common::Platform& platform, ui::Prompter& prompter,
                                           annual::AnnualTab* annualTab, shell::UsersTab* usersTab)
 {
@@ -43,7 +43,7 @@ SelectionWiring* SelectionWiring::find(QObject* annualTab)
                      : nullptr;
 }
 
-SelectionWiring::SelectionWiring(shell::TdmMain& dm, shell::Session& session, common::Platform& platform,
+SelectionWiring::SelectionWiring(shell::DataModule& dm, shell::Session& session, common::Platform& platform,
                                  ui::Prompter& prompter, annual::AnnualTab* annualTab,
                                  shell::UsersTab* usersTab)
     : QObject(annualTab), m_dm(dm), m_session(session), m_prompter(prompter), m_annualTab(annualTab)

@@ -22,7 +22,7 @@ namespace common {
 class Platform;
 }
 namespace shell {
-class TdmMain;
+class DataModule;
 class UsersTab;
 struct Session;
 } // namespace shell
@@ -34,7 +34,7 @@ class SelectionWiring : public QObject
 {
 public:
     // Creates the wiring, owned by the annual tab. Call once the user has signed in.
-    static SelectionWiring* install(shell::TdmMain& dm, shell::Session& session, common::Platform& platform,
+    static SelectionWiring* install(shell::DataModule& dm, shell::Session& session, common::Platform& platform,
                                     ui::Prompter& prompter, annual::AnnualTab* annualTab,
                                     shell::UsersTab* usersTab);
     // The wiring installed on the annual tab, or null.
@@ -55,10 +55,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    SelectionWiring(shell::TdmMain& dm, shell::Session& session, common::Platform& platform,
+    SelectionWiring(shell::DataModule& dm, shell::Session& session, common::Platform& platform,
                     ui::Prompter& prompter, annual::AnnualTab* annualTab, shell::UsersTab* usersTab);
 
-    shell::TdmMain& m_dm;
+    shell::DataModule& m_dm;
     shell::Session& m_session;
     ui::Prompter& m_prompter;
     annual::AnnualTab* m_annualTab;

@@ -2,11 +2,11 @@
 // connects to the report database and shows the one window.
 #include "modreport/DbReportSource.h"
 #include "modreport/ModreportSettings.h"
-#include "modreport/TForm1.h"
+#include "modreport/widgets/MonthlyReportWindow.h"
 
 #include "db/Database.h"
 #include "db/Error.h"
-#include "ui/QtPrompter.h"
+#include "ui/widgets/QtPrompter.h"
 
 #include <QApplication>
 
@@ -31,7 +31,7 @@ int main(int argc, char** argv)
     }
 
     modreport::DbReportSource source(database);
-    modreport::TForm1 window(source, prompter, programDir, settings.repPath);
+    modreport::MonthlyReportWindow window(source, prompter, programDir, settings.repPath);
     window.show();
     const int code = app.exec();
     database.disconnect();

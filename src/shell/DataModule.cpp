@@ -1,4 +1,4 @@
-#include "shell/TdmMain.h"
+#include "shell/DataModule.h"
 
 #include "common/IniFile.h"
 #include "common/Platform.h"
@@ -27,29 +27,29 @@ db::ConnectOptions connectOptions(const common::OtchetSettings& s)
 
 } // namespace
 
-TdmMain::TdmMain(common::Platform& platform, const QString& programDir)
+DataModule::DataModule(common::Platform& platform, const QString& programDir)
     : m_platform(platform), m_programDir(programDir)
 {
 }
 
-TdmMain::~TdmMain()
+DataModule::~DataModule()
 {
     m_transaction.reset();
     m_database.disconnect();
     m_birthDeath.disconnect();
 }
 
-QString TdmMain::otchetIniPath() const
+QString DataModule::otchetIniPath() const
 {
     return QDir(m_programDir).filePath(QString::fromLatin1(common::OtchetSettings::fileName));
 }
 
-QString TdmMain::nastrIniPath() const
+QString DataModule::nastrIniPath() const
 {
     return QDir(m_programDir).filePath(QStringLiteral("nastr.ini"));
 }
 
-bool TdmMain::DataModuleCreate(ui::Prompter& prompter)
+bool DataModule::DataModuleCreate(ui::Prompter& prompter)
 {
     QString error;
     try {
@@ -79,14 +79,14 @@ bool TdmMain::DataModuleCreate(ui::Prompter& prompter)
     return false;
 }
 
-void TdmMain::Commitbase()
+void DataModule::Commitbase()
 {
     if (!m_transaction)
         return;
     m_transaction->commitAndRestart();
 }
 
-void TdmMain::releaseUserLocks(const QString& fio) noexcept
+void DataModule::releaseUserLocks(const QString& fio) noexcept
 {
     if (!connected())
         return;
@@ -103,7 +103,7 @@ void TdmMain::releaseUserLocks(const QString& fio) noexcept
     }
 }
 
-void TdmMain::pFIBDatabase1AfterConnect(const QString& login)
+void DataModule::pFIBDatabase1AfterConnect(const QString& login)
 {
     db::Transaction tr(m_database, db::Transaction::readParameters());
     db::Statement st(tr, QStringLiteral(
@@ -118,12 +118,12 @@ void TdmMain::pFIBDatabase1AfterConnect(const QString& login)
     tr.commit();
 }
 
-QString TdmMain::userPanelText(const QString& login) const
+QString DataModule::userPanelText(const QString& login) const
 {
     return QStringLiteral("Пользователь: ") + m_fio + QStringLiteral(" (") + login + u')';
 }
 
-QList<ComboItem> TdmMain::FillComboFromQuery(const QString& sql, const QString& textField,
+QList<ComboItem> DataModule::FillComboFromQuery(const QString& sql, const QString& textField,
                                              const QString& keyField)
 {
     QList<ComboItem> items;
@@ -142,12 +142,12 @@ QList<ComboItem> TdmMain::FillComboFromQuery(const QString& sql, const QString& 
     return items;
 }
 
-QString TdmMain::GetTempDir() const
+QString DataModule::GetTempDir() const
 {
     return m_platform.tempDir();
 }
 
-std::optional<QString> TdmMain::checkBirthDeathChoice(const BirthDeathChoice& choice)
+std::optional<QString> DataModule::checkBirthDeathChoice(const BirthDeathChoice& choice)
 {
     if (choice.mode == BirthDeathChoice::Mode::Local) {
         if (!QFileInfo::exists(choice.path))
@@ -159,7 +159,7 @@ std::optional<QString> TdmMain::checkBirthDeathChoice(const BirthDeathChoice& ch
     return std::nullopt;
 }
 
-QString TdmMain::birthDeathDatabaseName(const BirthDeathChoice& choice)
+QString DataModule::birthDeathDatabaseName(const BirthDeathChoice& choice)
 {
     if (choice.mode == BirthDeathChoice::Mode::Local)
         return choice.path;
@@ -171,7 +171,7 @@ QString TdmMain::birthDeathDatabaseName(const BirthDeathChoice& choice)
     return {};
 }
 
-bool TdmMain::connectBirthDeath(ui::Prompter& prompter, const BirthDeathAsker& ask, bool* endProgram)
+bool DataModule::connectBirthDeath(ui::Prompter& prompter, const BirthDeathAsker& ask, bool* endProgram)
 {
     if (endProgram)
         *endProgram = false;

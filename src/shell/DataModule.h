@@ -41,14 +41,16 @@ struct BirthDeathChoice
 };
 
 // Asks the person for the births-and-deaths database; nothing when cancelled. The dialog itself
-// checks the choice with TdmMain::checkBirthDeathChoice before it closes.
+// checks the choice with DataModule::checkBirthDeathChoice before it closes.
 using BirthDeathAsker = std::function<std::optional<BirthDeathChoice>()>;
 
-class TdmMain
+// The data module (TdmMain of the original window set): configuration, connections and the
+// shared transaction of one run of the program.
+class DataModule
 {
 public:
-    TdmMain(common::Platform& platform, const QString& programDir);
-    ~TdmMain();
+    DataModule(common::Platform& platform, const QString& programDir);
+    ~DataModule();
 
     // Reads otchet.ini and connects. On failure shows the connection message and then the
     // database error, and returns false: the program goes on without a connection.

@@ -3,14 +3,14 @@
 // selection bar, shows only the reporting year and colours both sides of the rule; continuing
 // saves the corrected figure and runs again; leaving gives the controls back as they were.
 #include "annual/AnnualCorrection.h"
-#include "annual/AnnualTab.h"
+#include "annual/widgets/AnnualTab.h"
 #include "annual/AnnualTable.h"
 #include "annual/OpenFromSelection.h"
 #include "catalog/LpuDirectory.h"
 #include "catalog/SelectionProcedures.h"
 #include "catalog/SelectionStart.h"
 #include "catalog/YearSelection.h"
-#include "catalog/YearSelectionBar.h"
+#include "catalog/widgets/YearSelectionBar.h"
 #include "common/Platform.h"
 #include "control/ControlRunner.h"
 #include "control/ControlSheetModel.h"
@@ -18,11 +18,11 @@
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "sheet/Sheet.h"
-#include "sheet/SheetView.h"
+#include "sheet/widgets/SheetView.h"
 #include "sheet/Workbook.h"
 #include "shell/Session.h"
 #include "ui/ScriptedPrompter.h"
-#include "ui/WidgetProgress.h"
+#include "ui/widgets/WidgetProgress.h"
 
 #include <QAction>
 #include <QComboBox>

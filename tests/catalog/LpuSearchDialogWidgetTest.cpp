@@ -1,6 +1,6 @@
 // The institution search window and the widened drop-down, offscreen.
-#include "catalog/LpuSearchDialog.h"
-#include "catalog/WideComboBox.h"
+#include "catalog/widgets/LpuSearchDialog.h"
+#include "catalog/widgets/WideComboBox.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>

@@ -1,12 +1,12 @@
 // The annual bar and the approval panel on the demo region: the first showing fills the lists,
 // a jump from the search window lands on the institution, an approved form is named.
-#include "catalog/ApprovalPanel.h"
+#include "catalog/widgets/ApprovalPanel.h"
 #include "catalog/FormApproval.h"
 #include "catalog/KvartalSelection.h"
 #include "catalog/LpuDirectory.h"
 #include "catalog/SelectionStart.h"
 #include "catalog/YearSelection.h"
-#include "catalog/YearSelectionBar.h"
+#include "catalog/widgets/YearSelectionBar.h"
 
 #include "database/ReportDatabaseFixture.h"
 #include "ui/ScriptedPrompter.h"

@@ -1,8 +1,8 @@
 // The control dialog and the control sheet window: the nine kinds, stay-on-top, page count, printed
 // pages and the saved path.
 #include "control/ControlSheetModel.h"
-#include "control/widgets/TVKontrolYear.h"
-#include "control/widgets/TfrmKontrol.h"
+#include "control/widgets/ControlRunDialog.h"
+#include "control/widgets/ControlSheetWindow.h"
 #include "support/TempDir.h"
 
 #include <QButtonGroup>
@@ -17,7 +17,7 @@ using namespace control;
 
 TEST(ControlWindowsTest, DialogOffersNineKindsFirstChosen)
 {
-    TVKontrolYear dialog;
+    ControlRunDialog dialog;
     EXPECT_EQ(dialog.windowTitle(), "Проведение контроля");
     const auto radios = dialog.findChildren<QRadioButton*>();
     ASSERT_EQ(radios.size(), 9);
@@ -33,7 +33,7 @@ TEST(ControlWindowsTest, DialogOffersNineKindsFirstChosen)
 TEST(ControlWindowsTest, SheetWindowPrintsAndSaves)
 {
     ControlSheetModel sheet;
-    TfrmKontrol window(sheet);
+    ControlSheetWindow window(sheet);
     EXPECT_EQ(window.windowTitle(), "Контроль формы");
     EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     window.findChild<QCheckBox*>("CheckBoxOnTop")->setChecked(false);

@@ -5,9 +5,9 @@
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "exchange/ExchangeCatalogue.h"
-#include "exchange/FolderPanel.h"
-#include "exchange/TFormLoad.h"
-#include "exchange/TFormOut.h"
+#include "exchange/widgets/FolderPanel.h"
+#include "exchange/widgets/LoadDialog.h"
+#include "exchange/widgets/UnloadDialog.h"
 #include "granelctl/DemoRegion.h"
 #include "support/TempDir.h"
 #include "ui/ScriptedPrompter.h"
@@ -98,7 +98,7 @@ protected:
     // the button "...".
     void unloadThroughTheWindow(DemoDatabase& source)
     {
-        exchange::TFormOut window(context(source));
+        exchange::UnloadDialog window(context(source));
         window.show();
         ASSERT_EQ(window.yearEdit()->text(), QString::number(current));
         window.yearEdit()->setText(QString::number(year));
@@ -146,7 +146,7 @@ TEST_F(ExchangeDialogTest, LoadWindowLoadsTheArchiveIntoAnotherDatabase)
     into.tr->commitAndRestart();
     ASSERT_TRUE(into.knownBeds(year).isNull());
 
-    exchange::TFormLoad window(context(into));
+    exchange::LoadDialog window(context(into));
     window.show();
     EXPECT_EQ(window.yearEdit()->text(), QString::number(year));
     chooseForm(window);

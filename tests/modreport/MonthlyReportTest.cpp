@@ -4,10 +4,10 @@
 
 #include "modreport/ModreportSettings.h"
 #include "modreport/MonthlyReport.h"
-#include "modreport/PreviewWindow.h"
+#include "modreport/widgets/PreviewWindow.h"
 #include "modreport/ReportError.h"
 #include "modreport/ReportSource.h"
-#include "modreport/TForm1.h"
+#include "modreport/widgets/MonthlyReportWindow.h"
 #include "modreport/TemplateXml.h"
 
 #include "common/IniFile.h"
@@ -123,7 +123,7 @@ TEST(MonthlyReport, IdListAndTemplatePaths)
               QStringLiteral("/opt/bin/шаблоны/a.xml"));
 }
 
-class TForm1Test : public ::testing::Test
+class MonthlyReportWindowTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -133,10 +133,10 @@ protected:
                        {41, QStringLiteral("Больница 41")},
                        {57, QStringLiteral("Больница 57")}};
     }
-    TForm1& window()
+    MonthlyReportWindow& window()
     {
         if (!m_window) {
-            m_window = std::make_unique<TForm1>(source, prompter, folder.path(), QString());
+            m_window = std::make_unique<MonthlyReportWindow>(source, prompter, folder.path(), QString());
             m_window->show();
         }
         return *m_window;
@@ -148,10 +148,10 @@ protected:
     FakeSource source;
     ui::ScriptedPrompter prompter;
     ProgramFolder folder;
-    std::unique_ptr<TForm1> m_window;
+    std::unique_ptr<MonthlyReportWindow> m_window;
 };
 
-TEST_F(TForm1Test, ParametersOfEveryStep)
+TEST_F(MonthlyReportWindowTest, ParametersOfEveryStep)
 {
     folder.addTemplate(QStringLiteral("a"), false);
     source.stepRows = {{1, QStringLiteral("q1"), QStringLiteral("\\a.xml")},
@@ -175,7 +175,7 @@ TEST_F(TForm1Test, ParametersOfEveryStep)
     EXPECT_TRUE(prompter.messages().isEmpty());
 }
 
-TEST_F(TForm1Test, SelectionButtonsAndReloadOnEveryShow)
+TEST_F(MonthlyReportWindowTest, SelectionButtonsAndReloadOnEveryShow)
 {
     ASSERT_EQ(list()->count(), 4);
     EXPECT_EQ(window().idList(), QString());
@@ -197,7 +197,7 @@ TEST_F(TForm1Test, SelectionButtonsAndReloadOnEveryShow)
     EXPECT_EQ(list()->item(4)->data(Qt::UserRole).toInt(), 60);
 }
 
-TEST_F(TForm1Test, EmptyRepPathLooksInTheProgramsReportFolder)
+TEST_F(MonthlyReportWindowTest, EmptyRepPathLooksInTheProgramsReportFolder)
 {
     folder.addTemplate(QStringLiteral("a"), false);
     source.stepRows = {{1, QStringLiteral("q1"), QStringLiteral("\\a.xml")}};
@@ -210,7 +210,7 @@ TEST_F(TForm1Test, EmptyRepPathLooksInTheProgramsReportFolder)
     EXPECT_EQ(window().preview()->report().pageCount(), 1);
 }
 
-TEST_F(TForm1Test, StepsAppendAndAnotherRunClears)
+TEST_F(MonthlyReportWindowTest, StepsAppendAndAnotherRunClears)
 {
     folder.addTemplate(QStringLiteral("first"), false);
     folder.addTemplate(QStringLiteral("own"), false);
@@ -235,7 +235,7 @@ TEST_F(TForm1Test, StepsAppendAndAnotherRunClears)
     EXPECT_EQ(window().preview()->report().pageCount(), 1);
 }
 
-TEST_F(TForm1Test, NoStepsShowNothingNewAndKeepEarlierPages)
+TEST_F(MonthlyReportWindowTest, NoStepsShowNothingNewAndKeepEarlierPages)
 {
     ASSERT_TRUE(window().buildReport());
     EXPECT_EQ(window().preview()->report().pageCount(), 0);
@@ -248,7 +248,7 @@ TEST_F(TForm1Test, NoStepsShowNothingNewAndKeepEarlierPages)
     EXPECT_EQ(window().preview()->report().pageCount(), 1);
 }
 
-TEST_F(TForm1Test, FailingStepStopsTheRunAndShowsNothing)
+TEST_F(MonthlyReportWindowTest, FailingStepStopsTheRunAndShowsNothing)
 {
     folder.addTemplate(QStringLiteral("a"), false);
     source.stepRows = {{1, QStringLiteral("bad"), QStringLiteral("\\a.xml")},
@@ -260,7 +260,7 @@ TEST_F(TForm1Test, FailingStepStopsTheRunAndShowsNothing)
     EXPECT_TRUE(prompter.messages().first().contains(QStringLiteral("Parameter \"m\" does not exist in")));
 }
 
-TEST_F(TForm1Test, WindowAndControls)
+TEST_F(MonthlyReportWindowTest, WindowAndControls)
 {
     EXPECT_EQ(window().windowTitle(),
               QStringLiteral("Формирование отчётных форм реализации программы модернизации"));

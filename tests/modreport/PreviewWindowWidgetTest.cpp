@@ -2,7 +2,7 @@
 #include "EngineFixtures.h"
 
 #include "modreport/BuiltInTemplate.h"
-#include "modreport/PreviewWindow.h"
+#include "modreport/widgets/PreviewWindow.h"
 #include "modreport/Report.h"
 
 #include "support/TempDir.h"

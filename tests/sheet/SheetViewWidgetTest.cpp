@@ -1,8 +1,8 @@
 // The sheet view: typing honours protection, double clicks and keys are signalled with 1-based
 // cells, Ctrl+click adds ranges, and painting shows fills under frozen panes.
-#include "sheet/SheetView.h"
+#include "sheet/widgets/SheetView.h"
 #include "sheet/Workbook.h"
-#include "sheet/WorkbookTabBar.h"
+#include "sheet/widgets/WorkbookTabBar.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 // The data module on a real database: connecting through otchet.ini, the user lookup after
 // connecting, lists filled from queries, committing, and releasing locks at the end of the run.
-#include "shell/TdmMain.h"
+#include "shell/DataModule.h"
 
 #include "common/Platform.h"
 #include "common/TextCodec.h"
@@ -42,7 +42,7 @@ protected:
 
 TEST_F(DataModuleDbTest, ConnectsLooksUpUserAndFillsLists)
 {
-    TdmMain dm(m_platform, m_program.path());
+    DataModule dm(m_platform, m_program.path());
     ASSERT_TRUE(dm.DataModuleCreate(m_prompter)) << m_prompter.messages().join(u'\n').toStdString();
     EXPECT_TRUE(dm.settings().lpuFlag);
     EXPECT_TRUE(dm.pFIBTransaction1().isActive());
@@ -68,7 +68,7 @@ TEST_F(DataModuleDbTest, ConnectsLooksUpUserAndFillsLists)
 
 TEST_F(DataModuleDbTest, EndOfRunReleasesOnlyTheUsersLocks)
 {
-    TdmMain dm(m_platform, m_program.path());
+    DataModule dm(m_platform, m_program.path());
     ASSERT_TRUE(dm.DataModuleCreate(m_prompter));
     for (const char* who : {"Иванов", "Петров"}) {
         db::Statement reg(dm.pFIBTransaction1(),

@@ -1,5 +1,5 @@
 // The data module without a usable database: messages and the settings it keeps.
-#include "shell/TdmMain.h"
+#include "shell/DataModule.h"
 
 #include "common/Platform.h"
 #include "common/TextCodec.h"
@@ -15,12 +15,12 @@ namespace {
 const QString connectionFailed =
     QStringLiteral("Не удается связаться с базой данных. Проверьте правильность пути в файле otchet.ini");
 
-TEST(TdmMain, MissingOtchetIniLeavesProgramWithoutConnection)
+TEST(DataModule, MissingOtchetIniLeavesProgramWithoutConnection)
 {
     testsupport::TempDir dir;
     common::FixedPlatform platform;
     ui::ScriptedPrompter prompter;
-    TdmMain dm(platform, dir.path());
+    DataModule dm(platform, dir.path());
     EXPECT_FALSE(dm.DataModuleCreate(prompter));
     EXPECT_FALSE(dm.connected());
     ASSERT_EQ(prompter.messages().size(), 2);
@@ -29,7 +29,7 @@ TEST(TdmMain, MissingOtchetIniLeavesProgramWithoutConnection)
     EXPECT_TRUE(dm.FillComboFromQuery(QStringLiteral("select 1 from rdb$database"), QStringLiteral("x")).isEmpty());
 }
 
-TEST(TdmMain, UnreachableDatabaseReportsBothMessagesAndKeepsSettings)
+TEST(DataModule, UnreachableDatabaseReportsBothMessagesAndKeepsSettings)
 {
     testsupport::TempDir dir;
     testsupport::writeFile(dir.filePath("otchet.ini"),
@@ -37,7 +37,7 @@ TEST(TdmMain, UnreachableDatabaseReportsBothMessagesAndKeepsSettings)
                                                           "[База]\r\nBasePath=nowhere\\none.fdb\r\n")));
     common::FixedPlatform platform;
     ui::ScriptedPrompter prompter;
-    TdmMain dm(platform, dir.path());
+    DataModule dm(platform, dir.path());
     EXPECT_FALSE(dm.DataModuleCreate(prompter));
     ASSERT_EQ(prompter.messages().size(), 2);
     EXPECT_EQ(prompter.messages()[0], connectionFailed);
@@ -47,32 +47,32 @@ TEST(TdmMain, UnreachableDatabaseReportsBothMessagesAndKeepsSettings)
     EXPECT_EQ(dm.databaseName(), dir.path() + QStringLiteral("/nowhere/none.fdb"));
 }
 
-TEST(TdmMain, BirthDeathConnectionDialogChecksAndNames)
+TEST(DataModule, BirthDeathConnectionDialogChecksAndNames)
 {
     testsupport::TempDir dir;
     BirthDeathChoice local{BirthDeathChoice::Mode::Local, {}, 0, dir.filePath("none.fdb")};
-    EXPECT_EQ(TdmMain::checkBirthDeathChoice(local), QStringLiteral("Файл не найден!"));
+    EXPECT_EQ(DataModule::checkBirthDeathChoice(local), QStringLiteral("Файл не найден!"));
     local.path = testsupport::writeFile(dir.filePath("bd.fdb"), "x");
-    EXPECT_FALSE(TdmMain::checkBirthDeathChoice(local).has_value());
-    EXPECT_EQ(TdmMain::birthDeathDatabaseName(local), local.path);
+    EXPECT_FALSE(DataModule::checkBirthDeathChoice(local).has_value());
+    EXPECT_EQ(DataModule::birthDeathDatabaseName(local), local.path);
 
     BirthDeathChoice net{BirthDeathChoice::Mode::Network, QStringLiteral("srv"), 0, QString()};
-    EXPECT_EQ(TdmMain::checkBirthDeathChoice(net), QStringLiteral("Не заполнено обязательное поле."));
+    EXPECT_EQ(DataModule::checkBirthDeathChoice(net), QStringLiteral("Не заполнено обязательное поле."));
     net.path = QStringLiteral("/db/bd.fdb");
-    EXPECT_FALSE(TdmMain::checkBirthDeathChoice(net).has_value());
-    EXPECT_EQ(TdmMain::birthDeathDatabaseName(net), QStringLiteral("srv:/db/bd.fdb"));
+    EXPECT_FALSE(DataModule::checkBirthDeathChoice(net).has_value());
+    EXPECT_EQ(DataModule::birthDeathDatabaseName(net), QStringLiteral("srv:/db/bd.fdb"));
     net.protocol = 1;
-    EXPECT_EQ(TdmMain::birthDeathDatabaseName(net), QStringLiteral("\\\\srv\\/db/bd.fdb"));
+    EXPECT_EQ(DataModule::birthDeathDatabaseName(net), QStringLiteral("\\\\srv\\/db/bd.fdb"));
     net.protocol = 2;
-    EXPECT_EQ(TdmMain::birthDeathDatabaseName(net), QStringLiteral("srv@/db/bd.fdb"));
+    EXPECT_EQ(DataModule::birthDeathDatabaseName(net), QStringLiteral("srv@/db/bd.fdb"));
 }
 
-TEST(TdmMain, BirthDeathWithoutOtchetIniOrFileIsRefused)
+TEST(DataModule, BirthDeathWithoutOtchetIniOrFileIsRefused)
 {
     testsupport::TempDir dir;
     common::FixedPlatform platform;
     ui::ScriptedPrompter prompter;
-    TdmMain dm(platform, dir.path());
+    DataModule dm(platform, dir.path());
     EXPECT_FALSE(dm.connectBirthDeath(prompter, [] { return std::nullopt; }));
     EXPECT_EQ(prompter.messages(), QStringList{QStringLiteral("Не найден файл пути к базе данных \"otchet.ini\"")});
 

@@ -1,6 +1,6 @@
 // The Qt prompter maps the pressed button back to the answer and shows Russian captions.
-#include "ui/QtPrompter.h"
-#include "ui/WidgetProgress.h"
+#include "ui/widgets/QtPrompter.h"
+#include "ui/widgets/WidgetProgress.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
-#include "annual/AnnualTab.h"
+#include "annual/widgets/AnnualTab.h"
 
 #include "annual/AnnualCorrection.h"
 #include "annual/AnnualTable.h"
-#include "sheet/SheetView.h"
+#include "sheet/widgets/SheetView.h"
 #include "shell/ActionNames.h"
 
 #include <QAction>

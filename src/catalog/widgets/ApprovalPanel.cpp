@@ -1,7 +1,7 @@
-#include "catalog/ApprovalPanel.h"
+#include "catalog/widgets/ApprovalPanel.h"
 
 #include "catalog/FormApproval.h"
-#include "catalog/WideComboBox.h"
+#include "catalog/widgets/WideComboBox.h"
 #include "catalog/YearSelection.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
-#include "catalog/KvartalSelectors.h"
+#include "catalog/widgets/KvartalSelectors.h"
 
 #include "catalog/KvartalSelection.h"
-#include "catalog/WideComboBox.h"
+#include "catalog/widgets/WideComboBox.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

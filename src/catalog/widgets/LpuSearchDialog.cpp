@@ -1,4 +1,4 @@
-#include "catalog/LpuSearchDialog.h"
+#include "catalog/widgets/LpuSearchDialog.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>

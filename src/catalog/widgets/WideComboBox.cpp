@@ -1,4 +1,4 @@
-#include "catalog/WideComboBox.h"
+#include "catalog/widgets/WideComboBox.h"
 
 #include <QAbstractItemView>
 #include <QFontMetrics>

@@ -1,6 +1,6 @@
-#include "catalog/YearSelectionBar.h"
+#include "catalog/widgets/YearSelectionBar.h"
 
-#include "catalog/WideComboBox.h"
+#include "catalog/widgets/WideComboBox.h"
 #include "catalog/YearSelection.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "control/widgets/TVKontrolYear.h"
+#include "control/widgets/ControlRunDialog.h"
 
 #include "control/ControlSheetModel.h"
 
@@ -13,7 +13,7 @@
 
 namespace control {
 
-TVKontrolYear::TVKontrolYear(QWidget* parent) : QDialog(parent)
+ControlRunDialog::ControlRunDialog(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TVKontrolYear"));
     setWindowTitle(QStringLiteral("Проведение контроля"));
@@ -55,23 +55,23 @@ TVKontrolYear::TVKontrolYear(QWidget* parent) : QDialog(parent)
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-ControlKind TVKontrolYear::kind() const
+ControlKind ControlRunDialog::kind() const
 {
     return controlKindFromIndex(m_kinds->checkedId()).value_or(ControlKind::InForm);
 }
 
-void TVKontrolYear::setKind(ControlKind kind)
+void ControlRunDialog::setKind(ControlKind kind)
 {
     if (auto* b = m_kinds->button(static_cast<int>(kind)))
         b->setChecked(true);
 }
 
-bool TVKontrolYear::useCorrectionMode() const
+bool ControlRunDialog::useCorrectionMode() const
 {
     return m_correction->isChecked();
 }
 
-void TVKontrolYear::setUseCorrectionMode(bool on)
+void ControlRunDialog::setUseCorrectionMode(bool on)
 {
     m_correction->setChecked(on);
 }

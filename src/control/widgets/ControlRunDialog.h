@@ -11,10 +11,10 @@ class QCheckBox;
 
 namespace control {
 
-class TVKontrolYear : public QDialog
+class ControlRunDialog : public QDialog
 {
 public:
-    explicit TVKontrolYear(QWidget* parent = nullptr);
+    explicit ControlRunDialog(QWidget* parent = nullptr);
 
     ControlKind kind() const;
     void setKind(ControlKind kind);

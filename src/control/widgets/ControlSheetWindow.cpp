@@ -1,4 +1,4 @@
-#include "control/widgets/TfrmKontrol.h"
+#include "control/widgets/ControlSheetWindow.h"
 
 #include "control/ControlSheetModel.h"
 
@@ -15,7 +15,7 @@
 
 namespace control {
 
-TfrmKontrol::TfrmKontrol(ControlSheetModel& sheet, QWidget* parent)
+ControlSheetWindow::ControlSheetWindow(ControlSheetModel& sheet, QWidget* parent)
     : QWidget(parent, Qt::Window), m_sheet(sheet)
 {
     setObjectName(QStringLiteral("TfrmKontrol"));
@@ -68,7 +68,7 @@ TfrmKontrol::TfrmKontrol(ControlSheetModel& sheet, QWidget* parent)
     applyStayOnTop(true);
 }
 
-void TfrmKontrol::applyRowHeights(int first, int last)
+void ControlSheetWindow::applyRowHeights(int first, int last)
 {
     for (int row = first; row <= last; ++row) {
         const int h = m_sheet.height(row);
@@ -77,7 +77,7 @@ void TfrmKontrol::applyRowHeights(int first, int last)
     }
 }
 
-void TfrmKontrol::applyStayOnTop(bool onTop)
+void ControlSheetWindow::applyStayOnTop(bool onTop)
 {
     const bool visible = isVisible();
     setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
@@ -85,7 +85,7 @@ void TfrmKontrol::applyStayOnTop(bool onTop)
         show();
 }
 
-void TfrmKontrol::showSheet(bool stayOnTop)
+void ControlSheetWindow::showSheet(bool stayOnTop)
 {
     if (stayOnTop && !m_onTop->isChecked())
         m_onTop->setChecked(true);
@@ -95,17 +95,17 @@ void TfrmKontrol::showSheet(bool stayOnTop)
     activateWindow();
 }
 
-void TfrmKontrol::hideSheet()
+void ControlSheetWindow::hideSheet()
 {
     hide();
 }
 
-int TfrmKontrol::pageCount() const
+int ControlSheetWindow::pageCount() const
 {
     return m_sheet.lastUsedRow() / RowsPerPage + 1;
 }
 
-void TfrmKontrol::printPages(QPrinter& printer, int from, int to) const
+void ControlSheetWindow::printPages(QPrinter& printer, int from, int to) const
 {
     QPainter painter(&printer);
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
@@ -128,7 +128,7 @@ void TfrmKontrol::printPages(QPrinter& printer, int from, int to) const
     }
 }
 
-void TfrmKontrol::print()
+void ControlSheetWindow::print()
 {
     QPrinter printer;
     printer.setPageMargins(QMarginsF(5, 10, 0, 10), QPageLayout::Millimeter);
@@ -155,7 +155,7 @@ void TfrmKontrol::print()
         applyStayOnTop(true);
 }
 
-void TfrmKontrol::save()
+void ControlSheetWindow::save()
 {
     if (!m_saver)
         return;
@@ -163,7 +163,7 @@ void TfrmKontrol::save()
         m_savedPath->setText(QDir::toNativeSeparators(*path));
 }
 
-QString TfrmKontrol::savedPath() const
+QString ControlSheetWindow::savedPath() const
 {
     return m_savedPath->text();
 }

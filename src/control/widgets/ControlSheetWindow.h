@@ -19,12 +19,12 @@ namespace control {
 
 class ControlSheetModel;
 
-class TfrmKontrol : public QWidget, public ControlSheetDisplay
+class ControlSheetWindow : public QWidget, public ControlSheetDisplay
 {
 public:
     static constexpr int RowsPerPage = 72;
 
-    explicit TfrmKontrol(ControlSheetModel& sheet, QWidget* parent = nullptr);
+    explicit ControlSheetWindow(ControlSheetModel& sheet, QWidget* parent = nullptr);
 
     // Saving: builds the file name for the tab in front and writes the file (messages included);
     // the saved path or nothing.

@@ -1,5 +1,5 @@
 // The inspection window.
-#include "exchange/TCheckLoadFileForm.h"
+#include "exchange/widgets/ArchiveInspectionDialog.h"
 
 #include "db/Error.h"
 #include "dbase/Error.h"
@@ -16,7 +16,7 @@
 
 namespace exchange {
 
-TCheckLoadFileForm::TCheckLoadFileForm(const ExchangeDialogContext& context, const QString& folder,
+ArchiveInspectionDialog::ArchiveInspectionDialog(const ExchangeDialogContext& context, const QString& folder,
                                        QWidget* parent)
     : QDialog(parent), m_context(context), m_folder(folder)
 {
@@ -42,7 +42,7 @@ TCheckLoadFileForm::TCheckLoadFileForm(const ExchangeDialogContext& context, con
     connect(choose, &QPushButton::clicked, this, [this] { ButtonChooseClick(); });
 }
 
-void TCheckLoadFileForm::ButtonChooseClick()
+void ArchiveInspectionDialog::ButtonChooseClick()
 {
     const auto path = m_context.prompter->chooseOpenFile(QStringLiteral("Указать выгрузку"), m_folder,
                                                          QStringLiteral("*.zip (*.zip)"));
@@ -50,7 +50,7 @@ void TCheckLoadFileForm::ButtonChooseClick()
         inspect(*path);
 }
 
-bool TCheckLoadFileForm::inspect(const QString& archivePath)
+bool ArchiveInspectionDialog::inspect(const QString& archivePath)
 {
     const QString base = m_context.tempFolder.isEmpty() ? QDir::tempPath() : m_context.tempFolder;
     QTemporaryDir temp(QDir(base).filePath(QStringLiteral("granel-check-XXXXXX")));

@@ -2,7 +2,7 @@
 // its institution, reporting year and forms with their catalogue years.
 #pragma once
 
-#include "exchange/ExchangeDialogContext.h"
+#include "exchange/widgets/ExchangeDialogContext.h"
 
 #include <QDialog>
 
@@ -11,10 +11,10 @@ class QTableWidget;
 
 namespace exchange {
 
-class TCheckLoadFileForm : public QDialog
+class ArchiveInspectionDialog : public QDialog
 {
 public:
-    TCheckLoadFileForm(const ExchangeDialogContext& context, const QString& folder,
+    ArchiveInspectionDialog(const ExchangeDialogContext& context, const QString& folder,
                        QWidget* parent = nullptr);
 
     // Shows what the archive holds; false (after a message) when it cannot be read.

@@ -1,7 +1,7 @@
 // Controls shared by the unload and load windows.
-#include "exchange/ExchangeDialog.h"
+#include "exchange/widgets/ExchangeDialog.h"
 
-#include "exchange/FolderPanel.h"
+#include "exchange/widgets/FolderPanel.h"
 
 #include <QCheckBox>
 #include <QComboBox>

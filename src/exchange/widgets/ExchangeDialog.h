@@ -3,7 +3,7 @@
 // from them.
 #pragma once
 
-#include "exchange/ExchangeDialogContext.h"
+#include "exchange/widgets/ExchangeDialogContext.h"
 #include "exchange/ExchangeRequest.h"
 
 #include <QDialog>

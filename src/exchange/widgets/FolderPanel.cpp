@@ -1,5 +1,5 @@
 // Folder and file lists of the exchange windows.
-#include "exchange/FolderPanel.h"
+#include "exchange/widgets/FolderPanel.h"
 
 #include "ui/Prompter.h"
 

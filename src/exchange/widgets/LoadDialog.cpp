@@ -1,10 +1,10 @@
 // The load window.
-#include "exchange/TFormLoad.h"
+#include "exchange/widgets/LoadDialog.h"
 
-#include "exchange/FolderPanel.h"
+#include "exchange/widgets/FolderPanel.h"
 #include "exchange/Loader.h"
-#include "exchange/TCheckLoadFileForm.h"
-#include "ui/WidgetProgress.h"
+#include "exchange/widgets/ArchiveInspectionDialog.h"
+#include "ui/widgets/WidgetProgress.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,7 +15,7 @@
 
 namespace exchange {
 
-TFormLoad::TFormLoad(const ExchangeDialogContext& context, QWidget* parent)
+LoadDialog::LoadDialog(const ExchangeDialogContext& context, QWidget* parent)
     : ExchangeDialog(context, QStringLiteral("Загрузка базы данных"), initialYear(context), parent)
 {
     setObjectName(QStringLiteral("TFormLoad"));
@@ -32,12 +32,12 @@ TFormLoad::TFormLoad(const ExchangeDialogContext& context, QWidget* parent)
     applyAccessGroup();
 }
 
-int TFormLoad::initialYear(const ExchangeDialogContext& context)
+int LoadDialog::initialYear(const ExchangeDialogContext& context)
 {
     return context.report == Report::Annual ? context.currentYear - 1 : context.currentYear;
 }
 
-void TFormLoad::applyAccessGroup()
+void LoadDialog::applyAccessGroup()
 {
     // Group 4 loads only the forms offered to it, never all forms.
     if (context().accessGroup == 4)
@@ -45,7 +45,7 @@ void TFormLoad::applyAccessGroup()
     allForms()->setEnabled(context().accessGroup != 4);
 }
 
-int TFormLoad::openFor(const ExchangeDialogContext& context)
+int LoadDialog::openFor(const ExchangeDialogContext& context)
 {
     if (context.commit)
         context.commit();
@@ -57,7 +57,7 @@ int TFormLoad::openFor(const ExchangeDialogContext& context)
     return exec();
 }
 
-void TFormLoad::ButtonLoadClick()
+void LoadDialog::ButtonLoadClick()
 {
     ui::WidgetProgress progress(gauge(), memo());
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -73,9 +73,9 @@ void TFormLoad::ButtonLoadClick()
     folderPanel()->refresh();
 }
 
-void TFormLoad::ButtonCheckClick()
+void LoadDialog::ButtonCheckClick()
 {
-    TCheckLoadFileForm check(context(), folderPanel()->folder(), this);
+    ArchiveInspectionDialog check(context(), folderPanel()->folder(), this);
     check.exec();
 }
 

@@ -2,16 +2,16 @@
 // "Проверка выгрузки" that opens the inspection window.
 #pragma once
 
-#include "exchange/ExchangeDialog.h"
+#include "exchange/widgets/ExchangeDialog.h"
 
 class QAction;
 
 namespace exchange {
 
-class TFormLoad : public ExchangeDialog
+class LoadDialog : public ExchangeDialog
 {
 public:
-    TFormLoad(const ExchangeDialogContext& context, QWidget* parent = nullptr);
+    LoadDialog(const ExchangeDialogContext& context, QWidget* parent = nullptr);
 
     // Opens for the report of the context: commits the shared transaction, shows the year (annual:
     // the current year minus 1) and the last load folder when it exists.

@@ -1,9 +1,9 @@
 // The unload window.
-#include "exchange/TFormOut.h"
+#include "exchange/widgets/UnloadDialog.h"
 
-#include "exchange/FolderPanel.h"
+#include "exchange/widgets/FolderPanel.h"
 #include "exchange/Unloader.h"
-#include "ui/WidgetProgress.h"
+#include "ui/widgets/WidgetProgress.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,7 +12,7 @@
 
 namespace exchange {
 
-TFormOut::TFormOut(const ExchangeDialogContext& context, QWidget* parent)
+UnloadDialog::UnloadDialog(const ExchangeDialogContext& context, QWidget* parent)
     : ExchangeDialog(context, QStringLiteral("Выгрузка базы данных"), context.currentYear, parent)
 {
     setObjectName(QStringLiteral("TFormOut"));
@@ -23,7 +23,7 @@ TFormOut::TFormOut(const ExchangeDialogContext& context, QWidget* parent)
     folderPanel()->setFolder(QDir::homePath(), true);
 }
 
-int TFormOut::openFor(const ExchangeDialogContext& context)
+int UnloadDialog::openFor(const ExchangeDialogContext& context)
 {
     if (context.commit)
         context.commit();
@@ -31,7 +31,7 @@ int TFormOut::openFor(const ExchangeDialogContext& context)
     return exec();
 }
 
-void TFormOut::ButtonOutClick()
+void UnloadDialog::ButtonOutClick()
 {
     ui::WidgetProgress progress(gauge(), memo());
     QApplication::setOverrideCursor(Qt::WaitCursor);

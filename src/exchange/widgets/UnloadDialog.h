@@ -1,16 +1,16 @@
 // The unload window "Выгрузка базы данных": the shared controls and the button "Выгрузить".
 #pragma once
 
-#include "exchange/ExchangeDialog.h"
+#include "exchange/widgets/ExchangeDialog.h"
 
 class QAction;
 
 namespace exchange {
 
-class TFormOut : public ExchangeDialog
+class UnloadDialog : public ExchangeDialog
 {
 public:
-    TFormOut(const ExchangeDialogContext& context, QWidget* parent = nullptr);
+    UnloadDialog(const ExchangeDialogContext& context, QWidget* parent = nullptr);
 
     // Opens for the report of the context: commits the shared transaction first.
     int openFor(const ExchangeDialogContext& context);

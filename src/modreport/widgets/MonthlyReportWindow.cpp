@@ -1,8 +1,8 @@
 // The monthly report program's one window.
-#include "modreport/TForm1.h"
+#include "modreport/widgets/MonthlyReportWindow.h"
 
 #include "modreport/BuiltInTemplate.h"
-#include "modreport/PreviewWindow.h"
+#include "modreport/widgets/PreviewWindow.h"
 #include "modreport/ReportError.h"
 #include "modreport/ReportSource.h"
 
@@ -30,7 +30,7 @@ void reportFailure(ui::Prompter& prompter, const QString& text)
 
 } // namespace
 
-TForm1::TForm1(ReportSource& source, ui::Prompter& prompter, const QString& programDir,
+MonthlyReportWindow::MonthlyReportWindow(ReportSource& source, ui::Prompter& prompter, const QString& programDir,
                const QString& reportFolder, QWidget* parent)
     : QMainWindow(parent), m_source(source), m_prompter(prompter), m_monthly(source, m_report, programDir)
 {
@@ -107,18 +107,18 @@ TForm1::TForm1(ReportSource& source, ui::Prompter& prompter, const QString& prog
         move(screen->availableGeometry().center() - rect().center());
 }
 
-TForm1::~TForm1()
+MonthlyReportWindow::~MonthlyReportWindow()
 {
     m_monthly.setReportFolder(QString());
 }
 
-void TForm1::showEvent(QShowEvent* event)
+void MonthlyReportWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     loadInstitutions();
 }
 
-void TForm1::loadInstitutions()
+void MonthlyReportWindow::loadInstitutions()
 {
     QList<Institution> institutions;
     try {
@@ -136,7 +136,7 @@ void TForm1::loadInstitutions()
     }
 }
 
-void TForm1::setAllTicks(int mode)
+void MonthlyReportWindow::setAllTicks(int mode)
 {
     for (int i = 0; i < m_list->count(); ++i) {
         QListWidgetItem* item = m_list->item(i);
@@ -145,7 +145,7 @@ void TForm1::setAllTicks(int mode)
     }
 }
 
-QString TForm1::idList() const
+QString MonthlyReportWindow::idList() const
 {
     QList<std::pair<int, bool>> lines;
     for (int i = 0; i < m_list->count(); ++i) {
@@ -155,7 +155,7 @@ QString TForm1::idList() const
     return MonthlyReport::idList(lines);
 }
 
-bool TForm1::buildReport()
+bool MonthlyReportWindow::buildReport()
 {
     try {
         m_monthly.run(idList(), m_year->value(), MonthlyReport::monthNumber(m_month->currentIndex()));

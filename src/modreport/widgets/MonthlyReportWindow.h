@@ -21,14 +21,14 @@ namespace modreport {
 class PreviewWindow;
 class ReportSource;
 
-class TForm1 : public QMainWindow
+class MonthlyReportWindow : public QMainWindow
 {
     Q_OBJECT
 public:
     // programDir is the executable's folder; reportFolder the RepPath setting.
-    TForm1(ReportSource& source, ui::Prompter& prompter, const QString& programDir,
+    MonthlyReportWindow(ReportSource& source, ui::Prompter& prompter, const QString& programDir,
            const QString& reportFolder, QWidget* parent = nullptr);
-    ~TForm1() override;
+    ~MonthlyReportWindow() override;
 
     // Empties the list and fills it with the institutions, all unticked.
     void loadInstitutions();

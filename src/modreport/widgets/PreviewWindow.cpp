@@ -1,5 +1,5 @@
 // The report preview window.
-#include "modreport/PreviewWindow.h"
+#include "modreport/widgets/PreviewWindow.h"
 
 #include "modreport/PageRenderer.h"
 #include "modreport/PdfExporter.h"

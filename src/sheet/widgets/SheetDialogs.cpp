@@ -1,5 +1,5 @@
 // Print, preview and save dialogs over PrintLayout and the workbook writer.
-#include "sheet/SheetDialogs.h"
+#include "sheet/widgets/SheetDialogs.h"
 
 #include "sheet/PrintLayout.h"
 #include "sheet/Sheet.h"

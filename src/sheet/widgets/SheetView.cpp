@@ -1,6 +1,6 @@
 // The sheet view: geometry of the current sheet (column and row edges in sheet pixels), the four
 // panes (corner, frozen rows, frozen columns, scrolled body), selection, keys and the editor.
-#include "sheet/SheetView.h"
+#include "sheet/widgets/SheetView.h"
 
 #include "sheet/CellAddress.h"
 #include "sheet/Sheet.h"

@@ -1,5 +1,5 @@
 // Sheet tabs kept in step with a workbook.
-#include "sheet/WorkbookTabBar.h"
+#include "sheet/widgets/WorkbookTabBar.h"
 
 #include "sheet/Workbook.h"
 

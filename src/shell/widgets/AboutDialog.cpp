@@ -1,11 +1,11 @@
-#include "shell/AboutDialog.h"
+#include "shell/widgets/AboutDialog.h"
 
 #include "common/Platform.h"
 #include "db/Database.h"
 #include "db/Error.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
-#include "shell/TSplach.h"
+#include "shell/widgets/SplashWindow.h"
 
 #include <QDir>
 #include <QHBoxLayout>

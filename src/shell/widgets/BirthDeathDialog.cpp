@@ -1,6 +1,6 @@
-#include "shell/BirthDeathDialog.h"
+#include "shell/widgets/BirthDeathDialog.h"
 
-#include "ui/QtPrompter.h"
+#include "ui/widgets/QtPrompter.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -76,7 +76,7 @@ BirthDeathChoice BirthDeathDialog::choice() const
 
 void BirthDeathDialog::tryAccept()
 {
-    if (const auto problem = TdmMain::checkBirthDeathChoice(choice())) {
+    if (const auto problem = DataModule::checkBirthDeathChoice(choice())) {
         ui::QtPrompter(this).message(*problem, {}, ui::MessageKind::Warning);
         m_path->setFocus();
         return;

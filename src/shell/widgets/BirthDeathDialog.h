@@ -2,7 +2,7 @@
 // and path. It checks the choice before it closes.
 #pragma once
 
-#include "shell/TdmMain.h"
+#include "shell/DataModule.h"
 
 #include <QDialog>
 

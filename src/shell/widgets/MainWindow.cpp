@@ -1,11 +1,11 @@
-#include "shell/TForm1.h"
+#include "shell/widgets/MainWindow.h"
 
 #include "common/Platform.h"
 #include "db/Error.h"
 #include "shell/ActionNames.h"
 #include "shell/Session.h"
 #include "shell/SignIn.h"
-#include "shell/TdmMain.h"
+#include "shell/DataModule.h"
 #include "ui/Prompter.h"
 
 #include <QAction>
@@ -27,7 +27,7 @@ QColor programColour()
     return QColor(windowsRgb & 0xFF, (windowsRgb >> 8) & 0xFF, (windowsRgb >> 16) & 0xFF);
 }
 
-TForm1::TForm1(TdmMain& dm, Session& session, common::Platform& platform, ui::Prompter& prompter)
+MainWindow::MainWindow(DataModule& dm, Session& session, common::Platform& platform, ui::Prompter& prompter)
     : m_dm(dm), m_session(session), m_platform(platform), m_prompter(prompter)
 {
     setObjectName(QStringLiteral("TForm1"));
@@ -54,12 +54,12 @@ TForm1::TForm1(TdmMain& dm, Session& session, common::Platform& platform, ui::Pr
     resize(1200, 800);
 }
 
-void TForm1::addPage(QWidget* page, const QString& caption)
+void MainWindow::addPage(QWidget* page, const QString& caption)
 {
     m_pages->addTab(page, caption);
 }
 
-void TForm1::FormCreate()
+void MainWindow::FormCreate()
 {
     m_session.login = m_platform.login();
     m_baseCaption = QStringLiteral("Гранель  v12.2.8 | ");
@@ -77,14 +77,14 @@ void TForm1::FormCreate()
     m_session.tableMode = TableMode::NoTable;
 }
 
-void TForm1::setStatusPanel(int index, const QString& text)
+void MainWindow::setStatusPanel(int index, const QString& text)
 {
     QLabel* panel = statusPanel(index);
     panel->setText(text);
     panel->setMinimumWidth(panel->fontMetrics().horizontalAdvance(text) + 15);
 }
 
-bool TForm1::FormShow(PasswordEntry& passwordEntry)
+bool MainWindow::FormShow(PasswordEntry& passwordEntry)
 {
     if (!m_dm.connected())
         return true;
@@ -108,7 +108,7 @@ bool TForm1::FormShow(PasswordEntry& passwordEntry)
     return true;
 }
 
-void TForm1::applyAccessRights(const AccessRights& rights)
+void MainWindow::applyAccessRights(const AccessRights& rights)
 {
     auto enable = [this](const char* name, bool on) {
         for (QAction* a : findChildren<QAction*>(QString::fromLatin1(name)))
@@ -128,7 +128,7 @@ void TForm1::applyAccessRights(const AccessRights& rights)
     setWindowTitle(m_baseCaption + u' ' + rights.captionSuffix);
 }
 
-void TForm1::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     // FormCloseQuery: the open table's unsaved figures are asked about by their tab.
     if (canClose && !canClose()) {
@@ -139,7 +139,7 @@ void TForm1::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void TForm1::FormClose()
+void MainWindow::FormClose()
 {
     m_dm.releaseUserLocks(m_session.fio);
 }

@@ -21,13 +21,13 @@ class Prompter;
 namespace shell {
 
 class PasswordEntry;
-class TdmMain;
+class DataModule;
 struct Session;
 
-class TForm1 : public QMainWindow
+class MainWindow : public QMainWindow
 {
 public:
-    TForm1(TdmMain& dm, Session& session, common::Platform& platform, ui::Prompter& prompter);
+    MainWindow(DataModule& dm, Session& session, common::Platform& platform, ui::Prompter& prompter);
 
     // Adds a top-level tab; the first added is the annual tab TS1.
     void addPage(QWidget* page, const QString& caption);
@@ -51,7 +51,7 @@ protected:
 private:
     void FormClose();
 
-    TdmMain& m_dm;
+    DataModule& m_dm;
     Session& m_session;
     common::Platform& m_platform;
     ui::Prompter& m_prompter;

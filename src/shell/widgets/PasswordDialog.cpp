@@ -1,4 +1,4 @@
-#include "shell/PasswordDialog.h"
+#include "shell/widgets/PasswordDialog.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

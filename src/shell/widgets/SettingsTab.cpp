@@ -1,6 +1,6 @@
-#include "shell/SettingsTab.h"
+#include "shell/widgets/SettingsTab.h"
 
-#include "ui/QtPrompter.h"
+#include "ui/widgets/QtPrompter.h"
 
 #include <QFileDialog>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "shell/TSplach.h"
+#include "shell/widgets/SplashWindow.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -33,7 +33,7 @@ void SplashPicture::paintEvent(QPaintEvent*)
                QStringLiteral("Статистическая отчётность медицинских учреждений\nверсия 12.2.8"));
 }
 
-TSplach::TSplach() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
+SplashWindow::SplashWindow() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("TSplach"));
     setWindowTitle(QStringLiteral("О программе"));
@@ -49,14 +49,14 @@ TSplach::TSplach() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint
     layout->addWidget(m_bar);
 }
 
-void TSplach::step(int count)
+void SplashWindow::step(int count)
 {
     m_bar->setValue(qMin(10, m_bar->value() + count));
     repaint();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-int TSplach::position() const
+int SplashWindow::position() const
 {
     return m_bar->value();
 }

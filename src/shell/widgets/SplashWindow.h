@@ -19,10 +19,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-class TSplach : public QWidget
+class SplashWindow : public QWidget
 {
 public:
-    TSplach();
+    SplashWindow();
     // Progress runs from 1 to 10 over the start.
     void step(int count = 1);
     int position() const;

@@ -1,4 +1,4 @@
-#include "shell/UserDialog.h"
+#include "shell/widgets/UserDialog.h"
 
 #include "shell/AccessRights.h"
 

@@ -1,9 +1,9 @@
-#include "shell/UsersTab.h"
+#include "shell/widgets/UsersTab.h"
 
 #include "db/Error.h"
 #include "shell/AccessRights.h"
-#include "shell/UserDialog.h"
-#include "ui/QtPrompter.h"
+#include "shell/widgets/UserDialog.h"
+#include "ui/widgets/QtPrompter.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "ui/QtPrompter.h"
+#include "ui/widgets/QtPrompter.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,4 +1,4 @@
-#include "ui/WidgetProgress.h"
+#include "ui/widgets/WidgetProgress.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
