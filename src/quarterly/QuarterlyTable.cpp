@@ -701,6 +701,27 @@ void QuarterlyTable::MinusKvartal()
             s.setColumnWidth(sheetCol(g), 0);
 }
 
+void QuarterlyTable::colourCells(const QList<int>& rowNumbers, const QString& column, unsigned rgb)
+{
+    sheet::Sheet& s = sheet();
+    const sheet::Rgb colour = rgb;
+    QList<int> rows;
+    for (int r = 0; r < m_table.rows; ++r)
+        if (rowNumbers.contains(int(s.value(sheetRow(r), 2).number))) {
+            rows << r;
+            s.setPattern({sheetRow(r), 1, sheetRow(r), 2}, 1, colour, sheet::kWhite);
+        }
+    const int gridCols = m_table.periods * m_table.dataColumns;
+    for (int g = 0; g < gridCols; ++g) {
+        const int col = sheetCol(g);
+        if (s.format(3, col).patternFg == sheet::kSilver || s.text(3, col).trimmed() != column.trimmed())
+            continue;
+        s.setPattern({3, col, 3, col}, 1, colour, sheet::kWhite);
+        for (int r : rows)
+            s.setFontColor({sheetRow(r), col, sheetRow(r), col}, colour);
+    }
+}
+
 // --- breakdown ---
 
 std::optional<Breakdown> QuarterlyTable::breakdownAt(int sheetRowIndex, int sheetColIndex) const

@@ -141,6 +141,10 @@ public:
     // and the cell is a data cell.
     std::optional<Breakdown> breakdownAt(int sheetRow, int sheetCol) const;
     static QList<Contributor> contributors(db::Transaction& tr, const Breakdown& breakdown);
+    // The error-correction mode: the name and number cells of the rows take the colour; in every
+    // column of the chosen period whose number is `column`, the number cell takes it as background
+    // and the rows' cells as font colour (the silver titles of the other periods are skipped).
+    void colourCells(const QList<int>& rowNumbers, const QString& column, unsigned rgb);
 
     const OpenTable& table() const { return m_table; }
     const QuarterlyView& view() const { return m_view; }

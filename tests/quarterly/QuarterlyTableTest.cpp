@@ -119,8 +119,9 @@ TEST(QuarterlyTableDemo, CumulativePeriodsAreOnlyViewed)
         o.table.MinusKvartal();
         EXPECT_EQ(o.visibleColumns(), 3);
         for (int c = QuarterlyTable::sheetCol(0); c <= o.s().maxCol(); ++c) {
-            if (o.s().columnWidth(c) > 0)
+            if (o.s().columnWidth(c) > 0) {
                 EXPECT_EQ(o.s().text(1, c), "9 месяцев");
+            }
         }
         o.table.allPeriods();
         EXPECT_EQ(o.visibleColumns(), 9);
