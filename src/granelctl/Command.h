@@ -30,5 +30,6 @@ int runCheckRule(const QStringList& args, QTextStream& out, QTextStream& err);
 int runUnload(const QStringList& args, QTextStream& out, QTextStream& err);
 int runLoad(const QStringList& args, QTextStream& out, QTextStream& err);
 int runControl(const QStringList& args, QTextStream& out, QTextStream& err);
+int runRecalc(const QStringList& args, QTextStream& out, QTextStream& err);
 
 } // namespace granelctl

@@ -28,6 +28,11 @@ const QList<Command>& commands()
          QStringLiteral("run a control of kind N (0-8, as the control dialog numbers them) or a quarterly control "
                         "and print the control sheet; exit 3 when rules failed"),
          runControl},
+        {QStringLiteral("recalc"),
+         QStringLiteral("recalc --database PATH --year Y --consolidation K [--form N | --all]"),
+         QStringLiteral("recalculate a consolidation's figures of one form or of every form (one line per form "
+                        "with the rows written)"),
+         runRecalc},
     };
     return list;
 }
