@@ -1,5 +1,6 @@
 #include "AnnualWiring.h"
 
+#include "ConsolidationWiring.h"
 #include "SelectionWiring.h"
 
 #include "annual/AnnualCorrection.h"
@@ -49,6 +50,17 @@ public:
         QObject::connect(tab.sheetView(), &sheet::SheetView::keyPressed, this, [this] {
             if (m_table)
                 m_table->keyPressed();
+        });
+        // A double click on a consolidation's figure shows the members that make it up.
+        QObject::connect(tab.sheetView(), &sheet::SheetView::cellDoubleClicked, this, [this](int row, int col) {
+            catalog::YearSelection* sel = selection();
+            if (!m_table || !sel || !m_dm.connected())
+                return;
+            showConsolidatedFigure(m_tab, *m_table, *sel, m_session, m_dm, m_platform, m_prompter, row, col, [this] {
+                const bool opened = open();
+                show();
+                return opened;
+            });
         });
     }
 
@@ -150,6 +162,7 @@ void wireAnnualTab(annual::AnnualTab& tab, shell::DataModule& dm, shell::Session
 {
     auto* wiring = new AnnualWiring(tab, dm, session, prompter, platform);
     form1.canClose = [wiring] { return wiring->canClose(); };
+    wireConsolidations(tab, dm, platform, prompter, form1);
 }
 
 } // namespace granel
