@@ -150,7 +150,10 @@ EditRights editRights(int accessGroup, int idLpu, int mode, const QString& formT
     using P = EditRights::Protection;
     using S = EditRights::Switch;
     const bool groupTwoThree = accessGroup == 2 || accessGroup == 3;
-    if (accessGroup == 1 || !shell::Session::holdsTypedFigures(idLpu) ||
+    // A read-only user never loads figures from disk, whatever table is open.
+    if (accessGroup == 1)
+        return {P::On, S::Disabled, S::Disabled};
+    if (!shell::Session::holdsTypedFigures(idLpu) ||
         (groupTwoThree && (mode == 1 || mode == 3)))
         return {P::On, S::Disabled, S::Enabled};
     if (accessGroup == 4) {

@@ -1,6 +1,7 @@
 #include "annual/AnnualTable.h"
 
 #include "annual/AnnualRules.h"
+#include "common/DateText.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
 #include "control/PrefetchingFigureSource.h"
@@ -149,88 +150,143 @@ void AnnualTable::clearSheet()
     m_dataColumns = 0;
 }
 
+// What one opening works with from step to step: the texts of the request, the table's form and
+// catalogue, the figures of both years and the sheet's extent.
+struct AnnualTable::Opening
+{
+    explicit Opening(const OpenRequest& r) : request(r) {}
+
+    const OpenRequest& request;
+    QString formText;  // the form box's text, trimmed
+    QString tableText; // the table box's text without "+"
+    int tabl = 0;
+    int forma = 0;
+    bool locks = false; // whether the user takes the table's lock
+    int mode = 0;       // the open-table mode the lock gave
+    QList<Row> rows;
+    QList<Column> columns;
+    QString namesTitle;
+    int grafsRows = 0;
+    Figures current;
+    Figures previous;
+    QList<ExtraIndicator> extras;
+    int dataEnd = 4; // last sheet column of the data columns
+    int maxCol = 4;  // with the extra indicators
+};
+
 bool AnnualTable::OpenTablYear(const OpenRequest& request)
 {
     sheet::Workbook::UpdateBlocker blocker(m_book);
-    // 1. An empty, locked sheet.
+    Opening o(request);
     clearSheet();
     commitbase();
+    beginOpening(o);
+    if (!findTables(o))
+        return false;
+    readForm(o);
+    takeLock(o);
+    if (o.mode != int(shell::TableMode::AlreadyOpenByMe)) {
+        readCatalogue(o);
+        readBothYears(o);
+        if (o.current.isEmpty() && o.mode == 0 && o.locks && !createTable(o))
+            return false;
+        layOutTitles(o);
+        fillRows(o);
+        fillMappedPreviousYear(o);
+        compareYears(o);
+        addExtraIndicators(o);
+    }
+    finishOpening(o);
+    return true;
+}
 
-    // 2. Release this user's locks; the selection's institution and catalogue year.
+void AnnualTable::beginOpening(Opening& o)
+{
+    // Release this user's locks; the new table is the open one from here on.
     CloseTabl();
+    const OpenRequest& request = o.request;
+    o.formText = request.form.trimmed();
+    o.tableText = request.table.trimmed();
+    o.tableText.remove(u'+');
+    m_opened = {};
+    m_opened.year = request.year;
+    m_opened.idLpu = request.idLpu;
+    m_opened.layoutYear = request.layoutYear;
+    m_opened.form = o.formText;
+    m_opened.table = o.tableText;
+    m_opened.mode = shell::TableMode::Editable;
     m_session.yeary = request.year;
-    m_session.form = request.form.trimmed();
+    m_session.form = o.formText;
     m_session.idLpu = request.idLpu;
     m_session.layoutYear = request.layoutYear;
     m_session.tableMode = shell::TableMode::Editable;
-    const int key = request.idLpu;
-    const QString formText = request.form.trimmed();
 
-    // 3. Only institutions and the hand-kept consolidations hold typed figures.
-    const bool holds = shell::Session::holdsTypedFigures(key);
+    // Only institutions and the hand-kept consolidations hold typed figures.
+    const bool holds = shell::Session::holdsTypedFigures(request.idLpu);
     m_view.saveEnabled = holds;
     m_view.deleteEnabled = holds;
+}
 
-    // 4. The table of this year and of the year before.
-    QString tableText = request.table.trimmed();
-    tableText.remove(u'+');
+bool AnnualTable::findTables(Opening& o)
+{
     bool tableOk = false;
-    const int tabl = tableText.toInt(&tableOk);
-    m_idTabl = tableOk ? tableKeyFor(m_shared, request.year, formText, tabl) : 0;
-    m_prevIdTabl = tableOk ? tableKeyFor(m_shared, request.year - 1, formText, tabl) : 0;
-    m_session.idTabl = m_idTabl;
-    if (m_idTabl == 0) {
-        m_session.tableMode = shell::TableMode::NoTable;
-        m_prompter.message(QStringLiteral("Таблица ") + tableText + QStringLiteral(" формы ") + formText +
-                               QStringLiteral(" не найдена в каталоге ") + QString::number(request.year) +
-                               QStringLiteral(" года"),
-                           kMessageCaption, ui::MessageKind::Warning);
-        return false;
-    }
+    o.tabl = o.tableText.toInt(&tableOk);
+    const int year = o.request.year;
+    m_opened.idTabl = tableOk ? tableKeyFor(m_shared, year, o.formText, o.tabl) : 0;
+    m_opened.prevIdTabl = tableOk ? tableKeyFor(m_shared, year - 1, o.formText, o.tabl) : 0;
+    m_session.idTabl = m_opened.idTabl;
+    if (m_opened.idTabl != 0)
+        return true;
+    forgetOpened();
+    m_prompter.message(QStringLiteral("Таблица ") + o.tableText + QStringLiteral(" формы ") + o.formText +
+                           QStringLiteral(" не найдена в каталоге ") + QString::number(year) +
+                           QStringLiteral(" года"),
+                       kMessageCaption, ui::MessageKind::Warning);
+    return false;
+}
 
-    // 5. Form number and whether the form has sheet formulas.
-    int forma = 0;
+void AnnualTable::readForm(Opening& o)
+{
     QString tableName;
     {
         db::Statement st(m_shared, QStringLiteral("select forma, name from tables where id_tabl = :k"));
-        st.set(QStringLiteral("k"), m_idTabl);
+        st.set(QStringLiteral("k"), m_opened.idTabl);
         st.execute();
         if (st.next()) {
-            forma = st.value(0).toInt();
+            o.forma = st.value(0).toInt();
             tableName = st.value(1).toString();
         }
     }
-    {
-        db::Statement st(m_shared,
-                         QStringLiteral("select first 1 1 from uslov where yeary = :y and tip = 911 and "
-                                        "cast(kod as varchar(20)) starting with :p"));
-        st.set(QStringLiteral("y"), request.layoutYear);
-        st.set(QStringLiteral("p"), QStringLiteral("1") + padded(forma));
-        m_hasFormulas = !st.scalar().isNull();
-    }
-    // 6. The title.
+    db::Statement st(m_shared,
+                     QStringLiteral("select first 1 1 from uslov where yeary = :y and tip = 911 and "
+                                    "cast(kod as varchar(20)) starting with :p"));
+    st.set(QStringLiteral("y"), o.request.layoutYear);
+    st.set(QStringLiteral("p"), QStringLiteral("1") + padded(o.forma));
+    m_hasFormulas = !st.scalar().isNull();
     m_view.title = QStringLiteral("т: ") + tableName.trimmed();
+}
 
-    // 7. The lock.
-    int mode = 0;
-    const bool locks = lockApplies(key, m_session.accessGroup, formText);
-    if (locks) {
+void AnnualTable::takeLock(Opening& o)
+{
+    o.mode = 0;
+    o.locks = lockApplies(m_opened.idLpu, m_session.accessGroup, o.formText);
+    if (o.locks) {
         db::Procedure reg(m_shared, QStringLiteral("reg"),
                           {QStringLiteral("yeary"), QStringLiteral("id_lpu"), QStringLiteral("id_tabl"),
                            QStringLiteral("name")});
-        reg.set(QStringLiteral("yeary"), request.year);
-        reg.set(QStringLiteral("id_lpu"), key);
-        reg.set(QStringLiteral("id_tabl"), m_idTabl);
+        reg.set(QStringLiteral("yeary"), m_opened.year);
+        reg.set(QStringLiteral("id_lpu"), m_opened.idLpu);
+        reg.set(QStringLiteral("id_tabl"), m_opened.idTabl);
         reg.set(QStringLiteral("name"), m_session.fio);
         reg.execute();
-        mode = reg.value(QStringLiteral("flag")).toInt();
+        o.mode = reg.value(QStringLiteral("flag")).toInt();
         const QString holder = reg.value(QStringLiteral("user_name")).toString().trimmed();
-        if (mode == 2) {
+        if (o.mode == 2) {
             m_prompter.message(QStringLiteral("Таблица уже открыта Вами"), kMessageCaption);
-        } else if (mode == 1 || mode == 3) {
+        } else if (o.mode == 1 || o.mode == 3) {
             m_prompter.message(
-                (mode == 1 ? QStringLiteral("Таблица редактируется другим пользователем: ")
-                           : QStringLiteral("Таблица закрыта для изменений пользователем: ")) +
+                (o.mode == 1 ? QStringLiteral("Таблица редактируется другим пользователем: ")
+                             : QStringLiteral("Таблица закрыта для изменений пользователем: ")) +
                     holder + u'\n' +
                     QStringLiteral("Доступно только для чтения, изменения не будут сохранены!"),
                 kMessageCaption, ui::MessageKind::Warning);
@@ -238,338 +294,363 @@ bool AnnualTable::OpenTablYear(const OpenRequest& request)
             m_view.deleteEnabled = false;
         }
     }
-    m_session.tableMode = shell::TableMode(mode);
+    m_opened.mode = shell::TableMode(o.mode);
+    m_session.tableMode = m_opened.mode;
+}
 
-    if (mode != 2) {
-        // 8. Rows and columns of the catalogue.
-        QList<Row> rows;
-        {
-            db::Statement st(m_shared,
-                             QStringLiteral("select nstr, rang, stroka, stroka1, format from stroki "
-                                            "where id_tabl = :k order by nstr"));
-            st.set(QStringLiteral("k"), m_idTabl);
-            st.execute();
-            while (st.next())
-                rows.append({st.value(0).toInt(), st.value(1).toInt(), st.value(2).toString(),
-                             st.value(3).toString(), st.value(4).toString().trimmed()});
-        }
-        if (!rows.isEmpty() && rows.first().rang >= 1)
-            std::stable_sort(rows.begin(), rows.end(),
-                             [](const Row& a, const Row& b) { return a.rang < b.rang; });
-        QList<Column> columns;
-        QString namesTitle;
-        int grafsRows = 0;
-        {
-            db::Statement st(m_shared,
-                             QStringLiteral("select ncol, grafa, format_col, format from grafs where "
-                                            "id_tabl = :k order by id_tabl, rang"));
-            st.set(QStringLiteral("k"), m_idTabl);
-            st.execute();
-            while (st.next()) {
-                ++grafsRows;
-                Column c{st.value(0).toInt(), st.value(1).toString(), st.value(2).toString(),
-                         st.value(3).toString().trimmed()};
-                if (c.ncol == 0)
-                    namesTitle = c.grafa.trimmed();
-                else
-                    columns.append(c);
-            }
-        }
-        m_progress.setMemo(QStringLiteral("   Открытие таблицы"));
-        m_progress.setRange(0, int(rows.size()));
-
-        // 9. Figures of both years, in one pass each.
-        const int fields = figureFieldCount(grafsRows);
-        Figures current = readFigures(m_shared, request.year, key, m_idTabl, fields);
-        const Figures previous = readFigures(m_shared, request.year - 1, key, m_prevIdTabl, fields);
-
-        // 10. A table without stored rows may be created.
-        if (current.isEmpty() && mode == 0 && locks) {
-            const ui::Answer answer =
-                m_prompter.question(QStringLiteral("Таблица не создана. Создать таблицу ?"), kMessageCaption,
-                                    ui::Buttons::OkCancel, ui::Answer::Ok);
-            if (answer != ui::Answer::Ok) {
-                // Nothing is opened, so the lock just taken is not kept either.
-                db::Procedure del(m_shared, QStringLiteral("del_registr"), {QStringLiteral("name")});
-                del.set(QStringLiteral("name"), m_session.fio);
-                del.execute();
-                commitbase();
-                m_session.tableMode = shell::TableMode::NoTable;
-                m_idTabl = 0;
-                m_session.idTabl = 0;
-                m_view.sheetVisible = false;
-                return false;
-            }
-            QStringList inputs = {QStringLiteral("yeary"), QStringLiteral("id_lpu"),
-                                  QStringLiteral("id_tabl"), QStringLiteral("nstr")};
-            for (int k = 1; k <= 25; ++k)
-                inputs << QStringLiteral("data_%1").arg(k);
-            db::Procedure add(m_shared, QStringLiteral("add_data"), inputs);
-            add.set(QStringLiteral("yeary"), request.year);
-            add.set(QStringLiteral("id_lpu"), key);
-            add.set(QStringLiteral("id_tabl"), m_idTabl);
-            for (int k = 1; k <= 25; ++k)
-                add.set(QStringLiteral("data_%1").arg(k), db::Decimal::fromDouble(0, 4));
-            for (const Row& r : rows) {
-                add.set(QStringLiteral("nstr"), r.nstr);
-                add.execute();
-            }
-            commitbase();
-            if (m_refreshLists)
-                m_refreshLists();
-        }
-
-        // 11. Column titles.
-        sheet::Sheet& s = sheet();
-        const int n = int(columns.size());
-        m_dataColumns = n;
-        const QList<ExtraIndicator> extras = extraIndicators(formText, tableText);
-        const int dataEnd = 4 + 3 * n;
-        const int maxCol = dataEnd + 2 * int(extras.size());
-        s.setMaxCol(std::max(maxCol, 4));
-        const QFont font = sheet::TextMeasurer::font(kFontName, kFontSize);
-        QMap<int, int> titleHeights; // row -> height set by the titles
-        int titleRows = 1;
-        for (int k = 1; k <= n; ++k) {
-            const Column& c = columns[k - 1];
-            if (c.grafa.trimmed() == QLatin1String("&empty"))
-                m_hidden.insert(c.ncol);
-            const int col = prevColumn(k);
-            int cursor = 1;
-            for (const TitleLevel& level : titleLevels(c.grafa, c.formatCol)) {
-                const sheet::CellRange covering = s.mergeAt(cursor, col);
-                if (!covering.isNull()) {
-                    // An earlier column's block already titles this level.
-                    cursor = covering.lastRow + 1;
-                    continue;
-                }
-                const sheet::CellRange block(cursor, col, cursor + level.height - 1,
-                                             col + 3 * level.width - 1);
-                s.merge(block);
-                s.setText(cursor, col, level.text);
-                s.setPattern(block, 1, sheet::kSilver, sheet::kWhite);
-                const double box = std::floor(36 * level.width * kPixelFactor);
-                const int lines = sheet::TextMeasurer::lineCount(level.text, font, box);
-                const int height = lines <= 1 ? 255 : lines * 240 / level.height;
-                for (int r = cursor; r < cursor + level.height; ++r)
-                    titleHeights[r] = std::max(titleHeights.value(r, 0), height);
-                cursor += level.height;
-            }
-            titleRows = std::max(titleRows, cursor - 1);
-        }
-        const int H = titleRows;
-        m_titleRows = H;
-        m_firstDataRow = H + 3;
-        m_lastDataRow = H + 2 + int(rows.size());
-        s.setMaxRow(m_lastDataRow);
-        s.setFixedRows(H + 2);
-        s.setFixedCols(4);
-        s.setShowRowHeading(false);
-        s.setShowColHeading(false);
-        s.setColumnWidth(1, 6000);
-        s.setColumnWidth(2, 0);
-        s.setColumnWidth(3, 1300);
-        s.setColumnWidth(4, 100);
-        if (maxCol >= 5)
-            s.setColumnWidths(5, maxCol, kDataWidth);
-        for (int r = 1; r <= H; ++r) {
-            const int height = std::max(titleHeights.value(r, 0), s.rowHeight(r));
-            if (height != s.rowHeight(r))
-                s.setRowHeight(r, height);
-            s.setNumber(r, 3, height);
-        }
-        s.merge({1, 1, H, 3});
-        s.setText(1, 1, namesTitle);
-        s.setPattern({1, 1, H + 2, 3}, 1, sheet::kGrey, sheet::kWhite);
-        for (int k = 1; k <= n; ++k) {
-            s.setNumber(H + 1, prevColumn(k), columns[k - 1].ncol);
-            s.setNumber(H + 1, currColumn(k), columns[k - 1].ncol);
-            s.setText(H + 2, prevColumn(k), QString::number(request.year - 1));
-            s.setText(H + 2, currColumn(k), QString::number(request.year));
-            s.setPattern({H + 1, prevColumn(k), H + 2, prevColumn(k)}, 1, sheet::kSilver, sheet::kWhite);
-            s.setPattern({H + 1, currColumn(k), H + 2, currColumn(k)}, 1, sheet::kGrey, sheet::kWhite);
-            m_grid.colOf.insert(columns[k - 1].ncol, currColumn(k));
-        }
-
-        // 12. Data rows: names, formats and the figures of both years.
-        bool secondNames = false;
-        for (int i = 0; i < rows.size(); ++i) {
-            const Row& r = rows[i];
-            const int row = m_firstDataRow + i;
-            m_grid.rowOf.insert(r.nstr, row);
-            s.setNumber(row, 3, r.nstr);
-            s.setText(row, 1, r.stroka.trimmed());
-            if (!r.stroka1.trimmed().isEmpty()) {
-                s.setText(row, 2, r.stroka1.trimmed());
-                secondNames = true;
-            }
-            const auto stored = current.constFind(r.nstr);
-            const auto before = previous.constFind(r.nstr);
-            for (int k = 1; k <= n; ++k) {
-                const QString format = cellFormatOf(r.format, columns[k - 1].format);
-                if (format != QLatin1String("All"))
-                    s.setNumberFormat(sheet::CellRange::cell(row, currColumn(k)), format);
-                if (stored != current.constEnd()) {
-                    const std::optional<double> v = stored->value(k - 1);
-                    if (v && *v != 0)
-                        s.setNumber(row, currColumn(k), *v);
-                } else if (m_hasFormulas) {
-                    s.setNumber(row, currColumn(k), 0);
-                }
-                if (before != previous.constEnd()) {
-                    const std::optional<double> v = before->value(k - 1);
-                    if (v && *v != 0)
-                        s.setNumber(row, prevColumn(k), *v);
-                }
-            }
-            if ((i & 63) == 0)
-                m_progress.setPosition(i + 1);
-        }
-        if (secondNames)
-            s.setColumnWidth(2, 3000);
-        if (m_lastDataRow >= m_firstDataRow) {
-            s.setPattern({m_firstDataRow, 1, m_lastDataRow, 3}, 1, sheet::kGrey, sheet::kWhite);
-            s.setWrap({m_firstDataRow, 1, m_lastDataRow, 1}, true);
-        }
-        s.setAlignment({1, 5, m_lastDataRow, std::max(maxCol, 5)}, sheet::HAlign::Center,
-                       sheet::VAlign::Center, true);
-        s.setAlignment({1, 1, H, 3}, sheet::HAlign::Center, sheet::VAlign::Center, true);
-        s.setHAlign({H + 1, 1, m_lastDataRow, 1}, sheet::HAlign::Left);
-        s.setBorder({1, 1, m_lastDataRow, std::max(maxCol, 4)}, sheet::BorderStyle::Thin,
-                    sheet::BorderStyle::Thin, sheet::kDarkGreyBorder);
-        if (m_lastDataRow >= m_firstDataRow)
-            s.fitRowHeights(m_firstDataRow, m_lastDataRow);
-
-        // 13. Previous-year figures of rows whose numbering changed.
-        {
-            QList<QPair<QString, QString>> mappings;
-            db::Statement st(m_shared,
-                             QStringLiteral("select stroka_curr, stroka_prev from stroki_prev where "
-                                            "year_curr = :y order by id"));
-            st.set(QStringLiteral("y"), request.year);
-            st.execute();
-            while (st.next())
-                mappings.append({st.value(0).toString(), st.value(1).toString()});
-            if (!mappings.isEmpty()) {
-                const QString prefix = QString::number(forma) + u',' + QString::number(tabl) + u',';
-                control::PrefetchingFigureSource source(m_shared);
-                control::RuleEvaluator evaluator(source, m_prompter, m_locale);
-                for (const Row& r : rows) {
-                    const QString byNumber = prefix + QString::number(r.nstr) + u',';
-                    const QString anyRow = prefix + QStringLiteral("x,");
-                    for (const auto& [curr, prev] : mappings) {
-                        if (!curr.contains(byNumber, Qt::CaseInsensitive) &&
-                            !curr.contains(anyRow, Qt::CaseInsensitive))
-                            continue;
-                        QString currExpr = curr;
-                        QString prevExpr = prev;
-                        currExpr.replace(u'x', QString::number(r.nstr));
-                        prevExpr.replace(u'x', QString::number(r.nstr));
-                        const control::SideResult target =
-                            evaluator.evaluate(currExpr, {key, control::ReportMode::Year, request.year, 0});
-                        const control::SideResult value = evaluator.evaluate(
-                            prevExpr, {key, control::ReportMode::Year, request.year - 1, 0});
-                        QList<int> designated;
-                        for (const QString& part : target.cols.split(u';', Qt::SkipEmptyParts)) {
-                            bool ok = false;
-                            const int c = part.trimmed().toInt(&ok);
-                            if (ok)
-                                designated.append(c);
-                        }
-                        const QStringList items = value.listItems();
-                        const int row = m_grid.rowOf.value(r.nstr);
-                        for (int i = 0; i < designated.size(); ++i) {
-                            int k = 0;
-                            for (int j = 0; j < n; ++j)
-                                if (columns[j].ncol == designated[i])
-                                    k = j + 1;
-                            if (k == 0)
-                                continue;
-                            double v = value.value.toDouble();
-                            if (!items.isEmpty())
-                                v = numfmt::readNumber(items.value(i), m_locale).value_or(0);
-                            s.setNumber(row, prevColumn(k), v);
-                        }
-                    }
-                }
-            }
-        }
-
-        // 14. Comparison of the two years.
-        for (int row = m_firstDataRow; row <= m_lastDataRow; ++row) {
-            for (int k = 1; k <= n; ++k) {
-                const Comparison cmp = compareYears(formText, cellNumber(row, prevColumn(k)),
-                                                    cellNumber(row, currColumn(k)), m_locale);
-                if (!cmp.text.isEmpty())
-                    s.setText(row, compColumn(k), cmp.text);
-                if (cmp.teal)
-                    s.setFontColor(sheet::CellRange::cell(row, compColumn(k)), sheet::kTeal);
-                if (cmp.red)
-                    s.setFontColor({row, prevColumn(k), row, compColumn(k)}, sheet::kRed);
-            }
-        }
-        if (formText == QLatin1String("12"))
-            m_view.notes = {
-                QStringLiteral("*Зелёным - разность текущ.и пред.годов"),
-                QStringLiteral("*Красным обозначены строки, где частное текущ.и пред.год > 1,5;")};
+void AnnualTable::readCatalogue(Opening& o)
+{
+    {
+        db::Statement st(m_shared, QStringLiteral("select nstr, rang, stroka, stroka1, format from stroki "
+                                                  "where id_tabl = :k order by nstr"));
+        st.set(QStringLiteral("k"), m_opened.idTabl);
+        st.execute();
+        while (st.next())
+            o.rows.append({st.value(0).toInt(), st.value(1).toInt(), st.value(2).toString(),
+                           st.value(3).toString(), st.value(4).toString().trimmed()});
+    }
+    if (!o.rows.isEmpty() && o.rows.first().rang >= 1)
+        std::stable_sort(o.rows.begin(), o.rows.end(),
+                         [](const Row& a, const Row& b) { return a.rang < b.rang; });
+    db::Statement st(m_shared, QStringLiteral("select ncol, grafa, format_col, format from grafs where "
+                                              "id_tabl = :k order by id_tabl, rang"));
+    st.set(QStringLiteral("k"), m_opened.idTabl);
+    st.execute();
+    while (st.next()) {
+        ++o.grafsRows;
+        Column c{st.value(0).toInt(), st.value(1).toString(), st.value(2).toString(),
+                 st.value(3).toString().trimmed()};
+        if (c.ncol == 0)
+            o.namesTitle = c.grafa.trimmed();
         else
-            m_view.notes = {QStringLiteral("*Зелёным - разность текущ.и пред.годов"),
-                            QStringLiteral("*Красным обозначены строки, где частное текущ.и пред.год > 2;")};
+            o.columns.append(c);
+    }
+    m_progress.setMemo(QStringLiteral("   Открытие таблицы"));
+    m_progress.setRange(0, int(o.rows.size()));
+}
 
-        // 15. Extra indicators of the bed tables of form 30.
-        if (!extras.isEmpty()) {
-            const int first = dataEnd + 1;
-            s.merge({1, first, 1, maxCol});
-            s.setText(1, first, kIndicators);
-            QMap<int, int> kOf; // column number -> data column index
-            for (int k = 1; k <= n; ++k)
-                kOf.insert(columns[k - 1].ncol, k);
-            for (int i = 0; i < extras.size(); ++i) {
-                const int pc = first + 2 * i;
-                const int titleRow = H >= 2 ? 2 : H + 1;
-                const int titleLast = H >= 2 ? H : H + 1;
-                s.merge({titleRow, pc, titleLast, pc + 1});
-                s.setText(titleRow, pc, extras[i].title);
-                s.setText(H + 2, pc, QString::number(request.year - 1));
-                s.setText(H + 2, pc + 1, QString::number(request.year));
-                for (int row = m_firstDataRow; row <= m_lastDataRow; ++row) {
-                    for (int y = 0; y < 2; ++y) {
-                        auto d = [&](int ncol) -> std::optional<double> {
-                            const int k = kOf.value(ncol);
-                            if (k == 0)
-                                return std::nullopt;
-                            return cellNumber(row, y == 0 ? prevColumn(k) : currColumn(k));
-                        };
-                        s.setText(row, pc + y, extraIndicatorValue(tableText, i, d, m_locale));
-                    }
-                }
+void AnnualTable::readBothYears(Opening& o)
+{
+    const int fields = figureFieldCount(o.grafsRows);
+    o.current = readFigures(m_shared, m_opened.year, m_opened.idLpu, m_opened.idTabl, fields);
+    o.previous = readFigures(m_shared, m_opened.year - 1, m_opened.idLpu, m_opened.prevIdTabl, fields);
+}
+
+bool AnnualTable::createTable(Opening& o)
+{
+    const ui::Answer answer = m_prompter.question(QStringLiteral("Таблица не создана. Создать таблицу ?"),
+                                                  kMessageCaption, ui::Buttons::OkCancel, ui::Answer::Ok);
+    if (answer != ui::Answer::Ok) {
+        // Nothing is opened, so the lock just taken is not kept either.
+        db::Procedure del(m_shared, QStringLiteral("del_registr"), {QStringLiteral("name")});
+        del.set(QStringLiteral("name"), m_session.fio);
+        del.execute();
+        commitbase();
+        forgetOpened();
+        m_view.sheetVisible = false;
+        return false;
+    }
+    QStringList inputs = {QStringLiteral("yeary"), QStringLiteral("id_lpu"), QStringLiteral("id_tabl"),
+                          QStringLiteral("nstr")};
+    for (int k = 1; k <= 25; ++k)
+        inputs << QStringLiteral("data_%1").arg(k);
+    db::Procedure add(m_shared, QStringLiteral("add_data"), inputs);
+    add.set(QStringLiteral("yeary"), m_opened.year);
+    add.set(QStringLiteral("id_lpu"), m_opened.idLpu);
+    add.set(QStringLiteral("id_tabl"), m_opened.idTabl);
+    for (int k = 1; k <= 25; ++k)
+        add.set(QStringLiteral("data_%1").arg(k), db::Decimal::fromDouble(0, 4));
+    for (const Row& r : o.rows) {
+        add.set(QStringLiteral("nstr"), r.nstr);
+        add.execute();
+    }
+    commitbase();
+    if (m_refreshLists)
+        m_refreshLists();
+    return true;
+}
+
+void AnnualTable::layOutTitles(Opening& o)
+{
+    sheet::Sheet& s = sheet();
+    const int n = int(o.columns.size());
+    m_dataColumns = n;
+    o.extras = extraIndicators(o.formText, o.tableText);
+    o.dataEnd = 4 + 3 * n;
+    o.maxCol = o.dataEnd + 2 * int(o.extras.size());
+    s.setMaxCol(std::max(o.maxCol, 4));
+    const QMap<int, int> titleHeights = mergeTitleBlocks(o);
+    const int H = m_titleRows;
+    m_firstDataRow = H + 3;
+    m_lastDataRow = H + 2 + int(o.rows.size());
+    s.setMaxRow(m_lastDataRow);
+    s.setFixedRows(H + 2);
+    s.setFixedCols(4);
+    s.setShowRowHeading(false);
+    s.setShowColHeading(false);
+    s.setColumnWidth(1, 6000);
+    s.setColumnWidth(2, 0);
+    s.setColumnWidth(3, 1300);
+    s.setColumnWidth(4, 100);
+    if (o.maxCol >= 5)
+        s.setColumnWidths(5, o.maxCol, kDataWidth);
+    for (int r = 1; r <= H; ++r) {
+        const int height = std::max(titleHeights.value(r, 0), s.rowHeight(r));
+        if (height != s.rowHeight(r))
+            s.setRowHeight(r, height);
+        s.setNumber(r, 3, height);
+    }
+    s.merge({1, 1, H, 3});
+    s.setText(1, 1, o.namesTitle);
+    s.setPattern({1, 1, H + 2, 3}, 1, sheet::kGrey, sheet::kWhite);
+    for (int k = 1; k <= n; ++k) {
+        const int ncol = o.columns[k - 1].ncol;
+        s.setNumber(H + 1, prevColumn(k), ncol);
+        s.setNumber(H + 1, currColumn(k), ncol);
+        s.setText(H + 2, prevColumn(k), QString::number(m_opened.year - 1));
+        s.setText(H + 2, currColumn(k), QString::number(m_opened.year));
+        s.setPattern({H + 1, prevColumn(k), H + 2, prevColumn(k)}, 1, sheet::kSilver, sheet::kWhite);
+        s.setPattern({H + 1, currColumn(k), H + 2, currColumn(k)}, 1, sheet::kGrey, sheet::kWhite);
+        m_grid.colOf.insert(ncol, currColumn(k));
+    }
+}
+
+QMap<int, int> AnnualTable::mergeTitleBlocks(Opening& o)
+{
+    sheet::Sheet& s = sheet();
+    const QFont font = sheet::TextMeasurer::font(kFontName, kFontSize);
+    QMap<int, int> titleHeights; // row -> height the titles ask for
+    int titleRows = 1;
+    for (int k = 1; k <= int(o.columns.size()); ++k) {
+        const Column& c = o.columns[k - 1];
+        if (c.grafa.trimmed() == QLatin1String("&empty"))
+            m_hidden.insert(c.ncol);
+        const int col = prevColumn(k);
+        int cursor = 1;
+        for (const TitleLevel& level : titleLevels(c.grafa, c.formatCol)) {
+            const sheet::CellRange covering = s.mergeAt(cursor, col);
+            if (!covering.isNull()) {
+                // An earlier column's block already titles this level.
+                cursor = covering.lastRow + 1;
+                continue;
             }
-            const sheet::CellRange block(1, first, m_lastDataRow, maxCol);
-            s.setPattern({1, first, H + 2, maxCol}, 1, sheet::kSilver, sheet::kWhite);
-            s.setProtection(block, true, false);
+            const sheet::CellRange block(cursor, col, cursor + level.height - 1, col + 3 * level.width - 1);
+            s.merge(block);
+            s.setText(cursor, col, level.text);
+            s.setPattern(block, 1, sheet::kSilver, sheet::kWhite);
+            const double box = std::floor(36 * level.width * kPixelFactor);
+            const int lines = sheet::TextMeasurer::lineCount(level.text, font, box);
+            const int height = lines <= 1 ? 255 : lines * 240 / level.height;
+            for (int r = cursor; r < cursor + level.height; ++r)
+                titleHeights[r] = std::max(titleHeights.value(r, 0), height);
+            cursor += level.height;
+        }
+        titleRows = std::max(titleRows, cursor - 1);
+    }
+    m_titleRows = titleRows;
+    return titleHeights;
+}
+
+void AnnualTable::fillRows(Opening& o)
+{
+    sheet::Sheet& s = sheet();
+    const int n = m_dataColumns;
+    bool secondNames = false;
+    for (int i = 0; i < o.rows.size(); ++i) {
+        const Row& r = o.rows[i];
+        const int row = m_firstDataRow + i;
+        m_grid.rowOf.insert(r.nstr, row);
+        s.setNumber(row, 3, r.nstr);
+        s.setText(row, 1, r.stroka.trimmed());
+        if (!r.stroka1.trimmed().isEmpty()) {
+            s.setText(row, 2, r.stroka1.trimmed());
+            secondNames = true;
+        }
+        const auto stored = o.current.constFind(r.nstr);
+        const auto before = o.previous.constFind(r.nstr);
+        for (int k = 1; k <= n; ++k) {
+            const QString format = cellFormatOf(r.format, o.columns[k - 1].format);
+            if (format != QLatin1String("All"))
+                s.setNumberFormat(sheet::CellRange::cell(row, currColumn(k)), format);
+            if (stored != o.current.constEnd()) {
+                const std::optional<double> v = stored->value(k - 1);
+                if (v && *v != 0)
+                    s.setNumber(row, currColumn(k), *v);
+            } else if (m_hasFormulas) {
+                s.setNumber(row, currColumn(k), 0);
+            }
+            if (before != o.previous.constEnd()) {
+                const std::optional<double> v = before->value(k - 1);
+                if (v && *v != 0)
+                    s.setNumber(row, prevColumn(k), *v);
+            }
+        }
+        if ((i & 63) == 0)
+            m_progress.setPosition(i + 1);
+    }
+    if (secondNames)
+        s.setColumnWidth(2, 3000);
+    formatBody(o);
+}
+
+void AnnualTable::formatBody(const Opening& o)
+{
+    sheet::Sheet& s = sheet();
+    const int H = m_titleRows;
+    if (m_lastDataRow >= m_firstDataRow) {
+        s.setPattern({m_firstDataRow, 1, m_lastDataRow, 3}, 1, sheet::kGrey, sheet::kWhite);
+        s.setWrap({m_firstDataRow, 1, m_lastDataRow, 1}, true);
+    }
+    s.setAlignment({1, 5, m_lastDataRow, std::max(o.maxCol, 5)}, sheet::HAlign::Center, sheet::VAlign::Center,
+                   true);
+    s.setAlignment({1, 1, H, 3}, sheet::HAlign::Center, sheet::VAlign::Center, true);
+    s.setHAlign({H + 1, 1, m_lastDataRow, 1}, sheet::HAlign::Left);
+    s.setBorder({1, 1, m_lastDataRow, std::max(o.maxCol, 4)}, sheet::BorderStyle::Thin,
+                sheet::BorderStyle::Thin, sheet::kDarkGreyBorder);
+    if (m_lastDataRow >= m_firstDataRow)
+        s.fitRowHeights(m_firstDataRow, m_lastDataRow);
+}
+
+void AnnualTable::fillMappedPreviousYear(Opening& o)
+{
+    QList<QPair<QString, QString>> mappings;
+    {
+        db::Statement st(m_shared, QStringLiteral("select stroka_curr, stroka_prev from stroki_prev where "
+                                                  "year_curr = :y order by id"));
+        st.set(QStringLiteral("y"), m_opened.year);
+        st.execute();
+        while (st.next())
+            mappings.append({st.value(0).toString(), st.value(1).toString()});
+    }
+    if (mappings.isEmpty())
+        return;
+    const QString prefix = QString::number(o.forma) + u',' + QString::number(o.tabl) + u',';
+    control::PrefetchingFigureSource source(m_shared);
+    control::RuleEvaluator evaluator(source, m_prompter, m_locale);
+    for (const Row& r : o.rows) {
+        const QString byNumber = prefix + QString::number(r.nstr) + u',';
+        const QString anyRow = prefix + QStringLiteral("x,");
+        for (const auto& [curr, prev] : mappings) {
+            if (!curr.contains(byNumber, Qt::CaseInsensitive) && !curr.contains(anyRow, Qt::CaseInsensitive))
+                continue;
+            QString currExpr = curr;
+            QString prevExpr = prev;
+            currExpr.replace(u'x', QString::number(r.nstr));
+            prevExpr.replace(u'x', QString::number(r.nstr));
+            const control::SideResult target =
+                evaluator.evaluate(currExpr, {m_opened.idLpu, control::ReportMode::Year, m_opened.year, 0});
+            const control::SideResult value = evaluator.evaluate(
+                prevExpr, {m_opened.idLpu, control::ReportMode::Year, m_opened.year - 1, 0});
+            writeMappedValues(o, m_grid.rowOf.value(r.nstr), target, value);
         }
     }
+}
 
-    // 16. Show the sheet; sheet formulas of the forms that keep their totals as formulas.
+void AnnualTable::writeMappedValues(const Opening& o, int row, const control::SideResult& target,
+                                    const control::SideResult& value)
+{
+    sheet::Sheet& s = sheet();
+    QList<int> designated;
+    for (const QString& part : target.cols.split(u';', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int c = part.trimmed().toInt(&ok);
+        if (ok)
+            designated.append(c);
+    }
+    const QStringList items = value.listItems();
+    for (int i = 0; i < designated.size(); ++i) {
+        int k = 0;
+        for (int j = 0; j < o.columns.size(); ++j)
+            if (o.columns[j].ncol == designated[i])
+                k = j + 1;
+        if (k == 0)
+            continue;
+        double v = value.value.toDouble();
+        if (!items.isEmpty())
+            v = numfmt::readNumber(items.value(i), m_locale).value_or(0);
+        s.setNumber(row, prevColumn(k), v);
+    }
+}
+
+void AnnualTable::compareYears(const Opening& o)
+{
+    sheet::Sheet& s = sheet();
+    for (int row = m_firstDataRow; row <= m_lastDataRow; ++row) {
+        for (int k = 1; k <= m_dataColumns; ++k) {
+            const Comparison cmp = annual::compareYears(o.formText, cellNumber(row, prevColumn(k)),
+                                                        cellNumber(row, currColumn(k)), m_locale);
+            if (!cmp.text.isEmpty())
+                s.setText(row, compColumn(k), cmp.text);
+            if (cmp.teal)
+                s.setFontColor(sheet::CellRange::cell(row, compColumn(k)), sheet::kTeal);
+            if (cmp.red)
+                s.setFontColor({row, prevColumn(k), row, compColumn(k)}, sheet::kRed);
+        }
+    }
+    if (o.formText == QLatin1String("12"))
+        m_view.notes = {QStringLiteral("*Зелёным - разность текущ.и пред.годов"),
+                        QStringLiteral("*Красным обозначены строки, где частное текущ.и пред.год > 1,5;")};
+    else
+        m_view.notes = {QStringLiteral("*Зелёным - разность текущ.и пред.годов"),
+                        QStringLiteral("*Красным обозначены строки, где частное текущ.и пред.год > 2;")};
+}
+
+void AnnualTable::addExtraIndicators(const Opening& o)
+{
+    if (o.extras.isEmpty())
+        return;
+    sheet::Sheet& s = sheet();
+    const int H = m_titleRows;
+    const int first = o.dataEnd + 1;
+    s.merge({1, first, 1, o.maxCol});
+    s.setText(1, first, kIndicators);
+    QMap<int, int> kOf; // column number -> data column index
+    for (int k = 1; k <= m_dataColumns; ++k)
+        kOf.insert(o.columns[k - 1].ncol, k);
+    for (int i = 0; i < o.extras.size(); ++i) {
+        const int pc = first + 2 * i;
+        const int titleRow = H >= 2 ? 2 : H + 1;
+        const int titleLast = H >= 2 ? H : H + 1;
+        s.merge({titleRow, pc, titleLast, pc + 1});
+        s.setText(titleRow, pc, o.extras[i].title);
+        s.setText(H + 2, pc, QString::number(m_opened.year - 1));
+        s.setText(H + 2, pc + 1, QString::number(m_opened.year));
+        for (int row = m_firstDataRow; row <= m_lastDataRow; ++row) {
+            for (int y = 0; y < 2; ++y) {
+                auto d = [&](int ncol) -> std::optional<double> {
+                    const int k = kOf.value(ncol);
+                    if (k == 0)
+                        return std::nullopt;
+                    return cellNumber(row, y == 0 ? prevColumn(k) : currColumn(k));
+                };
+                s.setText(row, pc + y, extraIndicatorValue(o.tableText, i, d, m_locale));
+            }
+        }
+    }
+    const sheet::CellRange block(1, first, m_lastDataRow, o.maxCol);
+    s.setPattern({1, first, H + 2, o.maxCol}, 1, sheet::kSilver, sheet::kWhite);
+    s.setProtection(block, true, false);
+}
+
+void AnnualTable::finishOpening(const Opening& o)
+{
+    // Show the sheet; sheet formulas of the forms that keep their totals as formulas.
     m_view.sheetVisible = true;
     m_view.sumVisible = false;
     m_progress.setMemo(QString());
     m_progress.setPosition(0);
     commitbase();
-    if (formText.contains(QStringLiteral("ф.62")) || formText.contains(QStringLiteral("ф.12-Д")))
-        Rasstanovka_formul(forma, padded(forma), m_idTabl);
-
-    // 17. Editing rights.
-    applyRights(request, mode);
+    if (o.formText.contains(QStringLiteral("ф.62")) || o.formText.contains(QStringLiteral("ф.12-Д")))
+        Rasstanovka_formul(o.forma, padded(o.forma), m_opened.idTabl);
+    applyRights(o.request, o.mode);
     sheet().setActiveCell(1, 1);
     m_book.setModified(false);
-    return true;
 }
 
 void AnnualTable::applyRights(const OpenRequest& request, int mode)
 {
-    const EditRights rights = editRights(m_session.accessGroup, m_session.idLpu, mode, request.form.trimmed(),
-                                         request.formApproved);
+    const EditRights rights =
+        editRights(m_session.accessGroup, m_opened.idLpu, mode, request.form.trimmed(), request.formApproved);
     if (rights.protection == EditRights::Protection::On)
         sheet().setProtectionEnabled(true);
     auto apply = [](EditRights::Switch sw, std::optional<bool>& target) {
@@ -633,7 +714,7 @@ void AnnualTable::MinusYear()
         const int ncol = s.value(H + 1, currColumn(k)).number;
         s.setColumnWidth(currColumn(k), m_hidden.contains(ncol) ? 0 : kDataWidth);
     }
-    const QString year = QString::number(m_session.yeary);
+    const QString year = QString::number(m_opened.year);
     for (int c = dataEnd + 1; c <= s.maxCol() && H > 0; ++c)
         s.setColumnWidth(c, s.text(H + 2, c).trimmed() == year ? kDataWidth : 0);
     // Title rows fitted to the narrower view.
@@ -686,7 +767,7 @@ void AnnualTable::PlusYear()
 
 bool AnnualTable::SaveTablYear()
 {
-    if (m_idTabl == 0 || m_lastDataRow < m_firstDataRow)
+    if (m_opened.idTabl == 0 || m_lastDataRow < m_firstDataRow)
         return true;
     commitbase();
     m_progress.setMemo(QStringLiteral("  Сохранение изменений"));
@@ -696,11 +777,11 @@ bool AnnualTable::SaveTablYear()
     for (int k = 1; k <= 25; ++k)
         inputs << QStringLiteral("data_%1").arg(k);
     db::Procedure update(m_shared, QStringLiteral("update_data"), inputs);
-    const QString updateTime = m_locale.toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+    const QString updateTime = common::storedDateTime(QDateTime::currentDateTime());
 
     const sheet::Sheet& s = sheet();
     const int fixedRows = s.fixedRows();
-    const QString year = QString::number(m_session.yeary);
+    const QString year = QString::number(m_opened.year);
     QList<int> counted;
     for (int c = 5; c <= s.maxCol(); ++c) {
         if (s.text(1, c).trimmed() == kIndicators)
@@ -708,10 +789,10 @@ bool AnnualTable::SaveTablYear()
         if (s.text(fixedRows, c).trimmed() == year)
             counted.append(c);
     }
-    update.set(QStringLiteral("yeary"), m_session.yeary);
+    update.set(QStringLiteral("yeary"), m_opened.year);
     update.set(QStringLiteral("update_time"), updateTime);
-    update.set(QStringLiteral("id_lpu"), m_session.idLpu);
-    update.set(QStringLiteral("id_tabl"), m_idTabl);
+    update.set(QStringLiteral("id_lpu"), m_opened.idLpu);
+    update.set(QStringLiteral("id_tabl"), m_opened.idTabl);
 
     bool ok = true;
     for (int row = fixedRows + 1; row <= m_lastDataRow; ++row) {
@@ -772,12 +853,14 @@ bool AnnualTable::saveClicked()
     return SaveTablYear();
 }
 
-bool AnnualTable::closeTable()
+bool AnnualTable::closeTable(Closing closing)
 {
-    if (m_session.unsaved && shell::Session::isInstitution(m_session.idLpu)) {
-        if (m_prompter.question(
-                QStringLiteral("Данные в таблице не сохранены, закрыть таблицу без сохранения?"),
-                kMessageCaption, ui::Buttons::YesNo, ui::Answer::No) != ui::Answer::Yes)
+    if (m_session.unsaved && shell::Session::isInstitution(m_opened.idLpu)) {
+        const QString what =
+            closing == Closing::Program ? QStringLiteral("программу") : QStringLiteral("таблицу");
+        if (m_prompter.question(QStringLiteral("Данные в таблице не сохранены, закрыть ") + what +
+                                    QStringLiteral(" без сохранения?"),
+                                kMessageCaption, ui::Buttons::YesNo, ui::Answer::No) != ui::Answer::Yes)
             return false;
     }
     m_view.sumVisible = false;
@@ -785,7 +868,7 @@ bool AnnualTable::closeTable()
     m_view.title = QStringLiteral(" т.");
     CloseTabl();
     m_session.unsaved = false;
-    m_session.tableMode = shell::TableMode::NoTable;
+    forgetOpened();
     return true;
 }
 
@@ -800,6 +883,14 @@ void AnnualTable::CloseTabl()
     m_session.layoutYear = 0;
     m_view.notes.clear();
     m_view.deleteEnabled = false;
+    forgetOpened();
+}
+
+void AnnualTable::forgetOpened()
+{
+    m_opened = {};
+    m_session.idTabl = 0;
+    m_session.tableMode = shell::TableMode::NoTable;
 }
 
 void AnnualTable::deleteTable()
@@ -808,12 +899,12 @@ void AnnualTable::deleteTable()
     if (m_prompter.question(QStringLiteral("Удалить выбранную таблицу ?"), kMessageCaption,
                             ui::Buttons::OkCancel, ui::Answer::Cancel) != ui::Answer::Ok)
         return;
-    if (m_session.idLpu == 0 || m_idTabl == 0) {
+    if (m_opened.idLpu == 0 || m_opened.idTabl == 0) {
         m_prompter.message(QStringLiteral("Не выбрана таблица для удаления. Откройте нужную таблицу"),
                            kMessageCaption);
         return;
     }
-    if (!shell::Session::holdsTypedFigures(m_session.idLpu)) {
+    if (!shell::Session::holdsTypedFigures(m_opened.idLpu)) {
         m_prompter.message(QStringLiteral("Свод не может быть удалён"), kMessageCaption);
         return;
     }
@@ -821,9 +912,9 @@ void AnnualTable::deleteTable()
         db::Statement st(
             m_shared,
             QStringLiteral("delete from data_obl where yeary = :y and id_lpu = :l and id_tabl = :t"));
-        st.set(QStringLiteral("y"), m_session.yeary);
-        st.set(QStringLiteral("l"), m_session.idLpu);
-        st.set(QStringLiteral("t"), m_idTabl);
+        st.set(QStringLiteral("y"), m_opened.year);
+        st.set(QStringLiteral("l"), m_opened.idLpu);
+        st.set(QStringLiteral("t"), m_opened.idTabl);
         st.execute();
         commitbase();
         CloseTabl();
@@ -838,9 +929,7 @@ void AnnualTable::deleteTable()
     m_view.sumVisible = false;
     m_view.title = QStringLiteral(" т.");
     m_session.unsaved = false;
-    m_session.tableMode = shell::TableMode::NoTable;
-    m_idTabl = 0;
-    m_session.idTabl = 0;
+    forgetOpened();
     m_prompter.message(QStringLiteral("Таблица удалена"), kMessageCaption);
 }
 
@@ -897,7 +986,7 @@ void AnnualTable::formDescription(const QString& form, int year)
 
 void AnnualTable::keyPressed()
 {
-    if (m_session.tableMode == shell::TableMode::Editable)
+    if (m_opened.mode == shell::TableMode::Editable)
         m_session.unsaved = true;
 }
 

@@ -14,10 +14,12 @@
 //     table.SaveTablYear();
 #pragma once
 
+#include "annual/OpenedTable.h"
 #include "annual/SheetFormulas.h"
 
 #include <QList>
 #include <QLocale>
+#include <QMap>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -27,6 +29,9 @@
 
 namespace common {
 class Platform;
+}
+namespace control {
+struct SideResult;
 }
 namespace db {
 class Database;
@@ -99,8 +104,11 @@ public:
     // The save button (and continuing control after a correction): clears the unsaved flag, then
     // SaveTablYear.
     bool saveClicked();
-    // The close button: asks about unsaved figures first; false when the person kept the table.
-    bool closeTable();
+    // Who closes the table: the close button, or the main window closing with the program.
+    enum class Closing { Table, Program };
+    // The close button (and the main window's close): asks about unsaved figures first; false when
+    // the person kept the table.
+    bool closeTable(Closing closing = Closing::Table);
     // Releases the user's annual locks and forgets the open table.
     void CloseTabl();
     // The delete button (asks first).
@@ -115,9 +123,11 @@ public:
     void keyPressed();
 
     const AnnualView& view() const { return m_view; }
+    // The open table; its mode is NoTable while none is open.
+    const OpenedTable& opened() const { return m_opened; }
     // The sheet's own facts, for the tab and for tests.
-    int idTabl() const { return m_idTabl; }
-    int prevIdTabl() const { return m_prevIdTabl; }
+    int idTabl() const { return m_opened.idTabl; }
+    int prevIdTabl() const { return m_opened.prevIdTabl; }
     int firstDataRow() const { return m_firstDataRow; }
     int lastDataRow() const { return m_lastDataRow; }
     int titleRows() const { return m_titleRows; }
@@ -136,9 +146,30 @@ public:
 private:
     struct Column;
     struct Row;
+    struct Opening;
     sheet::Sheet& sheet();
     void commitbase();
     void clearSheet();
+    void forgetOpened();
+
+    // The steps of OpenTablYear, in their order.
+    void beginOpening(Opening& o);  // release the locks, remember what is opened, save and delete rights
+    bool findTables(Opening& o);    // the table keys of this and the previous year
+    void readForm(Opening& o);      // form number, sheet formulas, title
+    void takeLock(Opening& o);      // the lock and the open-table mode
+    void readCatalogue(Opening& o); // rows and columns
+    void readBothYears(Opening& o); // stored figures of both years
+    bool createTable(Opening& o);   // zero rows for a table without figures, when the person agrees
+    void layOutTitles(Opening& o);  // title blocks, widths, column numbers and years
+    QMap<int, int> mergeTitleBlocks(Opening& o);
+    void fillRows(Opening& o); // row names, formats and figures
+    void formatBody(const Opening& o);
+    void fillMappedPreviousYear(Opening& o); // previous-year figures of renumbered rows
+    void writeMappedValues(const Opening& o, int row, const control::SideResult& target,
+                           const control::SideResult& value);
+    void compareYears(const Opening& o);       // differences or ratios, red rows, the notes
+    void addExtraIndicators(const Opening& o); // the indicator columns of form 30's bed tables
+    void finishOpening(const Opening& o);      // show, sheet formulas, editing rights
     void applyRights(const OpenRequest& request, int mode);
     std::optional<double> cellNumber(int row, int col) const;
 
@@ -154,8 +185,7 @@ private:
     QLocale m_locale;
 
     AnnualView m_view;
-    int m_idTabl = 0;
-    int m_prevIdTabl = 0;
+    OpenedTable m_opened;
     int m_firstDataRow = 0;
     int m_lastDataRow = 0;
     int m_titleRows = 0;

@@ -1,8 +1,9 @@
-// Date texts used in file names and documents.
+// Date texts used in file names, documents and stored rows. File-name stamps and stored date-time
+// texts have fixed formats, whatever the locale of the machine.
 #pragma once
 
 #include <QDate>
-#include <QLocale>
+#include <QDateTime>
 #include <QString>
 
 namespace common {
@@ -16,8 +17,11 @@ struct DateParts
 
 DateParts dateParts(const QDate& date);
 
-// The locale's short date with its 7th and 8th characters removed and "." replaced by "_":
+// The date stamp of file names: day, month and the year's last two digits joined by "_":
 // 05.03.2015 gives 05_03_15.
-QString shortDateStamp(const QDate& date, const QLocale& locale = QLocale());
+QString shortDateStamp(const QDate& date);
+
+// The date and time stored with saved rows and written into exchange files: 14.02.2026 10:30:00.
+QString storedDateTime(const QDateTime& moment);
 
 } // namespace common

@@ -18,21 +18,19 @@ QString ControlSheetFile::cleanName(const QString& institution)
     return name;
 }
 
-QString ControlSheetFile::annualPath(const ControlSheetFileName& n, const QLocale& locale)
+QString ControlSheetFile::annualPath(const ControlSheetFileName& n)
 {
     const QString file = QStringLiteral("ERROR_") + n.form + QStringLiteral("forma") +
                          QString::number(n.year) + QStringLiteral("_") + cleanName(n.institution) +
-                         QStringLiteral("от") + common::shortDateStamp(n.date, locale) +
-                         QStringLiteral(".txt");
+                         QStringLiteral("от") + common::shortDateStamp(n.date) + QStringLiteral(".txt");
     return QDir(n.folder).filePath(file);
 }
 
-QString ControlSheetFile::quarterlyPath(const ControlSheetFileName& n, const QLocale& locale)
+QString ControlSheetFile::quarterlyPath(const ControlSheetFileName& n)
 {
     const QString file = QStringLiteral("ERROR_") + QString::number(n.year) + QStringLiteral("кв") +
                          n.periodText + QStringLiteral("_") + cleanName(n.institution) +
-                         QStringLiteral("_от") + common::shortDateStamp(n.date, locale) +
-                         QStringLiteral(".txt");
+                         QStringLiteral("_от") + common::shortDateStamp(n.date) + QStringLiteral(".txt");
     return QDir(n.folder).filePath(file);
 }
 
@@ -55,10 +53,9 @@ ControlSheetFile::WriteStatus ControlSheetFile::write(const ControlSheetModel& s
 }
 
 std::optional<QString> ControlSheetFile::saveAnnual(const ControlSheetModel& sheet,
-                                                    const ControlSheetFileName& n, ui::Prompter& prompter,
-                                                    const QLocale& locale)
+                                                    const ControlSheetFileName& n, ui::Prompter& prompter)
 {
-    const QString path = annualPath(n, locale);
+    const QString path = annualPath(n);
     switch (write(sheet, path)) {
     case WriteStatus::Ok:
         prompter.message(QStringLiteral("Документ сохранен в файле: ") + QDir::toNativeSeparators(path));
@@ -73,10 +70,9 @@ std::optional<QString> ControlSheetFile::saveAnnual(const ControlSheetModel& she
 }
 
 std::optional<QString> ControlSheetFile::saveQuarterly(const ControlSheetModel& sheet,
-                                                       const ControlSheetFileName& n, ui::Prompter& prompter,
-                                                       const QLocale& locale)
+                                                       const ControlSheetFileName& n, ui::Prompter& prompter)
 {
-    const QString path = quarterlyPath(n, locale);
+    const QString path = quarterlyPath(n);
     if (write(sheet, path) == WriteStatus::Ok)
         return path;
     prompter.message(QStringLiteral("Ошибка записи данных в файл. Сохраните файл самостоятельно."), {},

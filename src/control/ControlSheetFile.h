@@ -2,12 +2,11 @@
 // the tab it was made for, the institution and the date:
 //   annual:    folder/ERROR_<form>forma<year>_<institution>от<dd_MM_yy>.txt
 //   quarterly: folder/ERROR_<year>кв<period>_<institution>_от<dd_MM_yy>.txt
-// The institution's name loses its double quotes, brackets and dots; the date is the locale's short
-// date without its 7th and 8th characters and with "_" for ".".
+// The institution's name loses its double quotes, brackets and dots; the date stamp is the same
+// whatever the locale of the machine.
 #pragma once
 
 #include <QDate>
-#include <QLocale>
 #include <QString>
 
 #include <optional>
@@ -36,8 +35,8 @@ public:
     static constexpr int Lines = 501;
 
     static QString cleanName(const QString& institution);
-    static QString annualPath(const ControlSheetFileName& n, const QLocale& locale = QLocale());
-    static QString quarterlyPath(const ControlSheetFileName& n, const QLocale& locale = QLocale());
+    static QString annualPath(const ControlSheetFileName& n);
+    static QString quarterlyPath(const ControlSheetFileName& n);
 
     enum class WriteStatus { Ok, OpenFailed, WriteFailed };
     // Rows 0 to 500, each line ended by CR LF.
@@ -46,9 +45,9 @@ public:
     // "Сохранить изменения": writes the file and says so; the saved path, or nothing after the
     // failure message.
     static std::optional<QString> saveAnnual(const ControlSheetModel& sheet, const ControlSheetFileName& n,
-                                             ui::Prompter& prompter, const QLocale& locale = QLocale());
+                                             ui::Prompter& prompter);
     static std::optional<QString> saveQuarterly(const ControlSheetModel& sheet, const ControlSheetFileName& n,
-                                                ui::Prompter& prompter, const QLocale& locale = QLocale());
+                                                ui::Prompter& prompter);
 };
 
 } // namespace control

@@ -1,7 +1,7 @@
 // Field layouts and names of exchange files.
 #include "exchange/ExchangeFormat.h"
 
-#include <QLocale>
+#include "common/DateText.h"
 
 namespace exchange {
 
@@ -90,9 +90,7 @@ bool ExchangeFormat::isExcludedFromAllForms(int idTabl)
 
 QString ExchangeFormat::dateTimeText(const QDateTime& moment)
 {
-    const QLocale locale;
-    return locale.toString(moment.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-           moment.time().toString(QStringLiteral("HH:mm:ss"));
+    return common::storedDateTime(moment);
 }
 
 int ExchangeFormat::quarterFromText(const QString& text)

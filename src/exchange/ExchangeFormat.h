@@ -32,7 +32,7 @@ public:
     // Tables an annual load of all forms skips (164 keys of the 3005xx-3007xx range).
     static bool isExcludedFromAllForms(int idTabl);
 
-    // A moment written as the person's locale writes date and time (UPDATE_T of rows without one).
+    // A moment as stored date-times are written (UPDATE_T of rows without one): 14.02.2026 10:30:00.
     static QString dateTimeText(const QDateTime& moment);
 
     // The quarter text of the dialogs: 1 to 4, or nothing.

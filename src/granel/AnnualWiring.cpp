@@ -69,7 +69,7 @@ public:
     {
         if (!m_table || m_session.tableMode == shell::TableMode::NoTable)
             return true;
-        const bool closed = m_table->closeTable();
+        const bool closed = m_table->closeTable(annual::AnnualTable::Closing::Program);
         show();
         return closed;
     }

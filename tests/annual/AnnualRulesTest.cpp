@@ -95,7 +95,9 @@ TEST(AnnualRulesTest, LocksAndEditingRights)
 
     using P = EditRights::Protection;
     using S = EditRights::Switch;
-    EXPECT_EQ(editRights(1, 150100, 0, "ф.30", false), (EditRights{P::On, S::Disabled, S::Enabled}));
+    // Read-only users keep loading from disk disabled, on an institution and on a consolidation.
+    EXPECT_EQ(editRights(1, 150100, 0, "ф.30", false), (EditRights{P::On, S::Disabled, S::Disabled}));
+    EXPECT_EQ(editRights(1, 12, 0, "ф.30", false), (EditRights{P::On, S::Disabled, S::Disabled}));
     EXPECT_EQ(editRights(3, 12, 0, "ф.30", false), (EditRights{P::On, S::Disabled, S::Enabled}));
     EXPECT_EQ(editRights(2, 150100, 1, "ф.30", false), (EditRights{P::On, S::Disabled, S::Enabled}));
     EXPECT_EQ(editRights(4, 150100, 0, "ф.30", false), (EditRights{P::On, S::Disabled, S::Disabled}));

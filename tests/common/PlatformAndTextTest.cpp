@@ -38,9 +38,20 @@ TEST(PasswordDigest, UpperHexMd5OfWindows1251Bytes)
 
 TEST(DateText, StampsAndParts)
 {
-    const QLocale ru(QLocale::Russian, QLocale::Russia);
-    EXPECT_EQ(shortDateStamp(QDate(2015, 3, 5), ru), QStringLiteral("05_03_15"));
-    EXPECT_EQ(shortDateStamp(QDate(2026, 12, 31), ru), QStringLiteral("31_12_26"));
+    // File-name stamps and stored date-times keep their formats whatever locale the machine has.
+    const QLocale saved;
+    for (const QLocale& locale : {QLocale(QLocale::Russian, QLocale::Russia), QLocale::c(),
+                                  QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        QLocale::setDefault(locale);
+        SCOPED_TRACE(locale.name().toStdString());
+        EXPECT_EQ(shortDateStamp(QDate(2015, 3, 5)), QStringLiteral("05_03_15"));
+        EXPECT_EQ(shortDateStamp(QDate(2026, 12, 31)), QStringLiteral("31_12_26"));
+        EXPECT_EQ(storedDateTime(QDateTime(QDate(2026, 2, 14), QTime(10, 30, 0))),
+                  QStringLiteral("14.02.2026 10:30:00"));
+        EXPECT_EQ(storedDateTime(QDateTime(QDate(2026, 12, 12), QTime(19, 52, 41))),
+                  QStringLiteral("12.12.2026 19:52:41"));
+    }
+    QLocale::setDefault(saved);
     const DateParts parts = dateParts(QDate(2015, 3, 5));
     EXPECT_EQ(parts.day, QStringLiteral("5"));
     EXPECT_EQ(parts.month, QStringLiteral("3"));

@@ -183,10 +183,14 @@ TEST(ControlSheetFileTest, NamesAndWindowsText)
     n.form = "ф.30";
     n.periodText = "I полугодие";
     n.date = QDate(2015, 3, 5);
-    const QString annual = ControlSheetFile::annualPath(n, ru);
+    // The date stamp does not follow the machine's locale.
+    const QLocale saved = QLocale();
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QString annual = ControlSheetFile::annualPath(n);
+    QLocale::setDefault(saved);
     EXPECT_TRUE(annual.endsWith("/ERROR_ф.30forma2014_ГБУЗ Каменская ЦРБ стот05_03_15.txt"))
         << annual.toStdString();
-    EXPECT_TRUE(ControlSheetFile::quarterlyPath(n, ru).endsWith(
+    EXPECT_TRUE(ControlSheetFile::quarterlyPath(n).endsWith(
         "/ERROR_2014квI полугодие_ГБУЗ Каменская ЦРБ ст_от05_03_15.txt"));
 
     ControlSheetModel sheet;
@@ -195,10 +199,10 @@ TEST(ControlSheetFileTest, NamesAndWindowsText)
     sheet.setText(500, "последняя");
     sheet.setText(501, "не пишется");
     ui::ScriptedPrompter prompter;
-    const auto saved = ControlSheetFile::saveAnnual(sheet, n, prompter, ru);
-    ASSERT_TRUE(saved);
-    EXPECT_EQ(prompter.messages(), QStringList{"Документ сохранен в файле: " + *saved});
-    QFile file(*saved);
+    const auto written = ControlSheetFile::saveAnnual(sheet, n, prompter);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(prompter.messages(), QStringList{"Документ сохранен в файле: " + *written});
+    QFile file(*written);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     EXPECT_EQ(bytes.count("\r\n"), 501);
@@ -208,8 +212,8 @@ TEST(ControlSheetFileTest, NamesAndWindowsText)
 
     ui::ScriptedPrompter failing;
     n.folder = dir.path() + "/missing";
-    EXPECT_FALSE(ControlSheetFile::saveAnnual(sheet, n, failing, ru));
+    EXPECT_FALSE(ControlSheetFile::saveAnnual(sheet, n, failing));
     EXPECT_EQ(failing.messages(), QStringList{"Не удалось записать данные в файл"});
-    EXPECT_FALSE(ControlSheetFile::saveQuarterly(sheet, n, failing, ru));
+    EXPECT_FALSE(ControlSheetFile::saveQuarterly(sheet, n, failing));
     EXPECT_EQ(failing.messages().last(), "Ошибка записи данных в файл. Сохраните файл самостоятельно.");
 }
