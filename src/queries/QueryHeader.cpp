@@ -37,6 +37,24 @@ void QueryHeader::applyNewSheetSettings(sheet::Workbook& book, QueryLayout layou
     }
 }
 
+void QueryHeader::applyPrintSettings(sheet::Sheet& s, QueryLayout layout)
+{
+    sheet::PrintSettings p = s.printSettings();
+    p.gridLines = false;
+    p.leftMargin = p.rightMargin = p.topMargin = p.bottomMargin = 0.5;
+    p.header.clear();
+    p.footer = QStringLiteral("Стр.&P");
+    p.printArea = sheet::CellRange();
+    p.titleFirstRow = p.titleLastRow = p.titleFirstCol = p.titleLastCol = 0;
+    p.colorPrinting = true;
+    p.landscape = layout == QueryLayout::ItemsDown;
+    p.scale = 100;
+    p.fitToPages = true;
+    p.fitWide = layout == QueryLayout::ItemsDown ? 3 : 50;
+    p.fitTall = layout == QueryLayout::ItemsDown ? 50 : 3;
+    s.setPrintSettings(p);
+}
+
 QString QueryHeader::profileFormula(const QString& formula, const QString& code)
 {
     if (code.isEmpty())

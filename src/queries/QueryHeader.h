@@ -59,6 +59,10 @@ public:
     // Font "Arial Cyr" 9 and the widths of columns 1 and 2 (and 3, 4 for layout 2).
     static void applyNewSheetSettings(sheet::Workbook& book, QueryLayout layout);
 
+    // Print settings of the query sheet by layout: no grid lines, margins 0.5, footer "Стр.&P",
+    // colour, layout 1 portrait fitted to 50 x 3 pages, layout 2 landscape fitted to 3 x 50.
+    static void applyPrintSettings(sheet::Sheet& sheet, QueryLayout layout);
+
     // The formula of an indicator for one profile code (or none): every "x" becomes the code, a
     // one-character code after "1x" gets a leading "0"; with no code every "x" becomes "1".
     static QString profileFormula(const QString& formula, const QString& code);

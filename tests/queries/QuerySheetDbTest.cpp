@@ -10,6 +10,7 @@
 #include "database/ReportDatabaseFixture.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
+#include "sheet/PrintLayout.h"
 #include "sheet/Workbook.h"
 #include "ui/Progress.h"
 #include "ui/ScriptedPrompter.h"
@@ -83,6 +84,16 @@ TEST(QuerySheetDb, HeaderOfADistrictIsFilledWithTheStoredFiguresInBothLayouts)
             EXPECT_DOUBLE_EQ(s.value(11, 6).number, expected);
         else
             EXPECT_DOUBLE_EQ(s.value(12, 9).number, expected);
+
+        // Printed with the settings of its layout.
+        QueryHeader::applyPrintSettings(book.currentSheet(), layout);
+        EXPECT_EQ(s.printSettings().landscape, layout == QueryLayout::ItemsDown);
+        EXPECT_EQ(s.printSettings().footer, QStringLiteral("Стр.&P"));
+        const QString pdf = QDir(fx.folder()).filePath(QStringLiteral("query%1.pdf").arg(int(layout)));
+        ASSERT_TRUE(sheet::PrintLayout(s).printToPdf(pdf));
+        QFile printed(pdf);
+        ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(printed.read(5).startsWith("%PDF"));
     }
 }
 
