@@ -3,6 +3,7 @@
 #include "AnnualWiring.h"
 #include "ControlWiring.h"
 #include "ExchangeWiring.h"
+#include "QueryWiring.h"
 #include "SelectionWiring.h"
 #include "annual/widgets/AnnualTab.h"
 #include "common/NastrIni.h"
@@ -75,6 +76,7 @@ bool Application::start()
         m_form1->setStatusPanel(1, QStringLiteral("База данных: ") + m_dm->databaseName());
     }
     SelectionWiring::install(*m_dm, m_session, m_platform, m_prompter, m_annual, m_usersTab);
+    granel::wireQueryTab(*m_form1, *m_dm, m_session, m_prompter, m_platform, SelectionWiring::find(m_annual));
     return true;
 }
 
@@ -116,6 +118,7 @@ void Application::connectAnnualActions()
     granel::wireAnnualTab(*m_annual, *m_dm, m_session, m_prompter, m_platform, *m_form1);
     ControlWiring::connectAnnualTab(m_annual, *m_dm, m_session, m_prompter);
     ExchangeWiring::connectAnnualTab(m_annual, *m_dm, m_session, m_platform, m_prompter);
+    granel::wireDemography(*m_annual, *m_dm, m_prompter, m_platform);
     // The help button opens the user guide beside the program.
     QObject::connect(m_annual->action(QStringLiteral("ToolButton60")), &QAction::triggered, m_annual, [this] {
         const QString guide = QDir(m_session.programDir).filePath(QStringLiteral("help/index.html"));

@@ -6,9 +6,9 @@ namespace granelctl {
 const QList<Command>& commands()
 {
     static const QList<Command> list = {
-        {QStringLiteral("init-db"), QStringLiteral("init-db PATH [--demo | --synthetic N]"),
+        {QStringLiteral("init-db"), QStringLiteral("init-db PATH [--demo | --synthetic N] | init-db --birthdeath PATH [--demo]"),
          QStringLiteral("create a report database (empty, with the demo region, or a synthetic region of N "
-                        "institutions)"),
+                        "institutions), or the births-and-deaths database"),
          runInitDb},
         {QStringLiteral("eval"), QStringLiteral("eval --database PATH --lpu K --year Y [--kvartal P] EXPRESSION"),
          QStringLiteral("evaluate one side of a control rule: value, list, row labels, column labels"), runEval},
@@ -28,6 +28,16 @@ const QList<Command>& commands()
          QStringLiteral("run a control of kind N (0-8, as the control dialog numbers them) or a quarterly control "
                         "and print the control sheet; exit 3 when rules failed"),
          runControl},
+        {QStringLiteral("query"),
+         QStringLiteral("query --database PATH --year Y [--period P] --form NAME --table T --rows 1,2 --cols 1,3 "
+                        "--lpu K1,K2 [--layout 1|2] --out FILE.xlsx [--pdf FILE.pdf] | query --database PATH "
+                        "--sheet FILE.xlsx [--layout 1|2] --out FILE2.xlsx"),
+         QStringLiteral("write a query sheet header for a table and compute it, or compute a prepared query sheet; "
+                        "exit 3 when cells show Err"),
+         runQuery},
+        {QStringLiteral("demo-files"), QStringLiteral("demo-files FOLDER"),
+         QStringLiteral("write the demo workbooks of the query tab (appendix 5, fixed query sheets) and print.ini"),
+         runDemoFiles},
         {QStringLiteral("recalc"),
          QStringLiteral("recalc --database PATH --year Y --consolidation K [--form N | --all]"),
          QStringLiteral("recalculate a consolidation's figures of one form or of every form (one line per form "

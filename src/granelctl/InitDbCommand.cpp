@@ -1,5 +1,6 @@
 // granelctl init-db PATH [--demo | --synthetic N]: creates a report database through the embedded
-// engine. An existing file is never overwritten (exit code 2).
+// engine. An existing file is never overwritten (exit code 2). With --birthdeath the command creates
+// the births-and-deaths database instead (BirthDeathCommand.cpp).
 #include "Command.h"
 
 #include "granelctl/ReportDatabaseBuilder.h"
@@ -16,6 +17,8 @@ namespace granelctl {
 
 int runInitDb(const QStringList& args, QTextStream& out, QTextStream& err)
 {
+    if (args.contains(QLatin1String("--birthdeath")))
+        return runInitBirthDeath(args, out, err);
     QString path;
     bool demo = false;
     int synthetic = 0;
