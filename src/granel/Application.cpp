@@ -3,10 +3,12 @@
 #include "AnnualWiring.h"
 #include "ControlWiring.h"
 #include "ExchangeWiring.h"
+#include "QuarterlyWiring.h"
 #include "QueryWiring.h"
 #include "SelectionWiring.h"
 #include "annual/widgets/AnnualTab.h"
 #include "common/NastrIni.h"
+#include "quarterly/widgets/QuarterlyTab.h"
 #include "shell/widgets/AboutDialog.h"
 #include "shell/widgets/PasswordDialog.h"
 #include "shell/widgets/SettingsTab.h"
@@ -76,6 +78,9 @@ bool Application::start()
         m_form1->setStatusPanel(1, QStringLiteral("База данных: ") + m_dm->databaseName());
     }
     SelectionWiring::install(*m_dm, m_session, m_platform, m_prompter, m_annual, m_usersTab);
+    if (auto* quarterlyTab = m_form1->findChild<quarterly::QuarterlyTab*>())
+        granel::wireQuarterlyTab(*quarterlyTab, *m_dm, m_session, m_prompter, m_platform,
+                                 SelectionWiring::find(m_annual));
     granel::wireQueryTab(*m_form1, *m_dm, m_session, m_prompter, m_platform, SelectionWiring::find(m_annual));
     return true;
 }
@@ -84,7 +89,7 @@ void Application::buildPages()
 {
     m_annual = new annual::AnnualTab;
     m_form1->addPage(m_annual, QStringLiteral("Годовой отчет"));
-    m_form1->addPage(pendingPage(QStringLiteral("TS2")), QStringLiteral("Квартальный отчет"));
+    m_form1->addPage(new quarterly::QuarterlyTab, QStringLiteral("Квартальный отчет"));
     m_form1->addPage(pendingPage(QStringLiteral("TSQuery")), QStringLiteral("Система запросов, Показатели"));
     m_form1->addPage(pendingPage(QStringLiteral("TS47")), QStringLiteral("Форма 47"));
 

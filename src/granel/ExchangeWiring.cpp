@@ -66,6 +66,8 @@ exchange::ExchangeDialogContext ExchangeWiring::context(exchange::Report report)
     } catch (const db::Error& e) {
         m_prompter.message(e.message(), QStringLiteral("Гранель"), ui::MessageKind::Error);
     }
+    if (report == exchange::Report::Quarterly && m_quarterlyInstitution)
+        c.institution = m_quarterlyInstitution();
     if (!c.institutions.contains(c.institution))
         c.institution = c.institutions.value(0);
     const int group = m_session.accessGroup;

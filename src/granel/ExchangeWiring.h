@@ -5,6 +5,9 @@
 #include "exchange/ExchangeFormat.h"
 
 #include <QObject>
+#include <QString>
+
+#include <functional>
 
 namespace annual {
 class AnnualTab;
@@ -39,6 +42,12 @@ public:
 
     void openUnload(exchange::Report report);
     void openLoad(exchange::Report report);
+    // The institution the quarterly windows start on (the quarterly tab's choice); unset, the
+    // annual tab's institution is looked up in lpu_kvartal.
+    void setQuarterlyInstitution(std::function<QString()> institution)
+    {
+        m_quarterlyInstitution = std::move(institution);
+    }
 
 private:
     exchange::ExchangeDialogContext context(exchange::Report report) const;
@@ -50,4 +59,5 @@ private:
     QWidget* m_window;
     exchange::UnloadDialog* m_out = nullptr; // children of the window, created on first use
     exchange::LoadDialog* m_load = nullptr;
+    std::function<QString()> m_quarterlyInstitution;
 };
