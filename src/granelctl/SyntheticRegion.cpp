@@ -36,6 +36,10 @@ constexpr int kCommitEvery = 20000;
 
 } // namespace
 
+static void loadQuarterly(db::Database& database, const SyntheticRegion::Options& options, const int years[2],
+                          int catalogueYear, SyntheticRegion::Counts& counts,
+                          const std::function<void(const QString&)>& report);
+
 SyntheticRegion::Counts SyntheticRegion::load(db::Database& database, const Options& options,
                                               const std::function<void(const QString&)>& progress)
 {
@@ -272,7 +276,115 @@ SyntheticRegion::Counts SyntheticRegion::load(db::Database& database, const Opti
     }
     insert.reset();
     tr->commit();
+    loadQuarterly(database, options, years, catalogueYear, counts, report);
     return counts;
+}
+
+QString SyntheticRegion::quarterlyTableName(int index)
+{
+    return QStringLiteral("Квартальная таблица %1").arg(index + 1);
+}
+
+// The quarterly catalogue (tables_kvartal, grafs_kvartal, stroki_kvartal), the institutions copied
+// into lpu_kvartal, and the figures of quarters 1 to 4 of both years.
+static void loadQuarterly(db::Database& database, const SyntheticRegion::Options& options, const int years[2],
+                          int catalogueYear, SyntheticRegion::Counts& counts,
+                          const std::function<void(const QString&)>& report)
+{
+    if (options.quarterlyTables <= 0)
+        return;
+    report(QStringLiteral("Квартальный каталог"));
+    db::Transaction tr(database, db::Transaction::writeParameters());
+    db::Statement(tr, QStringLiteral("insert into lpu_kvartal (id_lpu, name_lpu, name_lpu_short, swod, form, "
+                                     "open_close) select id_lpu, name_lpu, name_lpu_short, swod, form, "
+                                     "open_close from lpu"))
+        .execute();
+    std::mt19937 rng(options.seed * 31u + 7u);
+    auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    struct QTable
+    {
+        int key, rows, columns;
+    };
+    std::vector<QTable> tables;
+    {
+        db::Statement t(tr, QStringLiteral("insert into tables_kvartal (id_tabl, yeary, forma, tabl, name) "
+                                           "values (:id, :y, 900, :t, :n)"));
+        db::Statement g(tr, QStringLiteral("insert into grafs_kvartal (id_tabl, ncol, rang, grafa, format) "
+                                           "values (:id, :c, :c, :g, :f)"));
+        db::Statement r(tr, QStringLiteral("insert into stroki_kvartal (id_tabl, nstr, rang, stroka) "
+                                           "values (:id, :n, :n, :s)"));
+        for (int i = 0; i < options.quarterlyTables; ++i) {
+            const QTable table{SyntheticRegion::LargestQuarterlyTable + i, i == 0 ? 150 : uniform(10, 100),
+                               i == 0 ? 20 : uniform(2, 15)};
+            t.set("id", table.key);
+            t.set("y", catalogueYear);
+            t.set("t", 100 + i);
+            t.set("n", SyntheticRegion::quarterlyTableName(i));
+            t.execute();
+            g.set("id", table.key);
+            for (int c = 0; c <= table.columns; ++c) {
+                g.set("c", c);
+                g.set("g", c == 0 ? QStringLiteral("Наименование") : QStringLiteral("Графа %1").arg(c));
+                g.set("f", c % 4 == 0 ? QStringLiteral("0.00") : QStringLiteral("0"));
+                g.execute();
+            }
+            r.set("id", table.key);
+            for (int n = 1; n <= table.rows; ++n) {
+                r.set("n", n);
+                r.set("s", QStringLiteral("Квартальный показатель %1").arg(n));
+                r.execute();
+            }
+            tables.push_back(table);
+        }
+        counts.quarterlyTables = options.quarterlyTables;
+    }
+    tr.commit();
+
+    QString cols, vals;
+    for (int k = 1; k <= 25; ++k) {
+        cols += QStringLiteral(", data_%1").arg(k);
+        vals += QStringLiteral(", :d%1").arg(k);
+    }
+    db::Transaction figures(database, db::Transaction::writeParameters());
+    db::Statement insert(figures, QStringLiteral("insert into data_kvartal (yeary, kvartal, id_lpu, id_tabl, "
+                                                 "nstr%1, update_time) values (:y, :q, :l, :t, :n%2, :ut)")
+                                      .arg(cols, vals));
+    const int institutions = std::min(options.quarterlyInstitutions, options.institutions);
+    int sinceCommit = 0;
+    for (int yi = 0; yi < 2; ++yi) {
+        for (int q = 1; q <= 4; ++q) {
+            for (int i = 0; i < institutions; ++i) {
+                const int lpuKey = 1000000 + i * 100;
+                for (const QTable& table : tables) {
+                    std::mt19937 cell(options.seed * 104729u + unsigned(lpuKey) * 13u +
+                                      unsigned(table.key) * 7u + unsigned(years[yi] * 5 + q));
+                    for (int n = 1; n <= table.rows; ++n) {
+                        insert.set("y", years[yi]);
+                        insert.set("q", q);
+                        insert.set("l", lpuKey);
+                        insert.set("t", table.key);
+                        insert.set("n", n);
+                        for (int k = 1; k <= 25; ++k)
+                            insert.set(QStringLiteral("d%1").arg(k),
+                                       db::Decimal(k <= table.columns ? qint64(cell() % 500) : 0, 0));
+                        insert.set("ut", QStringLiteral("01.%1.%2 09:00:00")
+                                             .arg(q * 3, 2, 10, QLatin1Char('0'))
+                                             .arg(years[yi]));
+                        insert.execute();
+                        ++counts.quarterlyFigureRows;
+                        if (++sinceCommit >= kCommitEvery) {
+                            figures.commitRetaining();
+                            sinceCommit = 0;
+                        }
+                    }
+                }
+            }
+        }
+        report(QStringLiteral("Квартальные данные %1 года: строк %2")
+                   .arg(years[yi])
+                   .arg(counts.quarterlyFigureRows));
+    }
+    figures.commit();
 }
 
 } // namespace reportdb
