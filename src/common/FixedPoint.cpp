@@ -67,6 +67,33 @@ FixedPoint FixedPoint::multiply(FixedPoint a, FixedPoint b)
     return FixedPoint(divideHalfEven(static_cast<__int128>(a.m_raw) * b.m_raw, Scale));
 }
 
+std::optional<FixedPoint> FixedPoint::checkedAdd(FixedPoint a, FixedPoint b)
+{
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(a.m_raw, b.m_raw, &sum))
+        return std::nullopt;
+    return FixedPoint(sum);
+}
+
+std::optional<FixedPoint> FixedPoint::checkedSubtract(FixedPoint a, FixedPoint b)
+{
+    std::int64_t difference = 0;
+    if (__builtin_sub_overflow(a.m_raw, b.m_raw, &difference))
+        return std::nullopt;
+    return FixedPoint(difference);
+}
+
+std::optional<FixedPoint> FixedPoint::checkedMultiply(FixedPoint a, FixedPoint b)
+{
+    const __int128 exact = static_cast<__int128>(a.m_raw) * b.m_raw;
+    const std::int64_t rounded = divideHalfEven(exact, Scale);
+    // divideHalfEven saturates: a result at either limit did not fit (or only just did).
+    if (rounded == std::numeric_limits<std::int64_t>::max() ||
+        rounded == std::numeric_limits<std::int64_t>::min())
+        return std::nullopt;
+    return FixedPoint(rounded);
+}
+
 FixedPoint FixedPoint::divide(FixedPoint a, FixedPoint b)
 {
     if (b.m_raw == 0)

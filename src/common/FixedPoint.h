@@ -57,8 +57,13 @@ public:
         return *this;
     }
 
-    // a × b, rounded half to even to four decimals.
+    // a × b, rounded half to even to four decimals (saturating at the 64-bit limits).
     static FixedPoint multiply(FixedPoint a, FixedPoint b);
+
+    // The same operations, nothing when the result does not fit in 64 bits.
+    static std::optional<FixedPoint> checkedAdd(FixedPoint a, FixedPoint b);
+    static std::optional<FixedPoint> checkedSubtract(FixedPoint a, FixedPoint b);
+    static std::optional<FixedPoint> checkedMultiply(FixedPoint a, FixedPoint b);
     // a ÷ b, rounded half to even to four decimals; b must not be 0.
     static FixedPoint divide(FixedPoint a, FixedPoint b);
 

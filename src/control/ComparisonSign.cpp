@@ -1,5 +1,8 @@
 #include "control/ComparisonSign.h"
 
+#include <cstdint>
+#include <limits>
+
 namespace control {
 
 std::optional<ComparisonSign> comparisonSignFromText(const QString& text)
@@ -50,19 +53,25 @@ PairComparison comparePair(FixedPoint left, FixedPoint right, ComparisonSign sig
 {
     PairComparison p;
     const bool rightMinusLeft = sign == ComparisonSign::Less || sign == ComparisonSign::LessOrEqual;
-    p.difference = rightMinusLeft ? right - left : left - right;
-    const auto d = p.difference.raw();
+    // The sign of the exact difference decides; the shown difference saturates when it does not fit.
+    const __int128 exact =
+        rightMinusLeft ? __int128(right.raw()) - left.raw() : __int128(left.raw()) - right.raw();
+    constexpr __int128 max = std::numeric_limits<std::int64_t>::max();
+    constexpr __int128 min = std::numeric_limits<std::int64_t>::min();
+    p.difference = FixedPoint::fromRaw(std::int64_t(exact > max ? max : exact < min ? min : exact));
     switch (sign) {
     case ComparisonSign::Greater:
-    case ComparisonSign::Less: p.failed = d <= 0; break;
+    case ComparisonSign::Less: p.failed = exact <= 0; break;
     case ComparisonSign::GreaterOrEqual:
-    case ComparisonSign::LessOrEqual: p.failed = d < 0; break;
-    case ComparisonSign::Equal: p.failed = d != 0; break;
-    case ComparisonSign::NotEqual: p.failed = d == 0; break;
+    case ComparisonSign::LessOrEqual: p.failed = exact < 0; break;
+    case ComparisonSign::Equal: p.failed = exact != 0; break;
+    case ComparisonSign::NotEqual: p.failed = exact == 0; break;
     }
     if (left.isZero() && right.isZero())
         p.failed = false;
-    p.reported = p.failed && d != 0;
+    // Every failed pair goes to the control sheet, a difference of 0 too ("<>" of equal sides,
+    // ">" or "<" of equal non-zero sides).
+    p.reported = p.failed;
     return p;
 }
 

@@ -23,7 +23,7 @@ struct PairComparison
 {
     FixedPoint difference; // left - right for "=", "<>", ">", ">="; right - left for "<", "<="
     bool failed = false;   // the relation does not hold (a pair of two zeros never fails)
-    bool reported = false; // failed with a difference other than 0: goes to the control sheet
+    bool reported = false; // failed (a difference of 0 too): goes to the control sheet
 };
 
 PairComparison comparePair(FixedPoint left, FixedPoint right, ComparisonSign sign);

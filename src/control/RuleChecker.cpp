@@ -24,6 +24,26 @@ QString labelAt(const QStringList& items, int i)
     return items[qMin(i, static_cast<int>(items.size()) - 1)];
 }
 
+// The values a side compares: its list, or its single value (repeated count times when given).
+// Nothing when a list value does not fit the value type.
+std::optional<QList<FixedPoint>> sideValues(const SideResult& side, QChar sep, std::optional<qsizetype> count)
+{
+    QList<FixedPoint> values;
+    const QStringList items = side.listItems();
+    if (items.isEmpty()) {
+        for (qsizetype i = 0; i < count.value_or(1); ++i)
+            values.append(side.value);
+        return values;
+    }
+    for (const QString& item : items) {
+        const std::optional<FixedPoint> v = FixedPoint::fromText(item, sep);
+        if (!v)
+            return std::nullopt;
+        values.append(*v);
+    }
+    return values;
+}
+
 } // namespace
 
 bool ControlRule::rightReadsPreviousYear() const
@@ -113,33 +133,31 @@ RuleCheckResult RuleChecker::check(const ControlRule& rule, const EvalScope& sco
         return result;
     }
 
-    QList<FixedPoint> lefts;
-    const QStringList leftItems = result.left.listItems();
-    if (leftItems.isEmpty()) {
-        lefts.append(result.left.value);
-    } else {
-        for (const QString& item : leftItems)
-            lefts.append(FixedPoint::fromText(item, sep).value_or(FixedPoint()));
+    const std::optional<QList<FixedPoint>> lefts = sideValues(result.left, sep, std::nullopt);
+    const std::optional<QList<FixedPoint>> rights =
+        lefts ? sideValues(result.right, sep, lefts->size()) : std::nullopt;
+    if (!lefts || !rights) {
+        // A list value beyond the value type: the side fails, it is never compared as 0.
+        SideResult& side = lefts ? result.right : result.left;
+        side.status = SideStatus::Failed;
+        side.overflow = true;
+        side.failure = QString::fromUtf8(RuleEvaluator::OverflowMessage);
+        m_prompter.message(QString::fromUtf8(RuleEvaluator::OverflowMessage) + QStringLiteral(": ") +
+                               rule.kod,
+                           {}, ui::MessageKind::Error);
     }
-    QList<FixedPoint> rights;
-    const QStringList rightItems = result.right.listItems();
-    if (rightItems.isEmpty()) {
-        for (int i = 0; i < lefts.size(); ++i)
-            rights.append(result.right.value);
-    } else {
-        for (const QString& item : rightItems)
-            rights.append(FixedPoint::fromText(item, sep).value_or(FixedPoint()));
-    }
+    if (result.left.overflow || result.right.overflow)
+        return result;
 
     const QStringList leftRows = labelItems(result.left.rows, '.');
     const QStringList leftCols = labelItems(result.left.cols, ';');
     const QStringList rightRows = labelItems(result.right.rows, '.');
     const QStringList rightCols = labelItems(result.right.cols, ';');
-    const int pairs = static_cast<int>(qMin(lefts.size(), rights.size()));
+    const int pairs = static_cast<int>(qMin(lefts->size(), rights->size()));
     for (int i = 0; i < pairs; ++i) {
         PairResult p;
-        p.left = lefts[i];
-        p.right = rights[i];
+        p.left = (*lefts)[i];
+        p.right = (*rights)[i];
         p.comparison = comparePair(p.left, p.right, *sign);
         p.leftRow = labelAt(leftRows, i);
         p.leftCol = labelAt(leftCols, i);

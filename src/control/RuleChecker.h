@@ -48,7 +48,7 @@ struct RuleCheckResult
     bool signKnown = true; // false: the sign is none of the six; nothing was compared
     QList<PairResult> pairs;
 
-    // Some pair failed with a difference other than 0 (what the control sheet lists).
+    // Some pair failed (what the control sheet lists).
     bool failed() const;
 };
 

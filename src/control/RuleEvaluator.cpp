@@ -42,26 +42,49 @@ int toNumberOrFail(const QString& part, const char* what, const QString& referen
     return n;
 }
 
+FixedPoint fitting(std::optional<FixedPoint> value)
+{
+    if (!value)
+        throw EvalOverflow();
+    return *value;
+}
+
 FixedPoint applySingle(QChar op, FixedPoint c, FixedPoint v)
 {
     switch (op.unicode()) {
-    case '+': return c + v;
-    case '-': return c - v;
-    case '*': return FixedPoint::multiply(c, v);
+    case '+': return fitting(FixedPoint::checkedAdd(c, v));
+    case '-': return fitting(FixedPoint::checkedSubtract(c, v));
+    case '*': return fitting(FixedPoint::checkedMultiply(c, v));
     default: return v.raw() > 0 ? FixedPoint::divide(c, v) : FixedPoint();
     }
 }
 
+} // namespace
+
 // One item of an expanded row expression: "+12", "-3", ".7".
-struct ExpandedRow
+struct RuleEvaluator::ExpandedRow
 {
     QChar op;
     int nstr;
 };
 
-QList<ExpandedRow> parseExpansion(const QString& strEnd)
+// One cell reference form,table,row,column taken apart.
+struct RuleEvaluator::Reference
 {
-    QList<ExpandedRow> rows;
+    QString text;
+    int forma = 0;
+    int tabl = 0;
+    QString rowPart;
+    QString colPart;
+    bool rowIsExpression = false;
+    bool colIsList = false;
+};
+
+namespace {
+
+QList<RuleEvaluator::ExpandedRow> parseExpansion(const QString& strEnd)
+{
+    QList<RuleEvaluator::ExpandedRow> rows;
     int pos = 0;
     const int n = static_cast<int>(strEnd.size());
     while (pos < n) {
@@ -80,14 +103,12 @@ QList<ExpandedRow> parseExpansion(const QString& strEnd)
     return rows;
 }
 
-// Tables of forms 62 and 621 whose row expressions follow the general column rule even when their
-// first column is 1.
-bool keepsColumnsWhenFirstIsOne(int forma, int tabl)
+} // namespace
+
+bool RuleEvaluator::keepsColumnsWhenFirstIsOne(int forma, int tabl)
 {
     return (forma == 62 || forma == 621) && (tabl == 4101 || (tabl >= 4111 && tabl <= 4115));
 }
-
-} // namespace
 
 std::optional<ReportMode> reportModeFromText(const QString& mode)
 {
@@ -159,116 +180,139 @@ int RuleEvaluator::fZnak(const QString& text)
 
 SideResult RuleEvaluator::fDataText(const QString& reference, const EvalScope& scope)
 {
+    const Reference ref = parseReference(reference);
+    if (!ref.rowIsExpression)
+        return readSingleRow(ref, scope);
     SideResult r;
+    QList<ExpandedRow> rows;
+    if (!expandRows(ref, scope, r, rows))
+        return r;
+    if (ref.colIsList)
+        combineColumnList(ref, scope, rows, r);
+    else
+        sumRowsOfColumn(ref, scope, rows, r);
+    return r;
+}
+
+RuleEvaluator::Reference RuleEvaluator::parseReference(const QString& reference)
+{
     const int c1 = static_cast<int>(reference.indexOf(','));
     const int c2 = c1 < 0 ? -1 : static_cast<int>(reference.indexOf(',', c1 + 1));
     const int c3 = c2 < 0 ? -1 : static_cast<int>(reference.indexOf(',', c2 + 1));
     if (c3 < 0)
         throw EvalFailure("not a cell reference: " + reference.toStdString());
-    const QString formPart = reference.left(c1);
-    const QString tablPart = reference.mid(c1 + 1, c2 - c1 - 1);
-    const QString rowPart = reference.mid(c2 + 1, c3 - c2 - 1);
-    const QString colPart = reference.mid(c3 + 1);
+    Reference ref;
+    ref.text = reference;
+    ref.forma = toNumberOrFail(reference.left(c1), "form", reference);
+    ref.tabl = toNumberOrFail(reference.mid(c1 + 1, c2 - c1 - 1), "table", reference);
+    ref.rowPart = reference.mid(c2 + 1, c3 - c2 - 1);
+    ref.colPart = reference.mid(c3 + 1);
+    ref.rowIsExpression = containsAny(ref.rowPart, QLatin1StringView("S+-.:"));
+    ref.colIsList = ref.colPart.contains('.') || ref.colPart.contains(':');
+    return ref;
+}
 
-    const int forma = toNumberOrFail(formPart, "form", reference);
-    const int tabl = toNumberOrFail(tablPart, "table", reference);
-    const bool rowIsExpression = containsAny(rowPart, QLatin1StringView("S+-.:"));
-    const bool colIsList = colPart.contains('.') || colPart.contains(':');
-    const QChar sep = separator();
-    const int kvartal = scope.kvartal();
-
-    if (!rowIsExpression) {
-        const int nstr = toNumberOrFail(rowPart, "row", reference);
-        r.rows = QString::number(nstr) + '.';
-        if (colIsList)
-            return r; // a column list is honoured only with a row expression
-        const int ncol = toNumberOrFail(colPart, "column", reference);
-        r.cols = QString::number(ncol);
-        FigureRow row;
-        try {
-            row = m_source.readDataKvartal(scope.year, kvartal, scope.idLpu, forma, tabl, nstr);
-        } catch (const FigureSourceError&) {
-            reportServerError(r);
-            return r;
-        }
-        if (row.mincol) {
-            if (const auto cell = row.field(ncol - *row.mincol + 1))
-                r.value = FixedPoint::fromDoubleOrZero(*cell);
-        }
-        return r;
-    }
-
-    // Row expression.
-    const bool labelAsWritten = rowPart.contains('S') && !rowPart.contains(':');
-    r.rows = rowPart + '.';
-    QString strEnd;
+bool RuleEvaluator::readRow(const Reference& ref, const EvalScope& scope, int nstr, SideResult& r,
+                            FigureRow& row)
+{
     try {
-        strEnd = m_source.zamenaPoslNew(scope.year, kvartal, forma, tabl, rowPart);
+        row = m_source.readDataKvartal(scope.year, scope.kvartal(), scope.idLpu, ref.forma, ref.tabl, nstr);
+        return true;
     } catch (const FigureSourceError&) {
         reportServerError(r);
+        r.value = FixedPoint();
+        r.list.clear();
+        return false;
+    }
+}
+
+SideResult RuleEvaluator::readSingleRow(const Reference& ref, const EvalScope& scope)
+{
+    SideResult r;
+    const int nstr = toNumberOrFail(ref.rowPart, "row", ref.text);
+    r.rows = QString::number(nstr) + '.';
+    if (ref.colIsList)
+        return r; // a column list is honoured only with a row expression
+    const int ncol = toNumberOrFail(ref.colPart, "column", ref.text);
+    r.cols = QString::number(ncol);
+    FigureRow row;
+    if (!readRow(ref, scope, nstr, r, row))
         return r;
+    if (row.mincol) {
+        if (const auto cell = row.field(ncol - *row.mincol + 1))
+            r.value = FixedPoint::fromDoubleOrZero(*cell);
+    }
+    return r;
+}
+
+bool RuleEvaluator::expandRows(const Reference& ref, const EvalScope& scope, SideResult& r,
+                               QList<ExpandedRow>& rows)
+{
+    const bool labelAsWritten = ref.rowPart.contains('S') && !ref.rowPart.contains(':');
+    r.rows = ref.rowPart + '.';
+    QString strEnd;
+    try {
+        strEnd = m_source.zamenaPoslNew(scope.year, scope.kvartal(), ref.forma, ref.tabl, ref.rowPart);
+    } catch (const FigureSourceError&) {
+        reportServerError(r);
+        return false;
     }
     if (!labelAsWritten)
         r.rows = strEnd + '.';
     if (r.rows.startsWith('.'))
         r.rows.remove(0, 1);
-    const QList<ExpandedRow> items = parseExpansion(strEnd);
+    rows = parseExpansion(strEnd);
+    return true;
+}
 
-    if (!colIsList) {
-        const int ncol = toNumberOrFail(colPart, "column", reference);
-        r.cols = QString::number(ncol);
-        const bool generalRule = keepsColumnsWhenFirstIsOne(forma, tabl);
-        FixedPoint sum;
-        QStringList list;
-        for (int i = 0; i < items.size(); ++i) {
-            FigureRow row;
-            try {
-                row = m_source.readDataKvartal(scope.year, kvartal, scope.idLpu, forma, tabl, items[i].nstr);
-            } catch (const FigureSourceError&) {
-                reportServerError(r);
-                r.value = FixedPoint();
-                r.list.clear();
-                return r;
-            }
-            FixedPoint cell;
-            if (row.mincol) {
-                const int field = (*row.mincol == 1 && !generalRule) ? 1 : ncol - *row.mincol + 1;
-                if (const auto v = row.field(field))
-                    cell = FixedPoint::fromDoubleOrZero(*v);
-            }
-            switch (items[i].op.unicode()) {
-            case '+': sum += cell; break;
-            case '-': sum -= cell; break;
-            default: sum = cell; break; // "." starts a new sum
-            }
-            if (i + 1 == items.size() || items[i + 1].op == '.')
-                list.append(sum.toString(sep));
+void RuleEvaluator::sumRowsOfColumn(const Reference& ref, const EvalScope& scope,
+                                    const QList<ExpandedRow>& rows, SideResult& r)
+{
+    const int ncol = toNumberOrFail(ref.colPart, "column", ref.text);
+    r.cols = QString::number(ncol);
+    const bool generalRule = keepsColumnsWhenFirstIsOne(ref.forma, ref.tabl);
+    const QChar sep = separator();
+    FixedPoint sum;
+    QStringList list;
+    for (int i = 0; i < rows.size(); ++i) {
+        FigureRow row;
+        if (!readRow(ref, scope, rows[i].nstr, r, row))
+            return;
+        FixedPoint cell;
+        if (row.mincol) {
+            const int field = (*row.mincol == 1 && !generalRule) ? 1 : ncol - *row.mincol + 1;
+            if (const auto v = row.field(field))
+                cell = FixedPoint::fromDoubleOrZero(*v);
         }
-        r.value = sum;
-        r.list = joinList(list);
-        return r;
+        switch (rows[i].op.unicode()) {
+        case '+': sum = fitting(FixedPoint::checkedAdd(sum, cell)); break;
+        case '-': sum = fitting(FixedPoint::checkedSubtract(sum, cell)); break;
+        default: sum = cell; break; // "." starts a new sum
+        }
+        if (i + 1 == rows.size() || rows[i + 1].op == '.')
+            list.append(sum.toString(sep));
     }
+    r.value = sum;
+    r.list = joinList(list);
+}
 
-    // Column list: one value per listed column, rows combined element by element.
-    QStringList colItems = (colPart + '.').split('.');
+void RuleEvaluator::combineColumnList(const Reference& ref, const EvalScope& scope,
+                                      const QList<ExpandedRow>& rows, SideResult& r)
+{
+    // One value per listed column, rows combined element by element.
+    QStringList colItems = (ref.colPart + '.').split('.');
     colItems.removeLast();
     QList<int> columns;
     for (const QString& item : colItems)
-        columns.append(toNumberOrFail(item, "column", reference));
+        columns.append(toNumberOrFail(item, "column", ref.text));
     for (int c : columns)
         r.cols += QString::number(c) + ';';
     QList<double> acc;
     FixedPoint last;
-    for (int i = 0; i < items.size(); ++i) {
+    for (int i = 0; i < rows.size(); ++i) {
         FigureRow row;
-        try {
-            row = m_source.readDataKvartal(scope.year, kvartal, scope.idLpu, forma, tabl, items[i].nstr);
-        } catch (const FigureSourceError&) {
-            reportServerError(r);
-            r.value = FixedPoint();
-            r.list.clear();
-            return r;
-        }
+        if (!readRow(ref, scope, rows[i].nstr, r, row))
+            return;
         QList<double> values;
         for (int c : columns) {
             double x = 0;
@@ -284,7 +328,7 @@ SideResult RuleEvaluator::fDataText(const QString& reference, const EvalScope& s
             continue;
         }
         for (int j = 0; j < acc.size(); ++j) {
-            switch (items[i].op.unicode()) {
+            switch (rows[i].op.unicode()) {
             case '+': acc[j] += values[j]; break;
             case '-': acc[j] -= values[j]; break;
             case '*': acc[j] *= values[j]; break;
@@ -295,10 +339,9 @@ SideResult RuleEvaluator::fDataText(const QString& reference, const EvalScope& s
     }
     QStringList list;
     for (double x : acc)
-        list.append(numfmt::formatGeneral(x, sep));
+        list.append(numfmt::formatGeneral(x, separator()));
     r.list = joinList(list);
     r.value = last;
-    return r;
 }
 
 SideResult RuleEvaluator::evaluate(const QString& expression, const EvalScope& scope)
@@ -419,6 +462,17 @@ SideResult RuleEvaluator::evaluate(const QString& expression, const EvalScope& s
                                  '"' + result.value.toString(sep) + '"');
             }
         }
+    } catch (const EvalOverflow&) {
+        // Never a wrapped or saturated value: the side fails and says why.
+        result.status = SideStatus::Failed;
+        result.overflow = true;
+        result.failure = QString::fromUtf8(OverflowMessage);
+        result.value = FixedPoint();
+        result.list.clear();
+        m_prompter.message(QString::fromUtf8(OverflowMessage) +
+                               (m_kod.isEmpty() ? QString() : QStringLiteral(": ") + m_kod),
+                           {}, ui::MessageKind::Error);
+        return result;
     } catch (const EvalFailure& e) {
         result.status = SideStatus::Failed;
         result.failure = QString::fromStdString(e.what());

@@ -25,7 +25,9 @@
 //     counts as 0 and the side goes on;
 //   - a list of one value is a single value equal to that value;
 //   - with a column list, rows of later "." groups are left out (only "+" and "-" combine rows);
-//   - single values before a list-valued term are not combined with the list: the list goes on alone.
+//   - single values before a list-valued term are not combined with the list: the list goes on alone;
+//   - a sum, difference or product that does not fit fails the side ("Переполнение при вычислении
+//     условия") instead of wrapping around.
 #pragma once
 
 #include "common/FixedPoint.h"
@@ -74,6 +76,7 @@ struct SideResult
     QString rows;             // row labels, each item ended by "."
     QString cols;             // a single column number, or items ended by ";"
     bool serverError = false; // a figure could not be read (message shown)
+    bool overflow = false;    // a result did not fit the value type (message shown; value 0)
     QString failure;          // why the evaluation failed (for logs and the command line)
 
     // The list's values; empty for a single value.
@@ -115,9 +118,29 @@ public:
     // The placeholder that stands for an evaluated bracket group.
     static constexpr const char* Placeholder = "vstavka";
 
+    // Tables of forms 62 and 621 whose row expressions follow the general column rule even when
+    // their first column is 1.
+    static bool keepsColumnsWhenFirstIsOne(int forma, int tabl);
+
+    // The message of a side whose result does not fit the value type.
+    static constexpr const char* OverflowMessage = "Переполнение при вычислении условия";
+
+    // Parts of fDataText's work: one cell reference taken apart, one row of its expansion.
+    struct Reference;
+    struct ExpandedRow;
+
 private:
     QChar separator() const;
     void reportServerError(SideResult& result);
+    // Steps of fDataText.
+    static Reference parseReference(const QString& reference);
+    bool readRow(const Reference& ref, const EvalScope& scope, int nstr, SideResult& r, FigureRow& row);
+    SideResult readSingleRow(const Reference& ref, const EvalScope& scope);
+    bool expandRows(const Reference& ref, const EvalScope& scope, SideResult& r, QList<ExpandedRow>& rows);
+    void sumRowsOfColumn(const Reference& ref, const EvalScope& scope, const QList<ExpandedRow>& rows,
+                         SideResult& r);
+    void combineColumnList(const Reference& ref, const EvalScope& scope, const QList<ExpandedRow>& rows,
+                           SideResult& r);
 
     FigureSource& m_source;
     ui::Prompter& m_prompter;
@@ -130,6 +153,13 @@ class EvalFailure : public std::runtime_error
 {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// A sum, difference or product that does not fit the value type; ends the side as a failure.
+class EvalOverflow : public EvalFailure
+{
+public:
+    EvalOverflow() : EvalFailure(RuleEvaluator::OverflowMessage) {}
 };
 
 } // namespace control

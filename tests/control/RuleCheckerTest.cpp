@@ -45,14 +45,14 @@ TEST_F(RuleCheckerTest, SignsAndDifferences)
     const Case cases[] = {
         {"30,1000,5,3", "=", "'7'", "-2", true, true},
         {"30,1000,5,3", "=", "'5'", "0", false, false},
-        {"30,1000,5,3", "<>", "'5'", "0", true, false},
+        {"30,1000,5,3", "<>", "'5'", "0", true, true}, // equal sides: reported with difference 0
         {"30,1000,5,3", "<>", "'7'", "-2", false, false},
         {"30,1000,1,3", "<", "'5'", "-5", true, true},
-        {"30,1000,5,3", "<", "'5'", "0", true, false},
+        {"30,1000,5,3", "<", "'5'", "0", true, true},
         {"30,1000,5,3", "<=", "'5'", "0", false, false},
         {"30,1000,1,3", "<=", "'5'", "-5", true, true},
         {"30,1000,5,3", ">", "'7'", "-2", true, true},
-        {"30,1000,5,3", ">", "'5'", "0", true, false},
+        {"30,1000,5,3", ">", "'5'", "0", true, true},
         {"30,1000,5,3", ">=", "'5'", "0", false, false},
         {"30,1000,5,3", ">=", "'5,5'", "-0,5", true, true},
         // both sides 0 never fail, whatever the sign
@@ -173,3 +173,34 @@ TEST(RuleCheckerConstants, QuotedRightSides)
 }
 
 } // namespace
+
+TEST_F(RuleCheckerTest, AnOverflowFailsTheSideInsteadOfWrapping)
+{
+    // 10^10 squared is 10^20, beyond the value type; the sum must not wrap into a negative number.
+    source.setRow(testfixture::Year, 0, testfixture::Lpu, 30, 2000, 3, {1e10});
+    const struct
+    {
+        const char* left;
+        const char* right;
+    } cases[] = {
+        {"30,2000,3,1*30,2000,3,1+30,2000,3,1", "'0'"},
+        {"30,2000,3,1*30,2000,3,1-30,2000,3,1", "'0'"},
+        {"(30,2000,3,1*30,2000,3,1)+30,2000,1,1", "'0'"},
+        {"30,2000,1,1", "30,2000,3,1*30,2000,3,1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.left);
+        prompter.clear();
+        const RuleCheckResult r = check(c.left, ">", c.right);
+        EXPECT_TRUE(r.left.overflow || r.right.overflow);
+        EXPECT_EQ((r.left.overflow ? r.left : r.right).status, SideStatus::Failed);
+        EXPECT_TRUE(r.pairs.isEmpty()); // nothing compared, so nothing reported as "ok"
+        EXPECT_TRUE(prompter.messages().contains("Переполнение при вычислении условия: 1030030001"))
+            << prompter.messages().join("\n").toStdString();
+    }
+    // A list whose values do not fit is not compared as 0 either.
+    prompter.clear();
+    const RuleCheckResult list = check("30,2000,1.3,1*30,2000,3,1", ">", "'0'");
+    EXPECT_TRUE(list.pairs.isEmpty());
+    EXPECT_TRUE(list.left.overflow);
+}
