@@ -8,7 +8,10 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QPrinter>
+#include <QProcess>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -59,4 +62,42 @@ TEST(ControlWindowsTest, SheetWindowPrintsAndSaves)
     window.setSaver([&]() -> std::optional<QString> { return dir.filePath("ERROR_x.txt"); });
     window.save();
     EXPECT_EQ(window.savedPath(), QDir::toNativeSeparators(dir.filePath("ERROR_x.txt")));
+}
+
+TEST(ControlWindowsTest, PrintedRowsKeepTheirWholeText)
+{
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    ControlSheetModel sheet;
+    ControlSheetWindow window(sheet);
+    // A failure block whose rows wrap (30 and 60 high), as a control run writes it.
+    QString longRule = "ОШИБКА ПО УСЛОВИЮ: ";
+    for (int i = 1; i <= 12; ++i)
+        longRule += QString("30,1000,%1,3+").arg(i);
+    longRule += "30,1000,99,3 = 30,1000,100,3 конецстроки";
+    const QString description = "т.1000: сумма строк с первой по двенадцатую не равна итогу по учреждению, "
+                                "проверьте графу 3 каждой строки и итоговую строку таблицы последнее";
+    sheet.setText(0, "ВНУТРИФОРМ.КОНТРОЛЬ по форме: ф.30");
+    sheet.setText(2, longRule);
+    sheet.setHeight(2, 60);
+    sheet.setText(3, description);
+    sheet.setHeight(3, 30);
+    sheet.setText(4, "Лев. {стр.1, гр.3 = 5}     Прав. {стр.2, гр.3 = 7}  Разница {-2}");
+    sheet.setLastUsedRow(4);
+
+    testsupport::TempDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("sheet.pdf"));
+    window.printPages(printer, 1, window.printedPageCount(printer));
+    QProcess text;
+    text.start("pdftotext", {dir.filePath("sheet.pdf"), "-"});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    printed.remove(QRegularExpression("\\s"));
+    for (const QString& row : {longRule, description, sheet.text(4)}) {
+        QString expected = row;
+        expected.remove(QRegularExpression("\\s"));
+        EXPECT_TRUE(printed.contains(expected)) << row.toStdString() << "\n---\n" << printed.toStdString();
+    }
 }

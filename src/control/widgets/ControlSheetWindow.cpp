@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
@@ -105,25 +106,61 @@ int ControlSheetWindow::pageCount() const
     return m_sheet.lastUsedRow() / RowsPerPage + 1;
 }
 
+QFont ControlSheetWindow::printFont(const QPrinter& printer) const
+{
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    QFont font = this->font();
+    font.setPixelSize(qMax(6, int(double(page.height()) / RowsPerPage * 0.7)));
+    return font;
+}
+
+QList<QList<ControlSheetWindow::PrintedRow>> ControlSheetWindow::layoutPages(QPrinter& printer) const
+{
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    const double unit = double(page.height()) / RowsPerPage; // a row 15 high
+    const QFontMetricsF metrics(printFont(printer), &printer);
+    const int last =
+        qMin(ControlSheetModel::RowCount - 1, qMax(m_sheet.lastUsedRow(), m_sheet.lastFilledRow()));
+    QList<QList<PrintedRow>> pages(1);
+    double top = 0;
+    for (int row = 0; row <= last; ++row) {
+        // A row keeps its height on paper and grows when its text needs more lines.
+        double height = unit * m_sheet.height(row) / ControlSheetModel::RowHeight;
+        const QString text = m_sheet.text(row);
+        if (!text.isEmpty()) {
+            const QRectF needed =
+                metrics.boundingRect(QRectF(0, 0, page.width(), 1e9), Qt::AlignLeft | Qt::TextWrapAnywhere, text);
+            height = qMax(height, needed.height());
+        }
+        if (top + height > page.height() + 0.5 && !pages.last().isEmpty()) {
+            pages.append(QList<PrintedRow>());
+            top = 0;
+        }
+        pages.last().append(PrintedRow{row, top, height});
+        top += height;
+    }
+    return pages;
+}
+
+int ControlSheetWindow::printedPageCount(QPrinter& printer) const
+{
+    return int(layoutPages(printer).size());
+}
+
 void ControlSheetWindow::printPages(QPrinter& printer, int from, int to) const
 {
-    QPainter painter(&printer);
+    const QList<QList<PrintedRow>> pages = layoutPages(printer);
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-    const double lineHeight = double(page.height()) / RowsPerPage;
-    QFont font = painter.font();
-    font.setPixelSize(qMax(6, int(lineHeight * 0.7)));
-    painter.setFont(font);
-    for (int p = from; p <= to; ++p) {
+    QPainter painter(&printer);
+    painter.setFont(printFont(printer));
+    for (int p = from; p <= to && p <= pages.size(); ++p) {
         if (p > from)
             printer.newPage();
-        for (int i = 0; i < RowsPerPage; ++i) {
-            const int row = (p - 1) * RowsPerPage + i;
-            if (row >= ControlSheetModel::RowCount)
-                break;
-            const QRectF line(0, i * lineHeight, page.width(), lineHeight);
-            if (const auto bg = m_sheet.background(row))
+        for (const PrintedRow& r : pages[p - 1]) {
+            const QRectF line(0, r.top, page.width(), r.height);
+            if (const auto bg = m_sheet.background(r.row))
                 painter.fillRect(line, *bg);
-            painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, m_sheet.text(row));
+            painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWrapAnywhere, m_sheet.text(r.row));
         }
     }
 }
@@ -132,7 +169,8 @@ void ControlSheetWindow::print()
 {
     QPrinter printer;
     printer.setPageMargins(QMarginsF(5, 10, 0, 10), QPageLayout::Millimeter);
-    const int pages = pageCount();
+    // Wrapped rows may need more paper than the last used row suggests.
+    const int pages = qMax(pageCount(), printedPageCount(printer));
     QPrintDialog dialog(&printer, this);
     dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintSelection);
     dialog.setMinMax(1, 3 * pages);

@@ -5,6 +5,7 @@
 
 #include "control/ControlCorrectionHost.h"
 
+#include <QList>
 #include <QWidget>
 
 #include <functional>
@@ -35,7 +36,10 @@ public:
 
     // Pages of the last run: last used row / 72 + 1.
     int pageCount() const;
-    // Prints pages from..to (1-based) of the sheet on printer.
+    // Pages the sheet takes on printer: rows at their own heights, taller when their text wraps.
+    int printedPageCount(QPrinter& printer) const;
+    // Prints pages from..to (1-based) of the sheet on printer; each row at its height with its text
+    // wrapped, never cut.
     void printPages(QPrinter& printer, int from, int to) const;
 
     void print();
@@ -44,6 +48,14 @@ public:
     QString savedPath() const;
 
 private:
+    struct PrintedRow
+    {
+        int row;
+        double top;
+        double height;
+    };
+    QFont printFont(const QPrinter& printer) const;
+    QList<QList<PrintedRow>> layoutPages(QPrinter& printer) const;
     void applyStayOnTop(bool onTop);
     void applyRowHeights(int first, int last);
 
