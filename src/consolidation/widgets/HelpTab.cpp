@@ -101,9 +101,9 @@ void HelpTab::showEvent(QShowEvent* event)
 
 void HelpTab::fillLists()
 {
-    m_filled = true;
     if (!m_database.isConnected())
-        return;
+        return; // read on a later showing, once the database is connected
+    m_filled = true;
     try {
         db::Transaction tr(m_database, db::Transaction::readParameters());
         for (Box* box : {&m_annual, &m_quarterly}) {
