@@ -78,12 +78,14 @@ int main(int argc, char** argv)
     QMap<std::tuple<int, int, int>, QList<int>> keysOf;
     {
         db::Transaction tr(database, db::Transaction::readParameters());
-        db::Statement st(tr, "select t.forma, t.tabl, d.nstr, d.id_lpu from data_obl d join tables t on t.id_tabl = "
-                             "d.id_tabl where d.yeary = :y and d.id_lpu > 1000 and d.nstr <= 3 order by 1, 2, 3, 4");
+        db::Statement st(
+            tr, "select t.forma, t.tabl, d.nstr, d.id_lpu from data_obl d join tables t on t.id_tabl = "
+                "d.id_tabl where d.yeary = :y and d.id_lpu > 1000 and d.nstr <= 3 order by 1, 2, 3, 4");
         st.set("y", year);
         st.execute();
         while (st.next())
-            keysOf[{st.value(0).toInt(), st.value(1).toInt(), st.value(2).toInt()}].append(st.value(3).toInt());
+            keysOf[{st.value(0).toInt(), st.value(1).toInt(), st.value(2).toInt()}].append(
+                st.value(3).toInt());
         for (auto it = keysOf.cbegin(); it != keysOf.cend(); ++it)
             if (it.value().size() >= 5)
                 sources.append({std::get<0>(it.key()), std::get<1>(it.key()), std::get<2>(it.key())});
@@ -100,8 +102,9 @@ int main(int argc, char** argv)
     QSet<std::pair<int, int>> readTables;
     {
         db::Transaction tr(database);
-        db::Statement table(tr, "insert into tables (id_tabl, yeary, forma, tabl, name, name_short) values (:k, :y, "
-                                "47, :t, :n, 'ф.47')");
+        db::Statement table(
+            tr, "insert into tables (id_tabl, yeary, forma, tabl, name, name_short) values (:k, :y, "
+                "47, :t, :n, 'ф.47')");
         db::Statement col(tr, "insert into grafs (id_tabl, ncol, rang, grafa) values (:k, :c, :c, :g)");
         db::Statement row(tr, "insert into stroki (id_tabl, nstr, rang, stroka) values (:k, :n, :n, :s)");
         QStringList uslParams;
@@ -110,9 +113,10 @@ int main(int argc, char** argv)
             uslFields << QStringLiteral("usl%1").arg(c);
             uslParams << QStringLiteral(":u%1").arg(c);
         }
-        db::Statement cond(tr, QStringLiteral("insert into uslov_formir47 (kod, upyear, upform, uptabl, upstr, upswod, "
-                                              "uplpu, %1) values (:kod, :y, 47, :t, :n, 47, :l, %2)")
-                                   .arg(uslFields.join(", "), uslParams.join(", ")));
+        db::Statement cond(
+            tr, QStringLiteral("insert into uslov_formir47 (kod, upyear, upform, uptabl, upstr, upswod, "
+                               "uplpu, %1) values (:kod, :y, 47, :t, :n, 47, :l, %2)")
+                    .arg(uslFields.join(", "), uslParams.join(", ")));
         table.set("k", 990000);
         table.set("y", year - 5);
         table.set("t", 0);
@@ -154,7 +158,11 @@ int main(int argc, char** argv)
                 cond.set("n", n);
                 cond.set("l", list.join('+'));
                 for (int c = 1; c <= columns; ++c)
-                    cond.set(QStringLiteral("u%1").arg(c), QStringLiteral("%1,%2,%3,%4").arg(s.forma).arg(s.tabl).arg(s.nstr).arg(1 + (c - 1) % 3));
+                    cond.set(QStringLiteral("u%1").arg(c), QStringLiteral("%1,%2,%3,%4")
+                                                               .arg(s.forma)
+                                                               .arg(s.tabl)
+                                                               .arg(s.nstr)
+                                                               .arg(1 + (c - 1) % 3));
                 cond.execute();
             }
         }
@@ -176,9 +184,10 @@ int main(int argc, char** argv)
         for (const auto& [f, t] : readTables)
             pairs << QStringLiteral("(t.forma = %1 and t.tabl = %2)").arg(f).arg(t);
         db::Transaction tr(database, db::Transaction::readParameters());
-        db::Statement st(tr, QStringLiteral("select d.* from data_obl d join tables t on t.id_tabl = d.id_tabl where "
-                                            "d.yeary = :y and d.id_lpu in (%1) and (%2)")
-                                 .arg(keys.join(','), pairs.join(" or ")));
+        db::Statement st(
+            tr, QStringLiteral("select d.* from data_obl d join tables t on t.id_tabl = d.id_tabl where "
+                               "d.yeary = :y and d.id_lpu in (%1) and (%2)")
+                    .arg(keys.join(','), pairs.join(" or ")));
         st.set("y", year);
         st.execute();
         while (st.next())
@@ -198,8 +207,8 @@ int main(int argc, char** argv)
         failed += int(r.failures.size());
     }
     const double runSeconds = seconds(run);
-    out << "form 47, variant 47: " << cells << " cells (" << failed << " failed) in " << runSeconds << " s = "
-        << cells / runSeconds << " cells/s\n";
+    out << "form 47, variant 47: " << cells << " cells (" << failed << " failed) in " << runSeconds
+        << " s = " << cells / runSeconds << " cells/s\n";
     out << "baseline, one select of the figures read: " << baseRows << " rows in " << baseSeconds << " s\n";
     out << "ratio (computation time / baseline time): " << runSeconds / baseSeconds << "\n";
     return failed == 0 ? 0 : 1;

@@ -1,0 +1,467 @@
+// The recoding directory and the export into the Medstat data folder.
+#include "form47/Medstat.h"
+
+#include "db/Error.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+#include "dbase/CdxIndex.h"
+#include "dbase/DbfTable.h"
+#include "dbase/DbfUpdater.h"
+#include "dbase/DbfWriter.h"
+#include "dbase/Error.h"
+#include "form47/MedstatCodes.h"
+#include "ui/Progress.h"
+#include "ui/Prompter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+namespace form47 {
+
+namespace {
+
+const QString kNoFolder = QStringLiteral("Каталог Медстата не выбран!");
+const QString kWrongYear = QStringLiteral("Выбранный год не соответствует году в базе Медстата!");
+const QString kFormOfName =
+    QStringLiteral("(select distinct(forma) from tables where name_short = :formName and "
+                   "tabl = 0)");
+
+QString fileIn(const QString& folder, const QString& name)
+{
+    const QDir dir(folder);
+    for (const QString& entry : dir.entryList(QDir::Files))
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return dir.filePath(entry);
+    return {};
+}
+
+QString joinedKey(const QStringList& parts)
+{
+    QStringList trimmed;
+    for (const QString& p : parts)
+        trimmed << p.trimmed();
+    return trimmed.join(QLatin1Char('|'));
+}
+
+QString cutSeparator(QString text, const QString& separator)
+{
+    if (text.endsWith(separator))
+        text.chop(separator.size());
+    return text;
+}
+
+} // namespace
+
+Medstat::Medstat(db::Database& database, ui::Prompter& prompter, ui::Progress& progress)
+    : m_database(database), m_prompter(prompter), m_progress(progress),
+      m_clock([] { return QDateTime::currentDateTime(); })
+{
+}
+
+QString Medstat::wrapped(const QString& text, int width)
+{
+    QString out;
+    for (int i = 0; i < text.size(); i += width) {
+        if (i > 0)
+            out += QStringLiteral("\r\n");
+        out += text.mid(i, width);
+    }
+    return out;
+}
+
+QStringList Medstat::formsOfYear(db::Database& database, int year)
+{
+    QStringList out;
+    db::Transaction tr(database, QStringLiteral("read isc_tpb_nowait concurrency rec_version"));
+    db::Statement st(
+        tr,
+        QStringLiteral("select yeary, forma, name_short from tables right join (select max(yeary) as maxY, "
+                       "forma as maxF from tables where tabl <> 0 and yeary <= :year and (max_yeary >= :year "
+                       "or max_yeary is null) group by forma) maxT on (tables.yeary = maxT.maxY and "
+                       "tables.forma = maxT.maxF) where tabl = 0 order by forma"));
+    st.set(QStringLiteral("year"), year);
+    st.execute();
+    while (st.next())
+        out << st.value(QStringLiteral("name_short")).toString().trimmed();
+    return out;
+}
+
+QList<Medstat::Table> Medstat::tablesOfForm(db::Database& database, int year, const QString& form)
+{
+    QList<Table> out;
+    db::Transaction tr(database, QStringLiteral("read isc_tpb_nowait concurrency rec_version"));
+    // Only the version of each table in force in the year.
+    db::Statement st(
+        tr, QStringLiteral("select t.forma, t.tabl, t.id_tabl from tables t where t.yeary <= :year and "
+                           "t.forma = ") +
+                kFormOfName +
+                QStringLiteral(" and t.tabl <> 0 and (t.max_yeary >= :year or t.max_yeary is null) and "
+                               "t.yeary = (select max(v.yeary) from tables v where v.forma = t.forma and "
+                               "v.tabl = t.tabl and v.yeary <= :year) order by t.tabl"));
+    st.set(QStringLiteral("year"), year);
+    st.set(QStringLiteral("formName"), form);
+    st.execute();
+    while (st.next())
+        out.append({st.value(0).toInt(), st.value(1).toInt(), st.value(2).toInt()});
+    return out;
+}
+
+// ---------- recoding directory ----------
+
+bool Medstat::buildRecoding(const QString& folder, int year, const QStringList& forms)
+{
+    if (folder.trimmed().isEmpty() || !QFileInfo(folder).isDir()) {
+        m_prompter.message(kNoFolder);
+        return false;
+    }
+    const QString strPath = fileIn(folder, QStringLiteral("str.dbf"));
+    if (strPath.isEmpty()) {
+        m_prompter.message(QStringLiteral("Выбранный каталог не содержит базы строк Медстата!"));
+        return false;
+    }
+    const QString convertPath = QDir(folder).filePath(QStringLiteral("convert.dbf"));
+    if (!fileIn(folder, QStringLiteral("convert.dbf")).isEmpty() &&
+        m_prompter.question(
+            QStringLiteral("Справочник перекодировки уже построен!\r\nВы уверены, что хотите его "
+                           "переформировать?"),
+            {}, ui::Buttons::YesNo, ui::Answer::No) != ui::Answer::Yes)
+        return false;
+    const QString yy = twoDigitYear(year);
+    std::optional<dbase::DbfTable> str;
+    try {
+        str.emplace(strPath);
+        if (str->recordCount() == 0 || str->text(0, str->requireField("GT")).trimmed() != yy) {
+            m_prompter.message(kWrongYear);
+            return false;
+        }
+        str->requireField("A1");
+        str->requireField("A2");
+    } catch (const dbase::Error& e) {
+        m_prompter.message(e.message(), {}, ui::MessageKind::Error);
+        return false;
+    }
+    const int a1 = str->fieldIndex("A1");
+    const int a2 = str->fieldIndex("A2");
+
+    const QString tempPath = convertPath + QStringLiteral(".new");
+    QStringList missingForms;
+    QString mismatched;
+    try {
+        const QList<dbase::DbfField> fields = {
+            dbase::DbfField::parse(u"YEAR;C;2;0"),   dbase::DbfField::parse(u"FORM_y;C;3;0"),
+            dbase::DbfField::parse(u"TABL_y;C;6;0"), dbase::DbfField::parse(u"NSTR_y;C;6;0"),
+            dbase::DbfField::parse(u"FORM_m;C;7;0"), dbase::DbfField::parse(u"TABL_m;C;6;0"),
+            dbase::DbfField::parse(u"NSTR_m;C;3;0"), dbase::DbfField::parse(u"STR_m;C;25;0")};
+        dbase::DbfWriteOptions options;
+        options.truncateLongText = true;
+        std::optional<dbase::DbfWriter> out;
+        try {
+            out.emplace(tempPath, fields, options);
+        } catch (const dbase::Error&) {
+            m_prompter.message(QStringLiteral("Не удалось создать файл перекодировки!"));
+            return false;
+        }
+        db::Transaction tr(m_database, QStringLiteral("read isc_tpb_nowait concurrency rec_version"));
+        db::Statement rows(
+            tr, QStringLiteral("select t.forma, t.tabl, t.id_tabl, s.nstr from tables t left join "
+                               "(select rang, nstr, id_tabl from stroki) s on t.id_tabl = s.id_tabl "
+                               "where t.yeary <= :year and t.forma = ") +
+                    kFormOfName +
+                    QStringLiteral(
+                        " and t.tabl <> 0 and (t.max_yeary >= :year or t.max_yeary is null) and t.yeary = "
+                        "(select max(v.yeary) from tables v where v.forma = t.forma and "
+                        "v.tabl = t.tabl and v.yeary <= :year) order by t.tabl, s.rang"));
+        // Rows of the version of each table in force in the year (older versions still without an
+        // end year would otherwise pair their rows too).
+        m_progress.setRange(0, int(forms.size()));
+        for (int f = 0; f < forms.size(); ++f) {
+            m_progress.setMemo(QStringLiteral("  ") + forms[f]);
+            m_progress.setPosition(f + 1);
+            rows.set(QStringLiteral("year"), year);
+            rows.set(QStringLiteral("formName"), forms[f]);
+            rows.execute();
+            QList<std::tuple<int, int, QList<int>>> tables; // forma, tabl, rows in rang order
+            while (rows.next()) {
+                const int forma = rows.value(0).toInt();
+                const int tabl = rows.value(1).toInt();
+                if (tables.isEmpty() || std::get<1>(tables.last()) != tabl)
+                    tables.append({forma, tabl, {}});
+                if (!rows.value(3).isNull())
+                    std::get<2>(tables.last()).append(rows.value(3).toInt());
+            }
+            if (tables.isEmpty())
+                continue;
+            const int forma = std::get<0>(tables.first());
+            const QString F = medstatFormCode(forma);
+            bool formKnown = false;
+            for (qint64 r = 0; r < str->recordCount() && !formKnown; ++r)
+                formKnown = str->text(r, a1).startsWith(F.left(3));
+            if (!formKnown) {
+                missingForms << forms[f];
+                continue;
+            }
+            for (const auto& [tf, tabl, nstrs] : tables) {
+                const QString T = medstatTableCode(forma, tabl);
+                const QString prefix = F.left(3) + T;
+                QList<qint64> medstatRows;
+                for (qint64 r = 0; r < str->recordCount(); ++r)
+                    if (str->text(r, a1).startsWith(prefix))
+                        medstatRows.append(r);
+                if (medstatRows.isEmpty()) {
+                    mismatched += QStringLiteral("%1,%2; ").arg(forma).arg(tabl);
+                    continue;
+                }
+                for (int i = 0; i < nstrs.size(); ++i) {
+                    out->setText("YEAR", yy);
+                    out->setText("FORM_y", QString::number(forma));
+                    out->setText("TABL_y", QString::number(tabl));
+                    out->setText("NSTR_y", QString::number(nstrs[i]));
+                    if (i < medstatRows.size()) {
+                        out->setText("FORM_m", F);
+                        out->setText("TABL_m", T);
+                        out->setText("NSTR_m", str->text(medstatRows[i], a1).mid(9, 3));
+                        out->setText("STR_m", str->text(medstatRows[i], a2));
+                    }
+                    out->appendRecord();
+                }
+            }
+        }
+        out->close();
+        QFile::remove(convertPath);
+        if (!QFile::rename(tempPath, convertPath))
+            throw dbase::Error(QStringLiteral("Не удалось создать файл перекодировки!"));
+        const dbase::DbfTable written(convertPath);
+        dbase::writeCdx(QDir(folder).filePath(QStringLiteral("convert.cdx")),
+                        {dbase::cdxTagOf(written, QStringLiteral("MDI"),
+                                         {QStringLiteral("YEAR"), QStringLiteral("FORM_y"),
+                                          QStringLiteral("TABL_y"), QStringLiteral("NSTR_y")})});
+    } catch (const std::exception& e) {
+        QFile::remove(tempPath);
+        m_progress.setPosition(0);
+        const auto* dbaseError = dynamic_cast<const dbase::Error*>(&e);
+        const auto* dbError = dynamic_cast<const db::Error*>(&e);
+        m_prompter.message(dbaseError ? dbaseError->message()
+                                      : (dbError ? dbError->message() : QString::fromUtf8(e.what())),
+                           {}, ui::MessageKind::Error);
+        return false;
+    }
+    m_progress.setPosition(0);
+    m_progress.setMemo(QStringLiteral("  Справочник соответствия построен"));
+    QStringList parts;
+    if (!missingForms.isEmpty())
+        parts << QStringLiteral("Формы, отсутствующие в медстате: ") +
+                     missingForms.join(QStringLiteral(", "));
+    if (!mismatched.isEmpty())
+        parts << QStringLiteral("Таблицы с несовпадениями: ") +
+                     cutSeparator(mismatched, QStringLiteral("; "));
+    if (!parts.isEmpty())
+        m_prompter.message(parts.join(QStringLiteral("\r\n")));
+    return true;
+}
+
+// ---------- export ----------
+
+bool Medstat::checkFolderForExport(const MedstatExportRequest& request)
+{
+    if (request.lpu == 0) {
+        m_prompter.message(QStringLiteral("Не выбрано учреждение для выгрузки!"));
+        return false;
+    }
+    if (request.folder.trimmed().isEmpty() || !QFileInfo(request.folder).isDir()) {
+        m_prompter.message(kNoFolder);
+        return false;
+    }
+    if (fileIn(request.folder, QStringLiteral("medctat.dbf")).isEmpty()) {
+        m_prompter.message(QStringLiteral("Выбранный каталог не содержит базы Медстата!"));
+        return false;
+    }
+    if (fileIn(request.folder, QStringLiteral("convert.dbf")).isEmpty()) {
+        m_prompter.message(QStringLiteral("Выбранный каталог не содержит справочника перекодировки,\r\nперед "
+                                          "выгрузкой его необходимо построить!"));
+        return false;
+    }
+    if (!request.folder.contains(twoDigitYear(request.year)) &&
+        m_prompter.question(QStringLiteral("Выгрузить данные за %1 год?").arg(request.year), {},
+                            ui::Buttons::YesNo, ui::Answer::Yes) != ui::Answer::Yes)
+        return false;
+    return true;
+}
+
+std::optional<MedstatExportResult> Medstat::exportFigures(const MedstatExportRequest& request)
+{
+    if (!checkFolderForExport(request))
+        return std::nullopt;
+    const QString medctatPath = fileIn(request.folder, QStringLiteral("medctat.dbf"));
+    const QString yy = twoDigitYear(request.year);
+    MedstatExportResult result;
+    try {
+        // The whole table is read and checked before anything is copied or written.
+        dbase::DbfUpdater medctat(medctatPath);
+        const dbase::DbfTable convert(fileIn(request.folder, QStringLiteral("convert.dbf")));
+        const QDir dir(request.folder);
+        if (!dir.exists(QStringLiteral("backups")) && !dir.mkdir(QStringLiteral("backups")))
+            throw dbase::Error(QStringLiteral("Не удалось создать папку ") +
+                               dbase::displayPath(dir.filePath(QStringLiteral("backups"))));
+        const QString backup = dir.filePath(QStringLiteral("backups/medctat(") + backupStamp(m_clock()) +
+                                            QStringLiteral(").dbf"));
+        QFile::remove(backup);
+        if (!QFile::copy(medctatPath, backup))
+            throw dbase::Error(QStringLiteral("Не удалось сохранить копию ") + dbase::displayPath(backup));
+
+        // Recoding: (year, form, table, row) -> the Medstat codes and row name.
+        QHash<QString, QStringList> recoding;
+        {
+            const int fy = convert.requireField("YEAR"), ff = convert.requireField("FORM_y"),
+                      ft = convert.requireField("TABL_y"), fn = convert.requireField("NSTR_y"),
+                      mf = convert.requireField("FORM_m"), mt = convert.requireField("TABL_m"),
+                      mn = convert.requireField("NSTR_m"), ms = convert.requireField("STR_m");
+            for (qint64 r = 0; r < convert.recordCount(); ++r)
+                if (!convert.isDeleted(r))
+                    recoding.insert(
+                        joinedKey({convert.text(r, fy), convert.text(r, ff), convert.text(r, ft),
+                                   convert.text(r, fn)}),
+                        {convert.text(r, mf), convert.text(r, mt), convert.text(r, mn), convert.text(r, ms)});
+        }
+        const dbase::DbfTable& t = medctat.table();
+        const int a1 = t.requireField("A1"), a2 = t.requireField("A2"), a4 = t.requireField("A4"),
+                  a5 = t.requireField("A5"), a6 = t.requireField("A6"), srt = t.requireField("SRT"),
+                  n1 = t.requireField("N1"), n2 = t.requireField("N2");
+        QHash<QString, qint64> records;
+        for (qint64 r = 0; r < t.recordCount(); ++r)
+            if (!t.isDeleted(r))
+                records.insert(
+                    joinedKey({t.text(r, a1), t.text(r, a2), t.text(r, a4), t.text(r, a5), t.text(r, a6)}),
+                    r);
+
+        db::Transaction tr(m_database, QStringLiteral("read isc_tpb_nowait concurrency rec_version"));
+        db::Statement columns(
+            tr, QStringLiteral("select min(ncol), max(ncol) from grafs where id_tabl = :idtabl and "
+                               "ncol <> 0"));
+        m_progress.setRange(0, int(request.forms.size()));
+        for (int f = 0; f < request.forms.size(); ++f) {
+            const QString& form = request.forms[f];
+            m_progress.setMemo(QStringLiteral("   Выгрузка формы ") + form);
+            QString keys;
+            QStringList keyParams;
+            if (request.perTable) {
+                for (int i = 0; i < request.tableKeys.size(); ++i)
+                    keyParams << QStringLiteral(":k%1").arg(i);
+                if (keyParams.isEmpty())
+                    keyParams << QStringLiteral("null");
+                keys =
+                    QStringLiteral(" and id_tabl in (") + keyParams.join(QLatin1Char(',')) + QLatin1Char(')');
+            }
+            QStringList fields;
+            for (int k = 1; k <= 25; ++k)
+                fields << QStringLiteral("d.data_%1").arg(k);
+            db::Statement figures(
+                tr,
+                QStringLiteral("select ids.forma, ids.tabl, d.id_tabl, d.nstr, ") +
+                    fields.join(QStringLiteral(", ")) +
+                    QStringLiteral(" from data_obl d join (select forma, tabl, id_tabl as id_tab from tables "
+                                   "where yeary <= :year and forma = ") +
+                    kFormOfName + QStringLiteral(" and tabl <> 0") + keys +
+                    QStringLiteral(
+                        " and (max_yeary >= :year or max_yeary is null)) ids on d.id_tabl = ids.id_tab "
+                        "left join (select rang, nstr as nstrs, id_tabl as id_tabs from stroki) s on "
+                        "(ids.id_tab = s.id_tabs and d.nstr = s.nstrs) where d.yeary = :year and "
+                        "d.id_lpu = :lpu order by ids.tabl, s.rang"));
+            figures.set(QStringLiteral("year"), request.year);
+            figures.set(QStringLiteral("formName"), form);
+            figures.set(QStringLiteral("lpu"), request.lpu);
+            if (request.perTable)
+                for (int i = 0; i < request.tableKeys.size(); ++i)
+                    figures.set(QStringLiteral("k%1").arg(i), request.tableKeys[i]);
+            figures.execute();
+            int currentTable = -1;
+            int nmin = 1;
+            int nmax = 1;
+            enum class Last { None, Added, Changed } last = Last::None;
+            while (figures.next()) {
+                const int idTabl = figures.value(2).toInt();
+                if (idTabl != currentTable) {
+                    currentTable = idTabl;
+                    columns.set(QStringLiteral("idtabl"), idTabl);
+                    columns.execute();
+                    columns.next();
+                    nmin = columns.value(0).isNull() ? 1 : columns.value(0).toInt();
+                    nmax = columns.value(1).isNull() ? 1 : columns.value(1).toInt();
+                    columns.close();
+                }
+                const auto code =
+                    recoding.constFind(joinedKey({yy, figures.value(0).toString(),
+                                                  figures.value(1).toString(), figures.value(3).toString()}));
+                if (code == recoding.constEnd() || code->value(0).trimmed().isEmpty())
+                    continue;
+                const QString key =
+                    joinedKey({yy, request.territory, code->value(0), code->value(1), code->value(2)});
+                qint64 record = records.value(key, -1);
+                if (record >= 0) {
+                    last = Last::Changed;
+                } else {
+                    record = medctat.appendRecord();
+                    records.insert(key, record);
+                    medctat.setText(record, a1, yy);
+                    medctat.setText(record, a2, request.territory);
+                    medctat.setText(record, a4, code->value(0));
+                    medctat.setText(record, a5, code->value(1));
+                    medctat.setText(record, a6, code->value(2));
+                    medctat.setText(record, srt, code->value(3));
+                    medctat.setInteger(record, n1, nmin);
+                    medctat.setInteger(record, n2, nmax);
+                    last = Last::Added;
+                }
+                for (int k = 1; k <= 25; ++k) {
+                    const int c = k + nmin - 1;
+                    if (c > 28 && request.year % 100 < 16)
+                        break;
+                    const int field = t.fieldIndex(QStringLiteral("A8%1").arg(c));
+                    if (field < 0)
+                        continue;
+                    const db::Value v = figures.value(3 + k);
+                    medctat.setNumber(record, field,
+                                      v.isNull() ? std::nullopt : std::optional<double>(v.toDouble()));
+                }
+                const std::optional<double> n2Value = t.number(record, n2);
+                if (!n2Value || *n2Value < nmin)
+                    medctat.setInteger(record, n2, nmax);
+                ++result.records;
+            }
+            if (last == Last::Added)
+                result.added << form;
+            else if (last == Last::Changed)
+                result.changed << form;
+            m_progress.setPosition(f + 1);
+        }
+        medctat.save();
+        const dbase::DbfTable saved(medctatPath);
+        dbase::writeCdx(dir.filePath(QStringLiteral("medctat.cdx")),
+                        {dbase::cdxTagOf(saved, QStringLiteral("MDI"),
+                                         {QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A4"),
+                                          QStringLiteral("A5"), QStringLiteral("A6")})});
+    } catch (const dbase::Error& e) {
+        m_progress.setPosition(0);
+        m_prompter.message(QStringLiteral("Выгрузка не выполнена, база Медстата не изменена: ") + e.message(),
+                           {}, ui::MessageKind::Error);
+        return std::nullopt;
+    } catch (const db::Error& e) {
+        m_progress.setPosition(0);
+        m_prompter.message(QStringLiteral("Выгрузка не выполнена, база Медстата не изменена: ") + e.message(),
+                           {}, ui::MessageKind::Error);
+        return std::nullopt;
+    }
+    m_progress.setPosition(0);
+    m_progress.setMemo(QStringLiteral(" "));
+    result.label = QStringLiteral("Результат:");
+    if (!result.added.isEmpty())
+        result.label +=
+            QStringLiteral("\r\n - Добавлены: ") + wrapped(result.added.join(QStringLiteral(", ")), 50);
+    if (!result.changed.isEmpty())
+        result.label +=
+            QStringLiteral("\r\n - Изменены: ") + wrapped(result.changed.join(QStringLiteral(", ")), 50);
+    return result;
+}
+
+} // namespace form47

@@ -1,0 +1,20 @@
+// Codes of the federal statistics program's data folder ("Медстат"): its form and table codes for
+// this system's form and table numbers, and the time stamp of the data table's backup copies.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+namespace form47 {
+
+// The seven-character form code of form number forma ("0120100" for 120, "0300000" for 30).
+QString medstatFormCode(int forma);
+// The six-character table code of table tabl of form forma (form 14's tables 2010, 2020 and 4010
+// are coded by their first two digits and "00").
+QString medstatTableCode(int forma, int tabl);
+// "dd-MM-yy hh.mm.ss" of a moment, as the backup copies of medctat.dbf are named.
+QString backupStamp(const QDateTime& moment);
+// The two-digit year of the folder's tables.
+QString twoDigitYear(int year);
+
+} // namespace form47
