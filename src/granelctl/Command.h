@@ -35,4 +35,8 @@ int runDemoFiles(const QStringList& args, QTextStream& out, QTextStream& err);
 int runInitBirthDeath(const QStringList& args, QTextStream& out, QTextStream& err);
 int runRecalc(const QStringList& args, QTextStream& out, QTextStream& err);
 
+int runForm47(const QStringList& args, QTextStream& out, QTextStream& err);
+int runMedstat(const QStringList& args, QTextStream& out, QTextStream& err);
+int runForm47Workbook(const QStringList& args, QTextStream& out, QTextStream& err);
+
 } // namespace granelctl

@@ -43,6 +43,21 @@ const QList<Command>& commands()
          QStringLiteral("recalculate a consolidation's figures of one form or of every form (one line per form "
                         "with the rows written)"),
          runRecalc},
+        {QStringLiteral("form47"), QStringLiteral("form47 --database PATH --year Y --variant 47|48 [--table T]"),
+         QStringLiteral("compute form 47 from its formation conditions and store it for consolidation 47 or 48; "
+                        "exit 3 when a table could not be computed"),
+         runForm47},
+        {QStringLiteral("medstat"),
+         QStringLiteral("medstat recode --database PATH --folder DIR --year Y | medstat export --database PATH "
+                        "--folder DIR --year Y --lpu K [--forms 12,30] [--territory CODE]"),
+         QStringLiteral("build the recoding directory of a Medstat folder, or export figures into its medctat.dbf"),
+         runMedstat},
+        {QStringLiteral("form47-workbook"),
+         QStringLiteral("form47-workbook --database PATH --workbook FILE --year Y --variant 47|48 [--tables T,T] "
+                        "--out FILE.xlsx"),
+         QStringLiteral("form form 47 from the conditions workbook, store it and write the workbook with the values; "
+                        "exit 3 when errors were listed"),
+         runForm47Workbook},
     };
     return list;
 }
