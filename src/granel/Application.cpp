@@ -3,6 +3,7 @@
 #include "AnnualWiring.h"
 #include "ControlWiring.h"
 #include "ExchangeWiring.h"
+#include "Form47Wiring.h"
 #include "QuarterlyWiring.h"
 #include "QueryWiring.h"
 #include "SelectionWiring.h"
@@ -82,6 +83,7 @@ bool Application::start()
         granel::wireQuarterlyTab(*quarterlyTab, *m_dm, m_session, m_prompter, m_platform,
                                  SelectionWiring::find(m_annual));
     granel::wireQueryTab(*m_form1, *m_dm, m_session, m_prompter, m_platform, SelectionWiring::find(m_annual));
+    granel::wireForm47Tab(*m_form1, *m_dm, m_session, m_prompter, m_platform);
     return true;
 }
 

@@ -1,0 +1,58 @@
+// The form-47 tab in the main window.
+#include "Form47Wiring.h"
+
+#include "catalog/SelectionProcedures.h"
+#include "common/IniFile.h"
+#include "common/Platform.h"
+#include "form47/Form47Access.h"
+#include "form47/widgets/Form47Tab.h"
+#include "shell/DataModule.h"
+#include "shell/Session.h"
+#include "shell/widgets/MainWindow.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QTabWidget>
+
+#include <memory>
+
+namespace granel {
+
+void wireForm47Tab(shell::MainWindow& window, shell::DataModule& dm, shell::Session& session,
+                   ui::Prompter& prompter, common::Platform& platform)
+{
+    QTabWidget* pages = window.pages();
+    int index = -1;
+    for (int i = 0; i < pages->count(); ++i)
+        if (pages->widget(i)->objectName() == QLatin1String("TS47"))
+            index = i;
+    if (index < 0 || dynamic_cast<form47::Form47Tab*>(pages->widget(index)))
+        return;
+    auto procedures = std::make_shared<catalog::DbSelectionProcedures>(dm.pFIBDatabase1());
+    auto provider = [&dm, &session, &prompter, &platform, procedures] {
+        form47::Form47TabContext c;
+        c.database = &dm.pFIBDatabase1();
+        c.shared = &dm.pFIBTransaction1();
+        c.commit = [dm = &dm] { dm->Commitbase(); };
+        c.session = &session;
+        c.prompter = &prompter;
+        c.selection = procedures.get();
+        c.programDir = session.programDir;
+        c.identity = platform.NameComputerUser1().toLower();
+        c.machineKey = platform.NameComputerUser();
+        const QString ini = QDir(session.programDir).filePath(QStringLiteral("otchet.ini"));
+        if (QFileInfo::exists(ini))
+            c.permitted = form47::permittedWorkstations(common::IniFile(ini));
+        c.defaultYear = QDate::currentDate().year();
+        return c;
+    };
+    auto* tab = new form47::Form47Tab(provider);
+    const QString caption = pages->tabText(index);
+    QWidget* placeholder = pages->widget(index);
+    pages->removeTab(index);
+    pages->insertTab(index, tab, caption);
+    placeholder->deleteLater();
+}
+
+} // namespace granel
