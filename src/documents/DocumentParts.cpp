@@ -101,6 +101,23 @@ QString documentFooter(const QString& path)
            QStringLiteral(" Стр.&P") + QStringLiteral(" из") + QStringLiteral(" &N");
 }
 
+void setUpAnnualTablePrint(sheet::PrintSettings& p, const QString& institution, const QString& form,
+                           const QString& table, const QString& year)
+{
+    p.gridLines = false;
+    p.header = literalHeaderText(institution + QStringLiteral("   Форма: ") + form +
+                                 QStringLiteral("   Таблица: ") + table + QStringLiteral("   Год: ") + year);
+    p.footer = QStringLiteral("Стр.&P");
+    p.landscape = true;
+    p.printArea = {};
+    p.titleFirstRow = p.titleLastRow = p.titleFirstCol = p.titleLastCol = 0;
+    p.colorPrinting = true;
+    p.scale = 100;
+    p.fitToPages = true;
+    p.fitWide = 1;
+    p.fitTall = 50;
+}
+
 sheet::CellRange previewPrintArea(int lastRow, int widestColumnCount)
 {
     const int c = std::max(10, widestColumnCount + 1);

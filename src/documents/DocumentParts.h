@@ -2,6 +2,7 @@
 // print header and footer and the print area of the preview.
 #pragma once
 
+#include "sheet/PrintSettings.h"
 #include "sheet/SheetTypes.h"
 
 #include <QString>
@@ -24,6 +25,11 @@ bool portraitFormSheet(int forma, int year);
 QString documentFooter(const QString& path);
 // A text put into a print header or footer as it stands ("&" doubled so it is no code).
 QString literalHeaderText(const QString& text);
+
+// Print settings of the open annual table (the annual tab's print button): header with the
+// institution, form, table and year, page numbers in the footer, landscape, one page wide.
+void setUpAnnualTablePrint(sheet::PrintSettings& p, const QString& institution, const QString& form,
+                           const QString& table, const QString& year);
 
 // "$A$1:$L$R" of the preview: L the column after c = max(10, widest + 1).
 sheet::CellRange previewPrintArea(int lastRow, int widestColumnCount);

@@ -30,6 +30,7 @@ int runCheckRule(const QStringList& args, QTextStream& out, QTextStream& err);
 int runUnload(const QStringList& args, QTextStream& out, QTextStream& err);
 int runLoad(const QStringList& args, QTextStream& out, QTextStream& err);
 int runControl(const QStringList& args, QTextStream& out, QTextStream& err);
+int runDocument(const QStringList& args, QTextStream& out, QTextStream& err);
 int runQuery(const QStringList& args, QTextStream& out, QTextStream& err);
 int runDemoFiles(const QStringList& args, QTextStream& out, QTextStream& err);
 int runInitBirthDeath(const QStringList& args, QTextStream& out, QTextStream& err);

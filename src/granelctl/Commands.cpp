@@ -58,6 +58,12 @@ const QList<Command>& commands()
          QStringLiteral("form form 47 from the conditions workbook, store it and write the workbook with the values; "
                         "exit 3 when errors were listed"),
          runForm47Workbook},
+        {QStringLiteral("document"),
+         QStringLiteral("document --database PATH --year Y --lpu K [--form NAME] [--blank] [--quarterly --period P] "
+                        "[--format xlsx|docx] --out DIR [--titles DIR] [--templates DIR]"),
+         QStringLiteral("build the report document of an institution (workbook, word-processor document or the "
+                        "quarterly workbook) and print the path written"),
+         runDocument},
     };
     return list;
 }

@@ -1,0 +1,192 @@
+// granelctl document --database PATH --year Y --lpu K --form NAME [--blank] [--quarterly --period P]
+// [--format xlsx|docx] --out DIR [--titles DIR] [--templates DIR]: builds the report document of an
+// institution (or its blank form) without a display, as the document windows do, and prints the
+// path written. The quarterly document takes the key of the quarterly directory and needs no form.
+// Messages go to standard error; exit code 0 when the file was written.
+#include "Command.h"
+#include "ControlCommandSupport.h"
+
+#include "db/Database.h"
+#include "db/Error.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+#include "documents/AnnualWorkbook.h"
+#include "documents/DocumentCatalog.h"
+#include "documents/QuarterlyWorkbook.h"
+#include "documents/WordDocument.h"
+#include "office/DocxDocument.h"
+#include "sheet/SheetError.h"
+#include "sheet/Workbook.h"
+#include "ui/Progress.h"
+#include "ui/UnattendedPrompter.h"
+
+#include <QDir>
+
+namespace granelctl {
+
+namespace {
+
+struct DocumentOptions
+{
+    QString database;
+    int year = 0;
+    int lpu = 0;
+    QString form;
+    bool blank = false;
+    bool quarterly = false;
+    int period = 0;
+    QString format = QStringLiteral("xlsx");
+    documents::DocumentFolders folders;
+};
+
+std::optional<int> number(QStringList& args, const QString& name, QTextStream& err)
+{
+    const std::optional<QString> text = takeOption(args, name);
+    bool ok = false;
+    const int value = text ? text->toInt(&ok) : 0;
+    if (!ok) {
+        err << "document: " << name << " needs a number\n";
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<DocumentOptions> takeDocumentOptions(QStringList args, QTextStream& err)
+{
+    DocumentOptions o;
+    o.database = takeOption(args, QStringLiteral("--database")).value_or(QString());
+    o.blank = takeFlag(args, QStringLiteral("--blank"));
+    o.quarterly = takeFlag(args, QStringLiteral("--quarterly"));
+    o.form = takeOption(args, QStringLiteral("--form")).value_or(QString());
+    o.format = takeOption(args, QStringLiteral("--format")).value_or(QStringLiteral("xlsx"));
+    o.folders.output = takeOption(args, QStringLiteral("--out")).value_or(QString());
+    o.folders.titles = takeOption(args, QStringLiteral("--titles")).value_or(QString());
+    o.folders.templates = takeOption(args, QStringLiteral("--templates")).value_or(QString());
+    const auto year = number(args, QStringLiteral("--year"), err);
+    const auto lpu = number(args, QStringLiteral("--lpu"), err);
+    if (!year || !lpu)
+        return std::nullopt;
+    o.year = *year;
+    o.lpu = *lpu;
+    if (o.quarterly) {
+        const auto period = number(args, QStringLiteral("--period"), err);
+        if (!period)
+            return std::nullopt;
+        o.period = *period;
+    }
+    if (o.database.isEmpty() || o.folders.output.isEmpty() || (!o.quarterly && o.form.isEmpty())) {
+        err << "document: --database, --out and (for the annual report) --form are needed\n";
+        return std::nullopt;
+    }
+    if (o.format != QLatin1String("xlsx") && o.format != QLatin1String("docx")) {
+        err << "document: --format is xlsx or docx\n";
+        return std::nullopt;
+    }
+    if (o.quarterly && (o.format != QLatin1String("xlsx") || o.period < 1 || o.period > 7)) {
+        err << "document: the quarterly document is an xlsx workbook of a period 1 to 7\n";
+        return std::nullopt;
+    }
+    if (!args.isEmpty()) {
+        err << "document: unknown arguments: " << args.join(u' ') << "\n";
+        return std::nullopt;
+    }
+    return o;
+}
+
+QString institutionName(db::Database& database, const QString& table, int key)
+{
+    db::Transaction tr(database, db::Transaction::readParameters());
+    db::Statement st(tr, QStringLiteral("select name_lpu from %1 where id_lpu = :k").arg(table));
+    st.set(QStringLiteral("k"), key);
+    const db::Value name = st.scalar();
+    return name.isNull() ? QString() : name.toString().trimmed();
+}
+
+const QStringList kPeriodItems = {QString(),
+                                  QString(),
+                                  QString(),
+                                  QString(),
+                                  QString(),
+                                  QStringLiteral("I полугодие"),
+                                  QStringLiteral("9 месяцев"),
+                                  QStringLiteral("12 месяцев")};
+
+} // namespace
+
+int runDocument(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    const std::optional<DocumentOptions> o = takeDocumentOptions(args, err);
+    if (!o)
+        return UsageOrRefused;
+    QDir().mkpath(o->folders.output);
+    try {
+        db::Database database;
+        database.attach(o->database);
+        ui::UnattendedPrompter prompter(&err);
+        ui::NullProgress progress;
+        sheet::Workbook book;
+        const QString name = institutionName(
+            database, o->quarterly ? QStringLiteral("lpu_kvartal") : QStringLiteral("lpu"), o->lpu);
+        if (name.isEmpty()) {
+            err << "document: no institution " << o->lpu << "\n";
+            return Failure;
+        }
+        int layoutYear = 0;
+        if (!o->quarterly) {
+            db::Transaction tr(database, db::Transaction::readParameters());
+            layoutYear = documents::DocumentCatalog(tr).layoutYear(o->form, o->year);
+        }
+        if (o->format == QLatin1String("docx")) {
+            documents::WordDocumentRequest r;
+            r.formShort = o->form;
+            r.notify = false;
+            r.institution = name;
+            r.year = o->year;
+            r.idLpu = o->lpu;
+            r.layoutYear = layoutYear;
+            const documents::WordResult written =
+                documents::WordDocument(database, prompter, progress, o->folders).CreateFormLpuDoc(r);
+            if (!written.built)
+                return Failure;
+            out << written.savedPath << "\n";
+            return Ok;
+        }
+        documents::WorkbookResult result;
+        if (o->quarterly) {
+            documents::QuarterlyDocumentRequest r;
+            r.blank = o->blank;
+            r.year = o->year;
+            r.period = o->period;
+            r.periodItem = kPeriodItems.value(o->period);
+            r.institution = name;
+            result = documents::QuarterlyWorkbook(database, prompter, progress, o->folders)
+                         .CreateFormLpu_Kv(book, r);
+        } else {
+            documents::AnnualDocumentRequest r;
+            r.blank = o->blank;
+            r.formShort = o->form;
+            r.notify = false;
+            r.institution = name;
+            r.year = o->year;
+            r.idLpu = o->lpu;
+            r.layoutYear = layoutYear;
+            result =
+                documents::AnnualWorkbook(database, prompter, progress, o->folders).CreateFormLpuXls(book, r);
+        }
+        if (result.savedPath.isEmpty())
+            return Failure;
+        out << result.savedPath << "\n";
+        return Ok;
+    } catch (const db::Error& e) {
+        err << "document: " << e.message() << "\n";
+        return Failure;
+    } catch (const sheet::SheetError& e) {
+        err << "document: " << e.message() << "\n";
+        return Failure;
+    } catch (const office::DocxError& e) {
+        err << "document: " << e.message() << "\n";
+        return Failure;
+    }
+}
+
+} // namespace granelctl
