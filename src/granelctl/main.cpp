@@ -10,11 +10,11 @@
 
 namespace {
 
-// Commands that lay text out (documents measure row heights) need the fonts of a GUI application;
-// without a display they get the offscreen platform.
+// Commands that lay text out (documents and query sheets measure row heights) need the fonts of a
+// GUI application; without a display they get the offscreen platform.
 std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[])
 {
-    if (argc > 1 && qstrcmp(argv[1], "document") == 0) {
+    if (argc > 1 && (qstrcmp(argv[1], "document") == 0 || qstrcmp(argv[1], "query") == 0)) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
             qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
