@@ -1,7 +1,7 @@
 // Opening and saving the largest quarterly table of a synthetic region through the quarterly table
 // logic (quarter 1: the three quarters of the year and quarter 1 of the year before), beside a
 // baseline in the same run: the same four sets read by one select each and the quarter's rows
-// written by one prepared update per row.
+// written by one prepared update per row; every figure is the best of three runs.
 //
 //     quarterly_bench [--institutions N]
 #include "db/Database.h"
@@ -20,6 +20,7 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -74,67 +75,86 @@ int main(int argc, char** argv)
     }
 
     // Baseline: the four sets by one select each, then one prepared update per row of quarter 1.
+    // Every figure is the best of three runs, so that a busy machine disturbs the ratios less.
+    constexpr int Runs = 3;
     QElapsedTimer timer;
-    timer.start();
-    {
-        db::Transaction tr(database);
-        QString sql = "select nstr";
-        for (int k = 1; k <= 25; ++k)
-            sql += QString(", data_%1").arg(k);
-        sql += " from data_kvartal where yeary = :y and kvartal = :q and id_lpu = :l and id_tabl = :t";
-        db::Statement st(tr, sql);
-        double sum = 0;
-        for (const auto& [y, q] :
-             {std::pair{year, 1}, std::pair{year, 2}, std::pair{year, 3}, std::pair{year - 1, 1}}) {
-            st.set("y", y);
-            st.set("q", q);
-            st.set("l", lpu);
-            st.set("t", key);
-            st.execute();
-            while (st.next())
-                for (int k = 1; k <= 25; ++k)
-                    sum += st.value(k).toDouble();
+    qint64 plainRead = 0;
+    for (int run = 0; run < Runs; ++run) {
+        timer.restart();
+        {
+            db::Transaction tr(database);
+            QString sql = "select nstr";
+            for (int k = 1; k <= 25; ++k)
+                sql += QString(", data_%1").arg(k);
+            sql += " from data_kvartal where yeary = :y and kvartal = :q and id_lpu = :l and id_tabl = :t";
+            db::Statement st(tr, sql);
+            double sum = 0;
+            for (const auto& [y, q] :
+                 {std::pair{year, 1}, std::pair{year, 2}, std::pair{year, 3}, std::pair{year - 1, 1}}) {
+                st.set("y", y);
+                st.set("q", q);
+                st.set("l", lpu);
+                st.set("t", key);
+                st.execute();
+                while (st.next())
+                    for (int k = 1; k <= 25; ++k)
+                        sum += st.value(k).toDouble();
+            }
+            if (sum < 0)
+                std::puts("");
         }
-        if (sum < 0)
-            std::puts("");
+        const qint64 t = timer.nsecsElapsed();
+        plainRead = run == 0 ? t : std::min(plainRead, t);
     }
-    const qint64 plainRead = timer.nsecsElapsed();
-    timer.restart();
-    {
-        db::Transaction tr(database);
-        QString sets;
-        for (int k = 1; k <= 25; ++k)
-            sets += QString("%1data_%2 = :d%2").arg(k == 1 ? "" : ", ").arg(k);
-        db::Statement st(tr, "update data_kvartal set " + sets +
+    qint64 plainWrite = 0;
+    for (int run = 0; run < Runs; ++run) {
+        timer.restart();
+        {
+            db::Transaction tr(database);
+            QString sets;
+            for (int k = 1; k <= 25; ++k)
+                sets += QString("%1data_%2 = :d%2").arg(k == 1 ? "" : ", ").arg(k);
+            db::Statement st(tr,
+                             "update data_kvartal set " + sets +
                                  ", update_time = :ut where yeary = :y and kvartal = 1 and id_lpu = :l and "
                                  "id_tabl = :t and nstr = :n");
-        st.set("y", year);
-        st.set("l", lpu);
-        st.set("t", key);
-        st.set("ut", QString("01.04.2026 09:00:00"));
-        for (int n = 1; n <= rows; ++n) {
-            st.set("n", n);
-            for (int k = 1; k <= 25; ++k)
-                st.set(QString("d%1").arg(k), db::Decimal::fromDouble(k <= columns ? n + k : 0, 4));
-            st.execute();
-            tr.commitRetaining(); // the table commits after every row as well
+            st.set("y", year);
+            st.set("l", lpu);
+            st.set("t", key);
+            st.set("ut", QString("01.04.2026 09:00:00"));
+            for (int n = 1; n <= rows; ++n) {
+                st.set("n", n);
+                for (int k = 1; k <= 25; ++k)
+                    st.set(QString("d%1").arg(k), db::Decimal::fromDouble(k <= columns ? n + k : 0, 4));
+                st.execute();
+                tr.commitRetaining(); // the table commits after every row as well
+            }
+            tr.commit();
         }
-        tr.commit();
+        const qint64 t = timer.nsecsElapsed();
+        plainWrite = run == 0 ? t : std::min(plainWrite, t);
     }
-    const qint64 plainWrite = timer.nsecsElapsed();
 
     db::Transaction shared(database);
     ui::UnattendedPrompter prompter(nullptr, ui::Answer::Ok);
     ui::NullProgress progress;
     sheet::Workbook book;
     quarterly::QuarterlyTable table(shared, prompter, progress, book, "Bench");
-    timer.restart();
-    const bool opened =
-        table.OpenTabl({year, "1", lpuName, reportdb::SyntheticRegion::quarterlyTableName(0)});
-    const qint64 open = timer.nsecsElapsed();
-    timer.restart();
-    const bool saved = opened && table.SaveTablKvart();
-    const qint64 save = timer.nsecsElapsed();
+    qint64 open = 0;
+    qint64 save = 0;
+    bool opened = true;
+    bool saved = true;
+    for (int run = 0; run < Runs && opened && saved; ++run) {
+        timer.restart();
+        opened = table.OpenTabl({year, "1", lpuName, reportdb::SyntheticRegion::quarterlyTableName(0)});
+        const qint64 o = timer.nsecsElapsed();
+        timer.restart();
+        saved = opened && table.SaveTablKvart();
+        const qint64 w = timer.nsecsElapsed();
+        open = run == 0 ? o : std::min(open, o);
+        save = run == 0 ? w : std::min(save, w);
+        table.closeTable(); // the lock goes, so that the next run opens the table again
+    }
     if (!opened || !saved) {
         std::fprintf(stderr, "quarterly bench: the table could not be opened or saved\n");
         return 1;

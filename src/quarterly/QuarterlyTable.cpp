@@ -468,9 +468,12 @@ void QuarterlyTable::layTitles(const QList<Column>& columns, const QString& name
             s.setPattern({1, col, kTitleRows, col}, 1, d == chosen ? sheet::kGrey : sheet::kSilver,
                          sheet::kWhite);
             const bool twoDecimals = c.format == QLatin1String("0.00") || minus;
-            s.setNumberFormat({sheetRow(0), col, s.maxRow(), col},
-                              twoDecimals ? QStringLiteral("0.00") : QStringLiteral("0"));
-            s.setHAlign({sheetRow(0), col, s.maxRow(), col}, sheet::HAlign::Right);
+            const QString numberFormat = twoDecimals ? QStringLiteral("0.00") : QStringLiteral("0");
+            // One pass over the column's cells: number format and alignment together.
+            s.modifyFormat({sheetRow(0), col, s.maxRow(), col}, [&numberFormat](sheet::CellFormat& f) {
+                f.numberFormat = numberFormat;
+                f.hAlign = sheet::HAlign::Right;
+            });
             if (minus && hidesMinusColumns()) {
                 m_minusColumns.insert(g);
                 setWidthPixels(col, 0);
