@@ -270,7 +270,7 @@ void QuarterlyTab::updateClicked()
 
 void QuarterlyTab::gridDoubleClicked(int row, int col)
 {
-    if (!m_table || m_breakdown || !m_context.platform)
+    if (!m_table || m_breakdown || !m_context.platform || !m_context.database)
         return;
     const std::optional<Breakdown> b = m_table->breakdownAt(row, col);
     if (!b)
