@@ -51,6 +51,9 @@ public:
     void commitAndRestart();
     void rollback();
     void rollbackRetaining();
+    // Rolls back without raising, even when the attachment is gone; the transaction is inactive
+    // afterwards and starts again on first use.
+    void rollbackQuietly() noexcept { abandon(); }
 
     // Internal: the client handle, starting the transaction when it is not active.
     Firebird::ITransaction* handle();

@@ -2,7 +2,6 @@
 
 #include "AnnualWiring.h"
 #include "ControlWiring.h"
-#include "DocumentsWiring.h"
 #include "ExchangeWiring.h"
 #include "Form47Wiring.h"
 #include "QuarterlyWiring.h"
@@ -18,6 +17,7 @@
 #include "shell/widgets/SplashWindow.h"
 #include "shell/UserDirectory.h"
 #include "shell/widgets/UsersTab.h"
+#include "ui/widgets/GuardedApplication.h"
 
 #include <QAction>
 #include <QDir>
@@ -46,7 +46,11 @@ QWidget* pendingPage(const QString& objectName)
 
 Application::Application() : m_prompter(nullptr) {}
 
-Application::~Application() = default;
+Application::~Application()
+{
+    if (auto* app = ui::GuardedApplication::guarded())
+        app->removeRecovery(m_recovery);
+}
 
 bool Application::start()
 {
@@ -57,6 +61,11 @@ bool Application::start()
     const QString programDir = m_platform.programDir();
     m_session.programDir = programDir;
     m_dm = std::make_unique<shell::DataModule>(m_platform, programDir);
+    // An error no window handled: the shared transaction is rolled back before the error box.
+    if (auto* app = ui::GuardedApplication::guarded()) {
+        app->setPrompter(&m_prompter);
+        m_recovery = app->addRecovery([this] { m_dm->rollbackShared(); });
+    }
     m_form1 = std::make_unique<shell::MainWindow>(*m_dm, m_session, m_platform, m_prompter);
     buildPages();
     splash.step(1); // the remaining windows of the start
@@ -80,9 +89,6 @@ bool Application::start()
         m_form1->setStatusPanel(1, QStringLiteral("База данных: ") + m_dm->databaseName());
     }
     SelectionWiring::install(*m_dm, m_session, m_platform, m_prompter, m_annual, m_usersTab);
-    // The document buttons of the annual tab and, once it is there, of the quarterly tab ("TS2").
-    DocumentsWiring::install(m_annual, *m_dm, m_session, m_platform, m_prompter)
-        ->connectQuarterlyTab(m_form1->findChild<QWidget*>(QStringLiteral("TS2")));
     if (auto* quarterlyTab = m_form1->findChild<quarterly::QuarterlyTab*>())
         granel::wireQuarterlyTab(*quarterlyTab, *m_dm, m_session, m_prompter, m_platform,
                                  SelectionWiring::find(m_annual));

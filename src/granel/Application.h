@@ -35,6 +35,7 @@ private:
     shell::Session m_session;
     ui::QtPrompter m_prompter;
     std::unique_ptr<shell::DataModule> m_dm;
+    int m_recovery = 0; // the data module's step after an unhandled error
     std::unique_ptr<shell::MainWindow> m_form1;
     std::unique_ptr<shell::UserDirectory> m_users;
     annual::AnnualTab* m_annual = nullptr;

@@ -1,12 +1,15 @@
 // Entry point of granel: the message loop around the application's windows.
 #include "Application.h"
 
-#include <QApplication>
+#include "ui/widgets/GuardedApplication.h"
+#include "ui/widgets/QtTranslations.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("granel"));
+    ui::GuardedApplication app(argc, argv);
+    ui::GuardedApplication::setApplicationName(QStringLiteral("granel"));
+    ui::GuardedApplication::setApplicationDisplayName(QStringLiteral("Гранель"));
+    ui::loadQtRussian(app);
     Application application;
     if (!application.start())
         return 0;

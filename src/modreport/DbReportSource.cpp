@@ -47,8 +47,16 @@ DbReportSource::DbReportSource(db::Database& database) : m_database(database) {}
 
 DbReportSource::~DbReportSource() = default;
 
+void DbReportSource::rollback() noexcept
+{
+    if (m_transaction)
+        m_transaction->rollbackQuietly();
+}
+
 db::Transaction& DbReportSource::transaction()
 {
+    if (!m_database.isConnected() && !m_connectionError.isEmpty())
+        throw db::Error(m_connectionError);
     if (!m_transaction) {
         m_transaction = std::make_unique<db::Transaction>(
             m_database, QStringList{QStringLiteral("read"), QStringLiteral("read_committed"),

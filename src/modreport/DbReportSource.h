@@ -1,8 +1,12 @@
 // The monthly report's reading from the report database: one read-only, read-committed
-// transaction that is started when needed and never committed.
+// transaction that is started when needed and never committed. When the program could not connect,
+// every reading fails with the connection's own error, so that the window says why it is empty and
+// each run says the same.
 #pragma once
 
 #include "modreport/ReportSource.h"
+
+#include <QString>
 
 #include <memory>
 
@@ -34,11 +38,17 @@ public:
 
     static QString fixedSumsQuery();
 
+    // The error of the failed connection, reported by every reading while not connected.
+    void setConnectionError(const QString& error) { m_connectionError = error; }
+    // After an error nobody handled: the transaction is rolled back and starts again when needed.
+    void rollback() noexcept;
+
 private:
     db::Transaction& transaction();
 
     db::Database& m_database;
     std::unique_ptr<db::Transaction> m_transaction;
+    QString m_connectionError;
 };
 
 } // namespace modreport

@@ -1,23 +1,27 @@
 // Entry point of modreport, the monthly report program: reads otchet.ini beside the executable,
-// connects to the report database and shows the one window.
+// connects to the report database and shows the one window. When the connection fails, the window
+// reports the connection's error on showing and on every run.
 #include "modreport/DbReportSource.h"
 #include "modreport/ModreportSettings.h"
 #include "modreport/widgets/MonthlyReportWindow.h"
 
 #include "db/Database.h"
 #include "db/Error.h"
+#include "ui/widgets/GuardedApplication.h"
 #include "ui/widgets/QtPrompter.h"
-
-#include <QApplication>
+#include "ui/widgets/QtTranslations.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    ui::GuardedApplication app(argc, argv);
+    ui::loadQtRussian(app);
     const QString programDir = QCoreApplication::applicationDirPath();
     const auto settings = modreport::ModreportSettings::readFromFolder(programDir);
     ui::QtPrompter prompter(nullptr, QStringLiteral("Формирование отчётных форм"));
+    app.setPrompter(&prompter);
 
     db::Database database;
+    QString connectionError;
     try {
         db::ConnectOptions options;
         if (!settings.user.isEmpty())
@@ -27,10 +31,12 @@ int main(int argc, char** argv)
         options.library = settings.clientLibrary();
         database.attach(settings.databaseName(programDir), options);
     } catch (const db::Error& error) {
-        prompter.message(error.message(), QStringLiteral("Ошибка"), ui::MessageKind::Error);
+        connectionError = error.message();
     }
 
     modreport::DbReportSource source(database);
+    source.setConnectionError(connectionError);
+    app.addRecovery([&source] { source.rollback(); });
     modreport::MonthlyReportWindow window(source, prompter, programDir, settings.repPath);
     window.show();
     const int code = app.exec();

@@ -86,6 +86,18 @@ void DataModule::Commitbase()
     m_transaction->commitAndRestart();
 }
 
+void DataModule::rollbackShared() noexcept
+{
+    if (!m_transaction)
+        return;
+    m_transaction->rollbackQuietly();
+    try {
+        m_transaction->start();
+    } catch (...) {
+        // A lost connection: the next statement reports it.
+    }
+}
+
 void DataModule::releaseUserLocks(const QString& fio) noexcept
 {
     if (!connected())
@@ -106,8 +118,8 @@ void DataModule::releaseUserLocks(const QString& fio) noexcept
 void DataModule::pFIBDatabase1AfterConnect(const QString& login)
 {
     db::Transaction tr(m_database, db::Transaction::readParameters());
-    db::Statement st(tr, QStringLiteral(
-                             "select fio, lastloadpath from polzovat where upper(trim(name))=upper(trim(:n))"));
+    db::Statement st(
+        tr, QStringLiteral("select fio, lastloadpath from polzovat where upper(trim(name))=upper(trim(:n))"));
     st.set(QStringLiteral("n"), login);
     st.execute();
     if (st.next()) {
@@ -124,7 +136,7 @@ QString DataModule::userPanelText(const QString& login) const
 }
 
 QList<ComboItem> DataModule::FillComboFromQuery(const QString& sql, const QString& textField,
-                                             const QString& keyField)
+                                                const QString& keyField)
 {
     QList<ComboItem> items;
     if (!connected())

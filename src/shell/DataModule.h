@@ -77,6 +77,10 @@ public:
 
     // Commits the shared transaction and leaves it active.
     void Commitbase();
+    // After an operation failed with an error nobody handled: rolls the shared transaction back, so
+    // that half of a failed operation is never committed by the next one, and starts it again.
+    // Never raises (the connection itself may be gone).
+    void rollbackShared() noexcept;
 
     // At the end of the run: releases every annual and quarterly table lock held under the ФИО.
     // Errors are swallowed: nothing may keep the program from ending.

@@ -6,14 +6,19 @@
 #include "modreport/PdfExporter.h"
 #include "modreport/Report.h"
 #include "modreport/ReportError.h"
+#include "modreport/widgets/MonthlyReportWindow.h"
 
+#include "db/Error.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "db/testing/TestDatabase.h"
 #include "support/TempDir.h"
+#include "ui/ScriptedPrompter.h"
 
 #include <QDir>
+#include <QListWidget>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -143,4 +148,28 @@ TEST_F(DemoReportDbTest, DemoReportExportsToPdf)
     EXPECT_TRUE(text.contains(QStringLiteral("декабрь 2012 г.")));
     EXPECT_TRUE(text.contains(QStringLiteral("Итого по мероприятию 1.2")));
     EXPECT_TRUE(text.contains(QStringLiteral("Озёрская")));
+}
+
+// A database that cannot be opened: the window says why its list is empty, and every run fails with
+// the same connection error instead of doing nothing.
+TEST(ModreportConnectionTest, WindowAndEveryRunReportTheConnectionError)
+{
+    testsupport::TempDir folder;
+    db::Database missing;
+    QString error;
+    try {
+        missing.attach(folder.filePath("нет такой базы.fdb"), db::ConnectOptions{});
+    } catch (const db::Error& e) {
+        error = e.message();
+    }
+    ASSERT_FALSE(error.isEmpty());
+    DbReportSource source(missing);
+    source.setConnectionError(error);
+    ui::ScriptedPrompter prompter;
+    MonthlyReportWindow window(source, prompter, folder.path(), QString());
+    window.show();
+    EXPECT_EQ(prompter.messages(), QStringList{error});
+    EXPECT_EQ(window.findChild<QListWidget*>(QStringLiteral("institutionList"))->count(), 0);
+    window.findChild<QPushButton*>(QStringLiteral("buildButton"))->click();
+    EXPECT_EQ(prompter.messages(), (QStringList{error, error}));
 }
