@@ -2,6 +2,7 @@
 
 #include "AnnualWiring.h"
 #include "ControlWiring.h"
+#include "DocumentsWiring.h"
 #include "ExchangeWiring.h"
 #include "Form47Wiring.h"
 #include "QuarterlyWiring.h"
@@ -89,6 +90,9 @@ bool Application::start()
         m_form1->setStatusPanel(1, QStringLiteral("База данных: ") + m_dm->databaseName());
     }
     SelectionWiring::install(*m_dm, m_session, m_platform, m_prompter, m_annual, m_usersTab);
+    // The document buttons of the annual tab and, once it is there, of the quarterly tab ("TS2").
+    DocumentsWiring::install(m_annual, *m_dm, m_session, m_platform, m_prompter)
+        ->connectQuarterlyTab(m_form1->findChild<QWidget*>(QStringLiteral("TS2")));
     if (auto* quarterlyTab = m_form1->findChild<quarterly::QuarterlyTab*>())
         granel::wireQuarterlyTab(*quarterlyTab, *m_dm, m_session, m_prompter, m_platform,
                                  SelectionWiring::find(m_annual));
