@@ -2,6 +2,7 @@
 
 #include "control/ComparisonSign.h"
 #include "control/DbFigureSource.h"
+#include "control/RowRangeWarning.h"
 #include "control/RuleChecker.h"
 #include "db/Database.h"
 #include "db/Error.h"
@@ -71,6 +72,7 @@ std::optional<qint64> RuleEditor::addSheetRule(db::Transaction& main, const std:
         const qint64 kod = nextSheetCode(main, year, family, form);
         if (refuse(ruleProblem(year, QString::number(kod), left, sign, right)))
             return std::nullopt;
+        warnAboutRowRanges(year, left, right);
         db::Procedure add(main, QStringLiteral("add_uslov"));
         add.set(QStringLiteral("yeary"), year);
         add.set(QStringLiteral("kod"), kod);
@@ -176,12 +178,24 @@ bool RuleEditor::refuse(const std::optional<QString>& problem)
     return true;
 }
 
+void RuleEditor::warnAboutRowRanges(int year, const QString& left, const QString& right)
+{
+    // Stored rules keep reading column 1 there; whoever writes one is told so (no refusal).
+    db::Transaction tr(m_database, db::Transaction::readParameters());
+    control::DbFigureSource source(tr);
+    const QStringList warnings = control::RowRangeWarning::forRule(left, right, source, year);
+    tr.commit();
+    if (!warnings.isEmpty())
+        m_prompter.message(warnings.join(QLatin1Char('\n')), caption, ui::MessageKind::Warning);
+}
+
 bool RuleEditor::updateRule(int year, const QString& kod, const QString& left, const QString& sign,
                             const QString& right)
 {
     try {
         if (refuse(ruleProblem(year, kod, left, sign, right)))
             return false;
+        warnAboutRowRanges(year, left, right);
         db::Transaction tr(m_database, db::Transaction::writeParameters());
         db::Statement st(tr, QStringLiteral("update uslov u set u.leftusl = :l, u.usl = :u, u.rightusl = :r "
                                             "where u.yeary = :y and u.kod = :k"));
@@ -205,6 +219,7 @@ std::optional<QString> RuleEditor::insertRule(int year, const QString& left, con
     try {
         if (refuse(ruleProblem(year, {}, left, sign, right)))
             return std::nullopt;
+        warnAboutRowRanges(year, left, right);
         db::Transaction tr(m_database, db::Transaction::writeParameters());
         db::Statement st(tr, QStringLiteral("execute procedure sp_insert_uslov (:y, :l, :u, :r)"));
         st.set(QStringLiteral("y"), year);

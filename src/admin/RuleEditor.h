@@ -76,6 +76,8 @@ public:
 private:
     std::optional<QString> catalogueProblem(db::Transaction& tr, int year, const QString& side);
     bool refuse(const std::optional<QString>& problem);
+    // A warning (not a refusal) for row ranges that read column 1 of their table.
+    void warnAboutRowRanges(int year, const QString& left, const QString& right);
 
     db::Database& m_database;
     ui::Prompter& m_prompter;

@@ -146,7 +146,8 @@ UpdateFileResult UpdateFileApplier::applyFile(const QString& path, const UpdateF
         applyRecords(*table, kind, result);
         m_main.commit();
         result.outcome = UpdateFileResult::Outcome::Applied;
-        m_prompter.message(kind.success, questionCaption);
+        if (!kind.success.isEmpty())
+            m_prompter.message(kind.success, questionCaption);
     } catch (const std::exception& e) {
         if (!m_main.isActive())
             m_main.start();
@@ -191,7 +192,14 @@ void UpdateFileApplier::applyRecords(const dbase::DbfTable& table, const UpdateF
             kind.beforeRecord(m_main, table, r);
         procedure.clearParameters();
         for (const auto& [parameter, field] : bound) {
-            db::Value value = readUpdateField(table, r, field, parameter->read);
+            db::Value value;
+            try {
+                value = readUpdateField(table, r, field, parameter->read);
+            } catch (const dbase::Error&) {
+                if (!parameter->zeroWhenUnreadable)
+                    throw;
+                value = 0;
+            }
             if (parameter->zeroAsNull && !value.isNull() && value.toDouble() == 0)
                 value = {};
             procedure.set(parameter->parameter, value);

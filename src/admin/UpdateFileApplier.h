@@ -49,8 +49,9 @@ struct UpdateParameter
     QString parameter; // procedure input
     QString field;     // dBase field, found without regard to case
     FieldRead read = FieldRead::Text;
-    bool optional = false;   // the file may lack the field: the parameter is then not set
-    bool zeroAsNull = false; // a 0 read from the field goes as NULL
+    bool optional = false;           // the file may lack the field: the parameter is then not set
+    bool zeroAsNull = false;         // a 0 read from the field goes as NULL
+    bool zeroWhenUnreadable = false; // a value that is not a number goes as 0 instead of failing
 };
 
 struct UpdateFileKind
@@ -58,7 +59,7 @@ struct UpdateFileKind
     QString fileName;    // the name the file is recognised by, lower case ("uslov.dbf")
     QString question;    // asked before applying
     QString openFailure; // the table cannot be opened
-    QString success;
+    QString success;     // empty: no message after a file applied
     QString failure;
     QString procedure; // executed once per record
     QList<UpdateParameter> parameters;

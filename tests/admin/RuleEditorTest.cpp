@@ -169,4 +169,15 @@ TEST_F(RuleEditorTest, SheetRowAddsTheNextCodeAfterItsQuestion)
                      .has_value());
 }
 
+TEST_F(RuleEditorTest, RowRangesOverTablesFromColumnOneAreWarnedAbout)
+{
+    // Table 1000 of form 30 is numbered from column 1: "2S4,3" reads column 1 of rows 2 to 4.
+    const int year = year30();
+    const auto kod = editor.insertRule(year, "30,1000,2S4,3", "<=", "30,1000,1,3");
+    EXPECT_TRUE(kod.has_value()); // a warning, not a refusal
+    EXPECT_TRUE(
+        prompter.messages().contains("Внимание: диапазон строк в таблице 1000 читает графу 1, а не графу 3"))
+        << prompter.messages().join("\n").toStdString();
+}
+
 } // namespace
