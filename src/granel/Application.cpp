@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "AdminWiring.h"
 #include "AnnualWiring.h"
 #include "ControlWiring.h"
 #include "DocumentsWiring.h"
@@ -8,6 +9,7 @@
 #include "QuarterlyWiring.h"
 #include "QueryWiring.h"
 #include "SelectionWiring.h"
+#include "admin/widgets/AdminTab.h"
 #include "annual/widgets/AnnualTab.h"
 #include "common/NastrIni.h"
 #include "quarterly/widgets/QuarterlyTab.h"
@@ -98,6 +100,8 @@ bool Application::start()
                                  SelectionWiring::find(m_annual));
     granel::wireQueryTab(*m_form1, *m_dm, m_session, m_prompter, m_platform, SelectionWiring::find(m_annual));
     granel::wireForm47Tab(*m_form1, *m_dm, m_session, m_prompter, m_platform);
+    granel::wireAdminTab(*m_adminTab, *m_dm, m_session, m_prompter, m_platform, *m_annual, *m_settingsTab,
+                         m_form1.get());
     return true;
 }
 
@@ -109,14 +113,8 @@ void Application::buildPages()
     m_form1->addPage(pendingPage(QStringLiteral("TSQuery")), QStringLiteral("Система запросов, Показатели"));
     m_form1->addPage(pendingPage(QStringLiteral("TS47")), QStringLiteral("Форма 47"));
 
-    auto* admin = new QTabWidget;
-    admin->setObjectName(QStringLiteral("TSAdmin"));
-    for (const QString& caption : {QStringLiteral("Контроль"), QStringLiteral("Новая форма/табл."),
-                                   QStringLiteral("Обновление"), QStringLiteral("ЛПУ"),
-                                   QStringLiteral("Мониторинг"),
-                                   QStringLiteral("Выгрузка в медстат / Формирование 47")})
-        admin->addTab(pendingPage(QString()), caption);
-    m_form1->addPage(admin, QStringLiteral("Администрирование"));
+    m_adminTab = new admin::AdminTab;
+    m_form1->addPage(m_adminTab, QStringLiteral("Администрирование"));
 
     m_settingsTab = new shell::SettingsTab(QDir(m_session.programDir).filePath(QStringLiteral("nastr.ini")),
                                            QDir(m_session.programDir).filePath(QStringLiteral("otchet.ini")));

@@ -8,6 +8,9 @@
 
 #include <memory>
 
+namespace admin {
+class AdminTab;
+}
 namespace annual {
 class AnnualTab;
 }
@@ -39,6 +42,7 @@ private:
     std::unique_ptr<shell::MainWindow> m_form1;
     std::unique_ptr<shell::UserDirectory> m_users;
     annual::AnnualTab* m_annual = nullptr;
+    admin::AdminTab* m_adminTab = nullptr;
     shell::UsersTab* m_usersTab = nullptr;
     shell::SettingsTab* m_settingsTab = nullptr;
 };

@@ -39,5 +39,6 @@ int runRecalc(const QStringList& args, QTextStream& out, QTextStream& err);
 int runForm47(const QStringList& args, QTextStream& out, QTextStream& err);
 int runMedstat(const QStringList& args, QTextStream& out, QTextStream& err);
 int runForm47Workbook(const QStringList& args, QTextStream& out, QTextStream& err);
+int runUpdateFiles(const QStringList& args, QTextStream& out, QTextStream& err);
 
 } // namespace granelctl

@@ -64,6 +64,14 @@ const QList<Command>& commands()
          QStringLiteral("build the report document of an institution (workbook, word-processor document or the "
                         "quarterly workbook) and print the path written"),
          runDocument},
+        {QStringLiteral("update-files"),
+         QStringLiteral("update-files make --database PATH --year Y [--quarterly] [--forms 30,12] [--what LIST] --out DIR"
+                        " | update-files apply --database PATH DIR [--yes] | update-files dump-all --database PATH "
+                        "--out DIR"),
+         QStringLiteral("write the update files of a year (LIST: rules,rules-interform,rules-interyear,rows,columns,"
+                        "lpu,tables,demography,form47,districts), apply the update files of a folder, or write the "
+                        "complete copy of the catalogue and rules"),
+         runUpdateFiles},
     };
     return list;
 }

@@ -43,6 +43,12 @@ SettingsTab::SettingsTab(const QString& nastrPath, const QString& otchetPath, QW
     connect(saveButton, &QToolButton::clicked, this, &SettingsTab::save);
 }
 
+void SettingsTab::setPassportPanel(QWidget* panel)
+{
+    auto* box = qobject_cast<QVBoxLayout*>(layout());
+    box->insertWidget(1, panel);
+}
+
 QLineEdit* SettingsTab::addFolderRow(QGridLayout* grid, int row, const QString& label, const char* name,
                                      const char* buttonName, bool grey)
 {

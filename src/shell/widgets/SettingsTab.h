@@ -1,4 +1,5 @@
-// The tab "Паспорт, Настройки": the workstation's folders and database path, and the about window.
+// The tab "Паспорт, Настройки": the workstation's folders and database path, and the about window;
+// the passport of an institution is put above the settings by the program (setPassportPanel).
 #pragma once
 
 #include "shell/WorkstationSettings.h"
@@ -19,6 +20,8 @@ public:
     void setSettings(const WorkstationSettings& settings);
     WorkstationSettings settings() const;
     QToolBar* toolBar() const { return m_toolBar; }
+    // Puts the passport panel between the tool bar and the settings; the tab takes ownership.
+    void setPassportPanel(QWidget* panel);
 
 private:
     QLineEdit* addFolderRow(QGridLayout* grid, int row, const QString& label, const char* name,
