@@ -4,12 +4,15 @@
 #include "database/ReportDatabaseFixture.h"
 
 #include "common/Platform.h"
+#include "db/Statement.h"
 #include "db/Transaction.h"
 #include "sheet/Sheet.h"
 #include "sheet/Workbook.h"
 #include "shell/Session.h"
 #include "ui/Progress.h"
 #include "ui/ScriptedPrompter.h"
+
+#include <QDateTime>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +22,7 @@ using annual::AnnualTable;
 
 const QLocale ru(QLocale::Russian, QLocale::Russia);
 constexpr int Crb = 220100; // Березовская ЦРБ keeps the forms "12" and "30"
+constexpr int OtherCrb = 220200;
 
 class AnnualDemoTest : public ::testing::Test
 {
@@ -47,6 +51,42 @@ protected:
         return sheet().format(rowOf(nstr), AnnualTable::currColumn(k)).font.color == sheet::kRed;
     }
     QString comparison(int nstr, int k) { return sheet().text(rowOf(nstr), AnnualTable::compColumn(k)); }
+    // Every stored figure of an institution, one text per row, to compare before and after.
+    QStringList figuresOf(int idLpu)
+    {
+        db::Transaction tr(fx.database(), db::Transaction::readParameters());
+        db::Statement st(tr, "select yeary, id_tabl, nstr, data_1, data_2, data_3, data_4, update_time from "
+                             "data_obl where id_lpu = :l order by yeary, id_tabl, nstr");
+        st.set("l", idLpu);
+        st.execute();
+        QStringList rows;
+        while (st.next()) {
+            QStringList fields;
+            for (int i = 0; i < 8; ++i)
+                fields << st.value(i).toString();
+            rows << fields.join(u'|');
+        }
+        return rows;
+    }
+    double stored(int idLpu, int y, int idTabl, int nstr)
+    {
+        db::Transaction tr(fx.database(), db::Transaction::readParameters());
+        db::Statement st(tr, "select data_1 from data_obl where id_lpu = :l and yeary = :y and id_tabl = :t "
+                             "and nstr = :n");
+        st.set("l", idLpu);
+        st.set("y", y);
+        st.set("t", idTabl);
+        st.set("n", nstr);
+        return st.scalar().toDouble();
+    }
+    // What granel's selection bar writes into the session when the person picks something else.
+    void barMovesTo(int idLpu, int y, const QString& form)
+    {
+        session.idLpu = idLpu;
+        session.yeary = y;
+        session.form = form;
+        session.layoutYear = y - 3;
+    }
 
     dbtest::ReportDatabaseFixture fx{dbtest::ReportDatabaseFixture::Content::Demo};
     const int year = dbtest::ReportDatabaseFixture::demoCurrentYear() - 1;
@@ -90,6 +130,60 @@ TEST_F(AnnualDemoTest, FormThirtyBedAndExaminationIndicators)
     EXPECT_EQ(sheet().text(rowOf(3), percent + 1), "35,9"); // 100 * 4830 / 13450
     EXPECT_TRUE(red(3, 4));
     EXPECT_FALSE(red(1, 4));
+}
+
+// The open table keeps its institution, year and table while the selection bar moves on: saving,
+// the close question and deleting act on the table that is open.
+TEST_F(AnnualDemoTest, OpenTableIsNotRedirectedByTheSelectionBar)
+{
+    const QStringList otherBefore = figuresOf(OtherCrb);
+    ASSERT_FALSE(otherBefore.isEmpty());
+    ASSERT_TRUE(open("ф.30", "1000")) << prompter.messages().join(u'\n').toStdString();
+    const int idTabl = table.idTabl();
+    const QStringList ownBefore = figuresOf(Crb);
+    sheet().setNumber(rowOf(1), AnnualTable::currColumn(1), 777);
+    table.keyPressed();
+
+    barMovesTo(OtherCrb, year - 1, "ф.12");
+    ASSERT_TRUE(table.saveClicked());
+    EXPECT_EQ(figuresOf(OtherCrb), otherBefore);
+    EXPECT_EQ(stored(Crb, year, idTabl, 1), 777);
+    // Only this year's rows of the open table changed, and each row's time has the stored format.
+    const QStringList ownAfter = figuresOf(Crb);
+    ASSERT_EQ(ownAfter.size(), ownBefore.size());
+    for (int i = 0; i < ownAfter.size(); ++i) {
+        const QStringList f = ownAfter[i].split(u'|');
+        if (f[0].toInt() == year && f[1].toInt() == idTabl)
+            EXPECT_TRUE(QDateTime::fromString(f[7], "dd.MM.yyyy hh:mm:ss").isValid()) << f[7].toStdString();
+        else
+            EXPECT_EQ(ownAfter[i], ownBefore[i]);
+    }
+
+    // Picking a consolidation does not switch the unsaved-figures question off.
+    table.keyPressed();
+    barMovesTo(20, year, "ф.30");
+    prompter.answer(ui::Answer::No);
+    EXPECT_FALSE(table.closeTable());
+    EXPECT_EQ(prompter.questions().value(0),
+              "Данные в таблице не сохранены, закрыть таблицу без сохранения?");
+    // The main window's close asks about the program.
+    prompter.answer(ui::Answer::No);
+    EXPECT_FALSE(table.closeTable(AnnualTable::Closing::Program));
+    EXPECT_EQ(prompter.questions().value(1),
+              "Данные в таблице не сохранены, закрыть программу без сохранения?");
+
+    // Deleting removes the open table's rows, not the other institution's.
+    barMovesTo(OtherCrb, year, "ф.30");
+    prompter.answer(ui::Answer::Ok);
+    table.deleteTable();
+    EXPECT_EQ(figuresOf(OtherCrb), otherBefore);
+    EXPECT_EQ(prompter.messages().last(), "Таблица удалена");
+    db::Transaction tr(fx.database(), db::Transaction::readParameters());
+    db::Statement st(tr, "select count(*) from data_obl where id_lpu = :l and yeary = :y and id_tabl = :t");
+    st.set("l", Crb);
+    st.set("y", year);
+    st.set("t", idTabl);
+    EXPECT_EQ(st.scalar().toInt(), 0);
 }
 
 } // namespace
