@@ -1,6 +1,7 @@
 #include "db/Decimal.h"
 
 #include <cmath>
+#include <stdexcept>
 
 namespace db {
 namespace {
@@ -88,7 +89,25 @@ std::optional<Decimal> Decimal::parse(const QString& text)
 
 Decimal Decimal::fromDouble(double value, int scale)
 {
-    return Decimal(qint64(std::llround(value * double(power10(scale)))), scale);
+    const std::optional<Decimal> d = fromDoubleInRange(value, scale);
+    if (!d)
+        throw std::out_of_range("the value does not fit a NUMERIC(18) figure");
+    return *d;
+}
+
+std::optional<Decimal> Decimal::fromDoubleInRange(double value, int scale, int precision)
+{
+    if (!std::isfinite(value) || precision < 1 || precision > 18)
+        return std::nullopt;
+    const double units = std::round(value * double(power10(scale)));
+    // Every whole number below 10^18 converts exactly enough to compare against the bound.
+    const double bound = double(power10(precision));
+    if (!(std::fabs(units) < bound))
+        return std::nullopt;
+    const qint64 exact = qint64(units);
+    if (exact >= power10(precision) || exact <= -power10(precision))
+        return std::nullopt;
+    return Decimal(exact, scale);
 }
 
 bool operator==(const Decimal& a, const Decimal& b)

@@ -28,8 +28,12 @@ public:
 
     // Reads "12", "-12.5", "12,50" (either separator); the scale is the number of digits given.
     static std::optional<Decimal> parse(const QString& text);
-    // Rounds a double to the given number of digits after the point.
+    // Rounds a double to the given number of digits after the point. The value must fit (see
+    // fromDoubleInRange); an infinite, NaN or too large value throws std::out_of_range.
     static Decimal fromDouble(double value, int scale);
+    // The same, or nothing when the value is not finite or the result has more than precision
+    // digits in all (NUMERIC(18,4) holds at most 99999999999999.9999).
+    static std::optional<Decimal> fromDoubleInRange(double value, int scale, int precision = 18);
 
     // Numeric equality: 1.50 (scale 2) equals 1.5 (scale 1).
     friend bool operator==(const Decimal& a, const Decimal& b);

@@ -11,6 +11,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -82,22 +83,33 @@ public:
         return result;
     }
 
-    QByteArray read(zip_uint64_t index, const ZipEntry& entry) const
+    // Streams one entry into out (a file not yet committed); refuses an entry that declares or
+    // turns out to hold more than limit bytes.
+    void copyTo(zip_uint64_t index, const ZipEntry& entry, QSaveFile& out, qint64 limit) const
     {
+        if (entry.size > limit)
+            throw Error(tooLarge(entry, limit));
         zip_file_t* file = zip_fopen_index(m_zip, index, 0);
         if (file == nullptr)
             damaged(m_path, libzipMessage(zip_get_error(m_zip)));
-        QByteArray data;
-        data.resize(entry.size);
-        const zip_int64_t got = entry.size > 0 ? zip_fread(file, data.data(), zip_uint64_t(entry.size)) : 0;
-        // Read once more past the end: libzip checks the CRC when it reaches the end of the data.
-        char extra = 0;
-        const zip_int64_t more = got == entry.size ? zip_fread(file, &extra, 1) : -1;
-        const QString detail = got < 0 || more < 0 ? libzipMessage(zip_file_get_error(file)) : QString();
-        zip_fclose(file);
-        if (got != entry.size || more != 0)
-            damaged(m_path, detail.isEmpty() ? QStringLiteral("%1: неверная длина").arg(entry.name) : detail);
-        return data;
+        std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> guard(file, zip_fclose);
+        std::vector<char> buffer(1 << 16);
+        qint64 total = 0;
+        for (;;) {
+            const zip_int64_t got = zip_fread(file, buffer.data(), buffer.size());
+            if (got < 0)
+                damaged(m_path, libzipMessage(zip_file_get_error(file)));
+            if (got == 0)
+                break; // libzip has checked the CRC on reaching the end
+            total += got;
+            if (total > limit)
+                throw Error(tooLarge(entry, limit));
+            if (out.write(buffer.data(), got) != got)
+                throw Error(QStringLiteral("Не удалось записать файл \"%1\" из архива \"%2\": %3")
+                                .arg(displayPath(out.fileName()), displayPath(m_path), out.errorString()));
+        }
+        if (total != entry.size)
+            damaged(m_path, QStringLiteral("%1: неверная длина").arg(entry.name));
     }
 
 private:
@@ -121,17 +133,57 @@ private:
         return plausible ? asUtf8 : codec::fromCp866(raw);
     }
 
+    QString tooLarge(const ZipEntry& entry, qint64 limit) const
+    {
+        return QStringLiteral("Файл %1 в архиве \"%2\" больше допустимого размера (%3 МБ) и не распакован")
+            .arg(entry.name, displayPath(m_path))
+            .arg(limit / (1024 * 1024));
+    }
+
     QString m_path;
     zip_t* m_zip = nullptr;
 };
 
-void writeFile(const QString& archivePath, const QString& target, const QByteArray& data)
+// The entries of one unpacking, each streamed into its own file under folder; committed (renamed
+// into place) only when every entry has been read whole.
+class Unpacking
 {
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit())
-        throw Error(QStringLiteral("Не удалось записать файл \"%1\" из архива \"%2\": %3")
-                        .arg(displayPath(target), displayPath(archivePath), out.errorString()));
-}
+public:
+    Unpacking(const Reader& reader, const QString& archivePath, qint64 entryLimit)
+        : m_reader(reader), m_archivePath(archivePath),
+          m_limit(entryLimit > 0 ? entryLimit : ZipArchive::defaultEntryLimit(QFileInfo(archivePath).size()))
+    {
+    }
+
+    void add(zip_uint64_t index, const ZipEntry& entry, const QString& target)
+    {
+        auto out = std::make_unique<QSaveFile>(target);
+        if (!out->open(QIODevice::WriteOnly))
+            throw Error(QStringLiteral("Не удалось записать файл \"%1\" из архива \"%2\": %3")
+                            .arg(displayPath(target), displayPath(m_archivePath), out->errorString()));
+        m_reader.copyTo(index, entry, *out, m_limit);
+        m_files.push_back(std::move(out));
+        m_targets.append(target);
+    }
+
+    QStringList commit()
+    {
+        for (const auto& out : m_files) {
+            if (!out->commit())
+                throw Error(
+                    QStringLiteral("Не удалось записать файл \"%1\" из архива \"%2\": %3")
+                        .arg(displayPath(out->fileName()), displayPath(m_archivePath), out->errorString()));
+        }
+        return m_targets;
+    }
+
+private:
+    const Reader& m_reader;
+    QString m_archivePath;
+    qint64 m_limit;
+    std::vector<std::unique_ptr<QSaveFile>> m_files;
+    QStringList m_targets;
+};
 
 void ensureFolder(const QString& folder)
 {
@@ -214,45 +266,62 @@ QList<ZipEntry> ZipArchive::entries(const QString& archivePath)
     return Reader(archivePath).entries();
 }
 
-QStringList ZipArchive::unpack(const QString& archivePath, const QStringList& names, const QString& folder)
+qint64 ZipArchive::defaultEntryLimit(qint64 archiveSize)
+{
+    constexpr qint64 floor = qint64(64) * 1024 * 1024;
+    constexpr qint64 ceiling = qint64(2) * 1024 * 1024 * 1024;
+    return std::clamp(archiveSize * 100, floor, ceiling);
+}
+
+QStringList ZipArchive::unpack(const QString& archivePath, const QStringList& names, const QString& folder,
+                               qint64 entryLimit)
 {
     Reader reader(archivePath);
     const QList<ZipEntry> all = reader.entries();
     std::vector<qsizetype> found;
     for (const QString& name : names) {
-        qsizetype index = -1;
-        for (qsizetype i = 0; i < all.size() && index < 0; ++i) {
-            if (!all[i].isFolder && all[i].name.compare(name, Qt::CaseInsensitive) == 0)
-                index = i;
+        // The entry of that name; or one stored inside a folder, as some archivers do. A name
+        // with ".." parts or from the root is never taken, and two candidates make the archive
+        // ambiguous.
+        QList<qsizetype> exact, inFolder;
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            if (all[i].isFolder)
+                continue;
+            QString entryName = all[i].name;
+            entryName.replace(u'\\', u'/');
+            if (entryName.compare(name, Qt::CaseInsensitive) == 0)
+                exact << i;
+            else if (entryName.section(u'/', -1).compare(name, Qt::CaseInsensitive) == 0 &&
+                     !entryName.startsWith(u'/') && !entryName.split(u'/').contains(QStringLiteral("..")))
+                inFolder << i;
         }
-        // An archiver may have stored the file inside a folder: take the first such entry.
-        for (qsizetype i = 0; i < all.size() && index < 0; ++i) {
-            if (!all[i].isFolder && all[i].name.section(u'/', -1).compare(name, Qt::CaseInsensitive) == 0)
-                index = i;
-        }
-        if (index < 0)
+        const QList<qsizetype>& candidates = exact.isEmpty() ? inFolder : exact;
+        if (candidates.isEmpty())
             throw Error(QStringLiteral("В архиве \"%1\" нет файла %2").arg(displayPath(archivePath), name));
-        found.push_back(index);
+        if (candidates.size() > 1)
+            throw Error(QStringLiteral("В архиве \"%1\" файл %2 встречается %3 раза")
+                            .arg(displayPath(archivePath), name)
+                            .arg(candidates.size()));
+        found.push_back(candidates.first());
     }
-    // Read everything first so that a damaged entry leaves the folder untouched.
-    std::vector<QByteArray> data;
-    for (qsizetype index : found)
-        data.push_back(reader.read(zip_uint64_t(index), all[index]));
+    // Every entry is read whole before any file is committed, so that a damaged or oversized entry
+    // leaves the folder untouched.
     ensureFolder(folder);
-    QStringList written;
+    Unpacking unpacking(reader, archivePath, entryLimit);
     for (qsizetype i = 0; i < names.size(); ++i) {
-        const QString target = QDir(folder).filePath(QFileInfo(names[i]).fileName());
-        writeFile(archivePath, target, data[size_t(i)]);
-        written.append(target);
+        const qsizetype index = found[size_t(i)];
+        unpacking.add(zip_uint64_t(index), all[index], QDir(folder).filePath(QFileInfo(names[i]).fileName()));
     }
-    return written;
+    return unpacking.commit();
 }
 
-QStringList ZipArchive::unpackAll(const QString& archivePath, const QString& folder)
+QStringList ZipArchive::unpackAll(const QString& archivePath, const QString& folder, qint64 entryLimit)
 {
     Reader reader(archivePath);
     const QList<ZipEntry> all = reader.entries();
-    std::vector<std::pair<QString, QByteArray>> files;
+    ensureFolder(folder);
+    Unpacking unpacking(reader, archivePath, entryLimit);
+    QStringList taken;
     for (qsizetype i = 0; i < all.size(); ++i) {
         if (all[i].isFolder)
             continue;
@@ -262,16 +331,13 @@ QStringList ZipArchive::unpackAll(const QString& archivePath, const QString& fol
         name = name.section(u'/', -1);
         if (name.isEmpty() || name == u"." || name == u"..")
             continue;
-        files.emplace_back(name, reader.read(zip_uint64_t(i), all[i]));
+        // Two entries of one name: the first is kept, as unpack() takes the first.
+        if (taken.contains(name, Qt::CaseInsensitive))
+            continue;
+        taken.append(name);
+        unpacking.add(zip_uint64_t(i), all[i], QDir(folder).filePath(name));
     }
-    ensureFolder(folder);
-    QStringList written;
-    for (const auto& [name, data] : files) {
-        const QString target = QDir(folder).filePath(name);
-        writeFile(archivePath, target, data);
-        written.append(target);
-    }
-    return written;
+    return unpacking.commit();
 }
 
 } // namespace dbase

@@ -1,6 +1,10 @@
 // ZIP archives of exchange files: pack files into an archive without folders, list the entries,
 // unpack named entries or all of them into a folder. Every failure throws dbase::Error naming the
 // archive; an archive that cannot be read is reported as damaged.
+//
+// Unpacking is bounded: an entry whose declared or actual size exceeds the limit is refused before
+// anything is written (by default 100 times the archive, at least 64 MB and at most 2 GB), and
+// entries are streamed to disk rather than held in memory.
 #pragma once
 
 #include <QByteArray>
@@ -40,14 +44,21 @@ public:
 
     static QList<ZipEntry> entries(const QString& archivePath);
 
+    // The largest entry unpacking accepts from an archive of archiveSize bytes when no limit is
+    // given: 100 times the archive, at least 64 MB, at most 2 GB.
+    static qint64 defaultEntryLimit(qint64 archiveSize);
+
     // Unpacks the named entries (found without regard to case) into folder, each written under the
-    // name asked for, replacing existing files. A name missing from the archive throws before
-    // anything is written. Returns the paths written.
-    static QStringList unpack(const QString& archivePath, const QStringList& names, const QString& folder);
+    // name asked for, replacing existing files. A name missing from the archive, a damaged entry or
+    // an entry larger than entryLimit bytes (0: defaultEntryLimit) throws, and then nothing is
+    // written. Returns the paths written.
+    static QStringList unpack(const QString& archivePath, const QStringList& names, const QString& folder,
+                              qint64 entryLimit = 0);
 
     // Unpacks every file entry into folder under its own name; folder parts of entry names are
-    // dropped, so nothing is written outside folder. Returns the paths written.
-    static QStringList unpackAll(const QString& archivePath, const QString& folder);
+    // dropped, so nothing is written outside folder. Bounded and all or nothing as unpack. Returns
+    // the paths written.
+    static QStringList unpackAll(const QString& archivePath, const QString& folder, qint64 entryLimit = 0);
 };
 
 } // namespace dbase

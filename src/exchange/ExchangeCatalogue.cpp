@@ -98,8 +98,12 @@ QStringList ExchangeCatalogue::formNames(db::Transaction& tr, int year, int acce
 
 QStringList ExchangeCatalogue::institutionNames(db::Transaction& tr, Report report)
 {
-    db::Statement st(tr, QStringLiteral("select name_lpu from %1 where id_lpu > 1000 order by name_lpu")
-                             .arg(lpuTable(report)));
+    // As the tabs' institution lists: the consolidations (the hand-kept 47 and 48 among them) by
+    // key, then the institutions by name.
+    db::Statement st(
+        tr, QStringLiteral("select name_lpu from %1 order by case when id_lpu > 1000 then 1 else 0 end, "
+                           "case when id_lpu > 1000 then 0 else id_lpu end, name_lpu")
+                .arg(lpuTable(report)));
     st.execute();
     QStringList names;
     while (st.next())

@@ -41,7 +41,8 @@ public:
     // Short names of the forms in force in a year, in form order (the dialogs' form lists). For a
     // user of access group 4 only the forms whose names contain "62".
     static QStringList formNames(db::Transaction& tr, int year, int accessGroup = 0);
-    // Names of the institutions (above 1000) of lpu or lpu_kvartal, by name.
+    // Names of lpu or lpu_kvartal as the tabs list them: consolidations by key, then institutions
+    // (keys above 1000) by name.
     static QStringList institutionNames(db::Transaction& tr, Report report);
 };
 

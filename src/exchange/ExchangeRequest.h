@@ -21,9 +21,11 @@ struct ExchangeRequest
     int institutionKey = 0;                // when above 0, the institution is looked up by key
     QString form;                          // short name of the chosen form (annual)
     bool allForms = false;
-    QString workFolder; // the program's folder, holding "out" and "in"
-    QString folder;     // unload: target folder; load: source folder
-    QString login;      // load: whose last load folder is stored
+    QString workFolder;     // the program's folder, holding "out" and "in"
+    QString folder;         // unload: target folder; load: source folder
+    QString login;          // load: whose last load folder is stored
+    QString reportFolder;   // load: where the list of refused and failed records is saved; empty: not saved
+    qint64 unpackLimit = 0; // load: largest table unpacked from an archive, in bytes; 0: the default bound
     // The current moment (UPDATE_T of rows without a change time); the clock when empty.
     std::function<QDateTime()> clock;
 

@@ -2,6 +2,7 @@
 // procedures, registration data.
 #include "exchange/Loader.h"
 
+#include "common/TextCodec.h"
 #include "db/Database.h"
 #include "db/Decimal.h"
 #include "db/Error.h"
@@ -15,14 +16,22 @@
 #include "ui/Progress.h"
 #include "ui/Prompter.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <csignal>
+#endif
 
 namespace exchange {
 
@@ -30,18 +39,51 @@ namespace {
 
 const QString kCaption = QStringLiteral("Гранель");
 const QString kFiguresSaved = QStringLiteral("\nЗагруженные данные сохранены в базе данных.");
+const QString kNotSaved = QStringLiteral("\nЗагрузка прервана, загруженные данные не сохранены.");
+const QString kUnpackPrefix = QStringLiteral("unpack-");
+// Longest change time the database keeps (update_time varchar(40)).
+constexpr int kUpdateTimeLength = 40;
+// Lines of the failure list shown in the closing message; the file holds them all.
+constexpr int kShownFailures = 20;
 
-// An integer field of a selection test; an unreadable value selects nothing.
-std::optional<qint64> integer(const dbase::DbfRecord& record, int field)
+// A whole-number field of a record (a year, a quarter, a key) as the database's integers hold it.
+struct WholeNumber
 {
+    enum State { Blank, Valid, OutOfRange, Unreadable } state = Blank;
+    int value = 0;
+    double raw = 0;
+};
+
+WholeNumber wholeNumber(const dbase::DbfRecord& record, int field)
+{
+    WholeNumber n;
     try {
         const std::optional<double> v = record.number(field);
         if (!v)
-            return std::nullopt;
-        return qint64(std::llround(*v));
+            return n;
+        n.raw = *v;
     } catch (const dbase::Error&) {
-        return std::nullopt;
+        n.state = WholeNumber::Unreadable;
+        return n;
     }
+    if (!std::isfinite(n.raw) || n.raw != std::floor(n.raw) || n.raw < std::numeric_limits<int>::min() ||
+        n.raw > std::numeric_limits<int>::max()) {
+        n.state = WholeNumber::OutOfRange;
+        return n;
+    }
+    n.state = WholeNumber::Valid;
+    n.value = int(n.raw);
+    return n;
+}
+
+bool equals(const WholeNumber& n, int value)
+{
+    return n.state == WholeNumber::Valid && n.value == value;
+}
+
+QString numberText(double v)
+{
+    return QString::number(v, 'g', 17);
 }
 
 int clampInt(qint64 v)
@@ -49,7 +91,116 @@ int clampInt(qint64 v)
     return int(std::min<qint64>(v, std::numeric_limits<int>::max()));
 }
 
+// Whether the process that made an unpacking folder has gone (the folder was left behind).
+bool ownerIsGone(const QFileInfo& folder)
+{
+    bool ok = false;
+    const qint64 pid = folder.fileName().section(u'-', 1, 1).toLongLong(&ok);
+    if (!ok || pid <= 0)
+        return true; // no owner in the name: a folder of an older version
+#ifdef Q_OS_UNIX
+    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+#else
+    return folder.lastModified().secsTo(QDateTime::currentDateTime()) > 24 * 3600;
+#endif
+}
+
 } // namespace
+
+// Positions of the figure table's fields.
+struct Loader::FigureFields
+{
+    int year = -1, quarter = -1, update = -1, lpu = -1, tabl = -1, nstr = -1;
+    int data[25] = {};
+
+    FigureFields(const dbase::DbfTable& figures, Report report)
+    {
+        year = figures.requireField(report == Report::Annual ? "YEAR" : "YEARKV");
+        quarter = report == Report::Quarterly ? figures.requireField("KVARTAL") : -1;
+        update = figures.requireField("UPDATE_T");
+        lpu = figures.requireField("ID_LPU");
+        tabl = figures.requireField("ID_TABL");
+        nstr = figures.requireField("NSTR");
+        for (int i = 0; i < 25; ++i)
+            data[i] = figures.requireField(QStringLiteral("DATA_%1").arg(i + 1));
+    }
+};
+
+// The records of the year, quarter and institution or district, in file order.
+struct Loader::Selection
+{
+    QList<qint64> records;
+    QSet<qint64> refused; // selected, but a key cannot be stored
+    QSet<int> allowed;    // tables of the chosen form
+    bool allForms = true;
+    // The catalogue rows each (institution, table) of the file writes itself.
+    QHash<std::pair<int, int>, QSet<int>> rowsInFile;
+
+    bool loads(int tabl, Report report) const
+    {
+        if (report != Report::Annual)
+            return true;
+        return allForms ? !ExchangeFormat::isExcludedFromAllForms(tabl) : allowed.contains(tabl);
+    }
+};
+
+// The calls that store figures, and what they need between records.
+struct Loader::FigureTarget
+{
+    FigureTarget(db::Transaction& tr, const ExchangeRequest& request, int quarterNumber)
+        : annual(request.report == Report::Annual), year(request.year), quarter(quarterNumber),
+          add(tr, annual ? QStringLiteral("Add_data") : QStringLiteral("Add_data_kvartal")),
+          update(tr, annual ? QStringLiteral("Update_data") : QStringLiteral("Update_data_kvartal")),
+          catalogueRows(tr, annual ? QStringLiteral("select nstr from stroki where id_tabl = :t")
+                                   : QStringLiteral("select nstr from stroki_kvartal where id_tabl = :t")),
+          nowText(ExchangeFormat::dateTimeText(request.now()))
+    {
+        for (int i = 1; i <= 25; ++i)
+            dataNames << QStringLiteral("data_%1").arg(i);
+    }
+
+    const QList<int>& rowsOf(int tabl)
+    {
+        auto rows = rowsOfTable.find(tabl);
+        if (rows == rowsOfTable.end()) {
+            QList<int> list;
+            catalogueRows.set(QStringLiteral("t"), tabl);
+            catalogueRows.execute();
+            while (catalogueRows.next())
+                list << catalogueRows.value(0).toInt();
+            rows = rowsOfTable.insert(tabl, list);
+        }
+        return *rows;
+    }
+
+    // An empty catalogue row; a row that cannot be created is left to the update call.
+    void addEmptyRow(int lpu, int tabl, int nstr)
+    {
+        add.clearParameters();
+        add.set(QStringLiteral("YEARY"), year);
+        if (!annual)
+            add.set(QStringLiteral("kvartal"), quarter);
+        add.set(QStringLiteral("id_lpu"), lpu);
+        add.set(QStringLiteral("id_tabl"), tabl);
+        for (const QString& name : dataNames)
+            add.set(name, 0);
+        add.set(QStringLiteral("nstr"), nstr);
+        try {
+            add.execute();
+        } catch (const db::Error&) {
+        }
+    }
+
+    bool annual;
+    int year;
+    int quarter;
+    db::Procedure add;
+    db::Procedure update;
+    db::Statement catalogueRows;
+    QHash<int, QList<int>> rowsOfTable;
+    QString nowText;
+    QStringList dataNames;
+};
 
 Loader::Loader(db::Transaction& transaction, ui::Prompter& prompter, ui::Progress& progress)
     : m_transaction(transaction), m_prompter(prompter), m_progress(progress)
@@ -61,9 +212,16 @@ void Loader::error(const QString& text)
     m_prompter.message(text, kCaption, ui::MessageKind::Error);
 }
 
+void Loader::refuse(LoadResult& result, const QString& line)
+{
+    ++result.refusedRows;
+    result.failures << line;
+}
+
 LoadResult Loader::run(const ExchangeRequest& request)
 {
     bool storing = false;
+    m_askedToGoOn = false;
     try {
         return load(request, storing);
     } catch (const std::exception& e) {
@@ -79,7 +237,7 @@ LoadResult Loader::run(const ExchangeRequest& request)
                 m_transaction.start();
             } catch (const db::Error&) {
             }
-            text += QStringLiteral("\nЗагрузка прервана, загруженные данные не сохранены.");
+            text += kNotSaved;
         }
         error(text);
     }
@@ -104,62 +262,14 @@ QStringList Loader::matchingArchives(const QString& folder, const QString& name)
     return paths;
 }
 
-bool Loader::fetchTables(const ExchangeRequest& request, const QString& inFolder, LoadResult& result)
+void Loader::removeStaleUnpackFolders(const QString& workFolder)
 {
-    const QStringList tables{ExchangeFormat::figureFile(request.report),
-                             ExchangeFormat::registrationFile(request.report)};
-    const QStringList archives =
-        matchingArchives(request.folder, ExchangeFormat::archiveName(request.report, result.key));
-    for (const QString& archive : archives) {
-        // Unpacked beside "in" first, so that a damaged archive leaves no half-written table there.
-        QTemporaryDir staging(QDir(request.workFolder).filePath(QStringLiteral("unpack-XXXXXX")));
-        try {
-            if (!staging.isValid())
-                throw dbase::Error(QStringLiteral("Не удалось создать временную папку в ") +
-                                   dbase::displayPath(request.workFolder));
-            dbase::ZipArchive::unpack(archive, tables, staging.path());
-            for (const QString& table : tables) {
-                const QString target = QDir(inFolder).filePath(table);
-                QFile::remove(target);
-                if (!QFile::rename(QDir(staging.path()).filePath(table), target))
-                    throw dbase::Error(QStringLiteral("Не удалось записать ") + dbase::displayPath(target));
-            }
-            result.archives << archive;
-        } catch (const dbase::Error& e) {
-            // The plain tables of the source folder stand in for the archive.
-            QStringList plain;
-            for (const QString& table : tables) {
-                const QString source = QDir(request.folder).filePath(table);
-                if (QFileInfo::exists(source))
-                    plain << source;
-            }
-            if (plain.size() != tables.size()) {
-                error(e.message() + QStringLiteral("\nЗагрузка не выполнена."));
-                return false;
-            }
-            m_progress.setRange(0, int(plain.size()));
-            for (int i = 0; i < plain.size(); ++i) {
-                const QString target = QDir(inFolder).filePath(tables[i]);
-                QFile::remove(target);
-                if (!QFile::copy(plain[i], target))
-                    throw dbase::Error(QStringLiteral("Не удалось скопировать ") +
-                                       dbase::displayPath(plain[i]));
-                m_progress.setPosition(i + 1);
-            }
-        }
+    const QFileInfoList folders =
+        QDir(workFolder).entryInfoList({kUnpackPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QFileInfo& folder : folders) {
+        if (ownerIsGone(folder))
+            QDir(folder.filePath()).removeRecursively();
     }
-    return true;
-}
-
-void Loader::storeLastLoadPath(const ExchangeRequest& request)
-{
-    db::Transaction write(m_transaction.database(), db::Transaction::writeParameters());
-    db::Statement st(write, QStringLiteral("update polzovat p set p.lastloadpath = :llp "
-                                           "where upper(trim(name)) = upper(trim(:user))"));
-    st.set(QStringLiteral("llp"), request.folder);
-    st.set(QStringLiteral("user"), request.login);
-    st.execute();
-    write.commit();
 }
 
 LoadResult Loader::load(const ExchangeRequest& request, bool& storing)
@@ -181,185 +291,340 @@ LoadResult Loader::load(const ExchangeRequest& request, bool& storing)
         m_prompter.message(QStringLiteral("Учреждение не найдено"), kCaption, ui::MessageKind::Warning);
         return result;
     }
-    const int key = institution->key;
-    result.key = key;
-    const bool district = ExchangeFormat::isDistrict(key);
+    result.key = institution->key;
+    const std::optional<QSet<int>> allowed = allowedTables(request, result);
+    if (!allowed)
+        return result;
 
     const QString inFolder = QDir(request.workFolder).filePath(QStringLiteral("in"));
-    if (!QDir().mkpath(inFolder))
-        throw dbase::Error(QStringLiteral("Не удалось создать папку ") + dbase::displayPath(inFolder));
-    if (!fetchTables(request, inFolder, result))
+    if (!prepareInFolder(request, inFolder) || !fetchTables(request, inFolder, result))
         return result;
 
     m_progress.setMemo(QStringLiteral("Программа ведет поиск данных для загрузки"));
     // The whole table is read and checked before anything is written.
     const dbase::DbfTable figures(QDir(inFolder).filePath(ExchangeFormat::figureFile(report)));
     storeLastLoadPath(request);
-
-    // Selection by year, quarter and institution or district.
-    const int fYear = figures.requireField(report == Report::Annual ? "YEAR" : "YEARKV");
-    const int fQuarter = report == Report::Quarterly ? figures.requireField("KVARTAL") : -1;
-    const int fUpdate = figures.requireField("UPDATE_T");
-    const int fLpu = figures.requireField("ID_LPU");
-    const int fTabl = figures.requireField("ID_TABL");
-    const int fNstr = figures.requireField("NSTR");
-    int fData[25];
-    for (int i = 0; i < 25; ++i)
-        fData[i] = figures.requireField(QStringLiteral("DATA_%1").arg(i + 1));
-
-    QSet<int> keys;
-    if (district)
-        keys = ExchangeCatalogue::members(m_transaction, report, QStringLiteral(":%1:").arg(key));
-    else
-        keys.insert(key);
-    QList<qint64> selected;
-    for (const dbase::DbfRecord record : figures) {
-        if (record.isDeleted())
-            continue;
-        if (integer(record, fYear) != request.year)
-            continue;
-        if (fQuarter >= 0 && integer(record, fQuarter) != quarter)
-            continue;
-        const auto lpu = integer(record, fLpu);
-        if (!lpu || !keys.contains(int(*lpu)))
-            continue;
-        selected << record.index();
-    }
-    result.selected = selected.size();
-
-    QSet<int> allowed;
-    if (request.formChosen()) {
-        const int layoutYear = ExchangeCatalogue::layoutYear(m_transaction, request.year, request.form);
-        allowed = ExchangeCatalogue::tablesInForce(m_transaction, layoutYear, request.form);
-    }
-    if (selected.isEmpty()) {
+    const FigureFields fields(figures, report);
+    Selection selection = selectRecords(figures, fields, request, result.key, quarter, result);
+    selection.allowed = *allowed;
+    selection.allForms = !request.formChosen();
+    if (selection.records.isEmpty()) {
         m_progress.setMemo({});
         m_progress.setPosition(0);
         m_prompter.message(QStringLiteral("Не найдены данные для выбранного учреждения !"), kCaption,
                            ui::MessageKind::Warning);
+        reportFailures(request, result);
         return result;
     }
 
-    m_progress.setMemo(QStringLiteral("Загрузка данных"));
-    m_progress.setRange(0, clampInt(selected.size()));
-    const bool annual = report == Report::Annual;
-    db::Procedure add(m_transaction,
-                      annual ? QStringLiteral("Add_data") : QStringLiteral("Add_data_kvartal"));
-    db::Procedure update(m_transaction,
-                         annual ? QStringLiteral("Update_data") : QStringLiteral("Update_data_kvartal"));
-    db::Statement catalogueRows(
-        m_transaction, annual ? QStringLiteral("select nstr from stroki where id_tabl = :t")
-                              : QStringLiteral("select nstr from stroki_kvartal where id_tabl = :t"));
-    QHash<int, QList<int>> rowsOfTable;
-    const QString nowText = ExchangeFormat::dateTimeText(request.now());
-    QStringList dataNames;
-    for (int i = 1; i <= 25; ++i)
-        dataNames << QStringLiteral("data_%1").arg(i);
-
-    // The catalogue rows that the file itself writes need no empty row first: the update call
-    // creates them with their figures. Only a row whose update fails gets its empty row after all.
-    QHash<std::pair<qint64, qint64>, QSet<qint64>> rowsInFile;
-    for (const qint64 index : selected) {
-        const dbase::DbfRecord record = figures.record(index);
-        const auto tabl = integer(record, fTabl);
-        const auto nstr = integer(record, fNstr);
-        if (!tabl || !nstr)
-            continue;
-        if (annual && (request.allForms ? ExchangeFormat::isExcludedFromAllForms(int(*tabl))
-                                        : !allowed.contains(int(*tabl))))
-            continue;
-        rowsInFile[{*integer(record, fLpu), *tabl}].insert(*nstr);
-    }
-    const auto addEmptyRow = [&](qint64 lpu, qint64 tabl, int nstr) {
-        add.clearParameters();
-        add.set(QStringLiteral("YEARY"), request.year);
-        if (!annual)
-            add.set(QStringLiteral("kvartal"), quarter);
-        add.set(QStringLiteral("id_lpu"), lpu);
-        add.set(QStringLiteral("id_tabl"), tabl);
-        for (const QString& name : dataNames)
-            add.set(name, 0);
-        add.set(QStringLiteral("nstr"), nstr);
-        try {
-            add.execute();
-        } catch (const db::Error&) {
-            // A row that cannot be created is left to the update call.
-        }
-    };
-
     storing = true;
-    std::optional<qint64> previousTabl, previousLpu;
-    qint64 position = 0;
-    for (const qint64 index : selected) {
-        const dbase::DbfRecord record = figures.record(index);
-        const auto tabl = integer(record, fTabl);
-        const auto lpu = integer(record, fLpu);
-        bool loadIt = tabl.has_value();
-        if (loadIt && annual)
-            loadIt = request.allForms ? !ExchangeFormat::isExcludedFromAllForms(int(*tabl))
-                                      : allowed.contains(int(*tabl));
-        const bool newTable = tabl != previousTabl || lpu != previousLpu;
-        previousTabl = tabl;
-        previousLpu = lpu;
-        if (loadIt && newTable) {
-            auto rows = rowsOfTable.find(int(*tabl));
-            if (rows == rowsOfTable.end()) {
-                QList<int> list;
-                catalogueRows.set(QStringLiteral("t"), int(*tabl));
-                catalogueRows.execute();
-                while (catalogueRows.next())
-                    list << catalogueRows.value(0).toInt();
-                rows = rowsOfTable.insert(int(*tabl), list);
-            }
-            const QSet<qint64>& written = rowsInFile[{*lpu, *tabl}];
-            for (const int nstr : *rows)
-                if (!written.contains(nstr))
-                    addEmptyRow(*lpu, *tabl, nstr);
-        }
-        if (loadIt) {
-            update.clearParameters();
-            update.set(QStringLiteral("YEARY"), request.year);
-            if (!annual)
-                update.set(QStringLiteral("kvartal"), quarter);
-            const QString updateTime = record.text(fUpdate).trimmed();
-            update.set(QStringLiteral("update_time"), updateTime.isEmpty() ? nowText : updateTime);
-            update.set(QStringLiteral("id_lpu"), *lpu);
-            update.set(QStringLiteral("id_tabl"), *tabl);
-            const auto nstr = integer(record, fNstr);
-            update.set(QStringLiteral("nstr"), nstr ? db::Value(*nstr) : db::Value());
-            for (int i = 0; i < 25; ++i) {
-                db::Value value;
-                try {
-                    if (const std::optional<double> v = record.number(fData[i]))
-                        value = db::Decimal::fromDouble(*v, 4);
-                } catch (const dbase::Error& e) {
-                    ++result.failedCalls;
-                    error(e.message());
-                    value = 0;
-                }
-                update.set(dataNames[i], value);
-            }
-            try {
-                update.execute();
-                ++result.loaded;
-            } catch (const db::Error& e) {
-                ++result.failedCalls;
-                error(e.message());
-                if (nstr && rowsOfTable.value(int(*tabl)).contains(int(*nstr)))
-                    addEmptyRow(*lpu, *tabl, int(*nstr));
-            }
-        }
-        if (++position % 500 == 0)
-            m_progress.setPosition(clampInt(position));
+    if (!storeFigures(figures, fields, selection, request, quarter, result)) {
+        m_transaction.rollback();
+        m_transaction.start();
+        storing = false;
+        reportFailures(request, result);
+        m_progress.setMemo({});
+        m_progress.setPosition(0);
+        return result;
     }
-    m_progress.setPosition(clampInt(position));
     // The figures are saved before the registration step, whatever happens there.
     m_transaction.commitAndRestart();
     storing = false;
     result.figuresCommitted = true;
 
     registration(request, inFolder, result);
+    reportFailures(request, result);
     return result;
+}
+
+std::optional<QSet<int>> Loader::allowedTables(const ExchangeRequest& request, LoadResult& result)
+{
+    if (!request.formChosen())
+        return QSet<int>();
+    const int layoutYear = ExchangeCatalogue::layoutYear(m_transaction, request.year, request.form);
+    if (layoutYear == 0) {
+        result.unknownForm = true;
+        m_prompter.message(
+            QStringLiteral("Форма \"%1\" не найдена в каталоге %2 года. Загрузка не выполнена.")
+                .arg(request.form)
+                .arg(request.year),
+            kCaption, ui::MessageKind::Warning);
+        return std::nullopt;
+    }
+    return ExchangeCatalogue::tablesInForce(m_transaction, layoutYear, request.form);
+}
+
+bool Loader::prepareInFolder(const ExchangeRequest& request, const QString& inFolder)
+{
+    if (!QDir().mkpath(inFolder))
+        throw dbase::Error(QStringLiteral("Не удалось создать папку ") + dbase::displayPath(inFolder));
+    removeStaleUnpackFolders(request.workFolder);
+    // Tables an earlier load left here must never be taken for this run's.
+    for (const QString& table :
+         {ExchangeFormat::figureFile(request.report), ExchangeFormat::registrationFile(request.report)}) {
+        const QString path = QDir(inFolder).filePath(table);
+        if (QFileInfo::exists(path) && !QFile::remove(path)) {
+            error(QStringLiteral("Не удалось удалить ") + dbase::displayPath(path) +
+                  QStringLiteral(" от прошлой загрузки.\nЗагрузка не выполнена."));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Loader::copyPlainTables(const ExchangeRequest& request, const QString& inFolder, const QString& why)
+{
+    const QStringList tables{ExchangeFormat::figureFile(request.report),
+                             ExchangeFormat::registrationFile(request.report)};
+    QStringList plain;
+    for (const QString& table : tables) {
+        const QString source = QDir(request.folder).filePath(table);
+        if (QFileInfo::exists(source))
+            plain << source;
+    }
+    if (plain.size() != tables.size()) {
+        error(why + QStringLiteral("\nЗагрузка не выполнена."));
+        return false;
+    }
+    m_progress.setRange(0, int(plain.size()));
+    for (int i = 0; i < plain.size(); ++i) {
+        const QString target = QDir(inFolder).filePath(tables[i]);
+        QFile::remove(target);
+        if (!QFile::copy(plain[i], target))
+            throw dbase::Error(QStringLiteral("Не удалось скопировать ") + dbase::displayPath(plain[i]));
+        m_progress.setPosition(i + 1);
+    }
+    return true;
+}
+
+bool Loader::fetchTables(const ExchangeRequest& request, const QString& inFolder, LoadResult& result)
+{
+    const QStringList tables{ExchangeFormat::figureFile(request.report),
+                             ExchangeFormat::registrationFile(request.report)};
+    const QString archiveName = ExchangeFormat::archiveName(request.report, result.key);
+    const QStringList archives = matchingArchives(request.folder, archiveName);
+    if (archives.isEmpty()) {
+        // No archive: the plain tables of the folder, when it holds both, else nothing to load.
+        const bool plain = QFileInfo::exists(QDir(request.folder).filePath(tables[0])) &&
+                           QFileInfo::exists(QDir(request.folder).filePath(tables[1]));
+        if (plain)
+            return copyPlainTables(request, inFolder, {});
+        result.nothingFound = true;
+        m_prompter.message(QStringLiteral("В папке %1 не найден архив %2. Загрузка не выполнена.")
+                               .arg(dbase::displayPath(request.folder), archiveName),
+                           kCaption, ui::MessageKind::Warning);
+        return false;
+    }
+    const QString stagingPattern =
+        kUnpackPrefix + QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-XXXXXX");
+    for (const QString& archive : archives) {
+        // Unpacked beside "in" first, so that a damaged archive leaves no half-written table there.
+        QTemporaryDir staging(QDir(request.workFolder).filePath(stagingPattern));
+        try {
+            if (!staging.isValid())
+                throw dbase::Error(QStringLiteral("Не удалось создать временную папку в ") +
+                                   dbase::displayPath(request.workFolder));
+            dbase::ZipArchive::unpack(archive, tables, staging.path(), request.unpackLimit);
+            for (const QString& table : tables) {
+                const QString target = QDir(inFolder).filePath(table);
+                QFile::remove(target);
+                if (!QFile::rename(QDir(staging.path()).filePath(table), target))
+                    throw dbase::Error(QStringLiteral("Не удалось записать ") + dbase::displayPath(target));
+            }
+            result.archives << archive;
+        } catch (const dbase::Error& e) {
+            // The plain tables of the source folder stand in for the archive.
+            if (!copyPlainTables(request, inFolder, e.message()))
+                return false;
+        }
+    }
+    return true;
+}
+
+void Loader::storeLastLoadPath(const ExchangeRequest& request)
+{
+    db::Transaction write(m_transaction.database(), db::Transaction::writeParameters());
+    db::Statement st(write, QStringLiteral("update polzovat p set p.lastloadpath = :llp "
+                                           "where upper(trim(name)) = upper(trim(:user))"));
+    st.set(QStringLiteral("llp"), request.folder);
+    st.set(QStringLiteral("user"), request.login);
+    st.execute();
+    write.commit();
+}
+
+Loader::Selection Loader::selectRecords(const dbase::DbfTable& figures, const FigureFields& fields,
+                                        const ExchangeRequest& request, int key, int quarter,
+                                        LoadResult& result)
+{
+    QSet<int> keys;
+    if (ExchangeFormat::isDistrict(key))
+        keys = ExchangeCatalogue::members(m_transaction, request.report, QStringLiteral(":%1:").arg(key));
+    else
+        keys.insert(key);
+    Selection s;
+    for (const dbase::DbfRecord record : figures) {
+        if (record.isDeleted() || !equals(wholeNumber(record, fields.year), request.year))
+            continue;
+        if (fields.quarter >= 0 && !equals(wholeNumber(record, fields.quarter), quarter))
+            continue;
+        const qint64 number = record.index() + 1;
+        const WholeNumber lpu = wholeNumber(record, fields.lpu);
+        if (lpu.state == WholeNumber::OutOfRange) {
+            refuse(result, QStringLiteral("Запись %1: код учреждения ID_LPU = %2 вне допустимых пределов")
+                               .arg(number)
+                               .arg(numberText(lpu.raw)));
+            continue;
+        }
+        if (lpu.state != WholeNumber::Valid || !keys.contains(lpu.value))
+            continue;
+        s.records << record.index();
+        const WholeNumber tabl = wholeNumber(record, fields.tabl);
+        const WholeNumber nstr = wholeNumber(record, fields.nstr);
+        const QString where = QStringLiteral("Запись %1 (ID_LPU %2, строка %3)")
+                                  .arg(number)
+                                  .arg(lpu.value)
+                                  .arg(record.text(fields.nstr).trimmed());
+        if (tabl.state == WholeNumber::Blank || tabl.state == WholeNumber::Unreadable) {
+            s.refused.insert(record.index());
+            refuse(result, where + QStringLiteral(": не указан код таблицы ID_TABL"));
+        } else if (tabl.state == WholeNumber::OutOfRange) {
+            s.refused.insert(record.index());
+            refuse(result, where + QStringLiteral(": код таблицы ID_TABL = %1 вне допустимых пределов")
+                                       .arg(numberText(tabl.raw)));
+        } else if (nstr.state == WholeNumber::OutOfRange) {
+            s.refused.insert(record.index());
+            refuse(result, where + QStringLiteral(": номер строки NSTR вне допустимых пределов"));
+        } else if (nstr.state == WholeNumber::Valid) {
+            s.rowsInFile[{lpu.value, tabl.value}].insert(nstr.value);
+        }
+    }
+    result.selected = s.records.size();
+    return s;
+}
+
+bool Loader::storeFigures(const dbase::DbfTable& figures, const FigureFields& fields,
+                          const Selection& selection, const ExchangeRequest& request, int quarter,
+                          LoadResult& result)
+{
+    m_progress.setMemo(QStringLiteral("Загрузка данных"));
+    m_progress.setRange(0, clampInt(selection.records.size()));
+    FigureTarget target(m_transaction, request, quarter);
+    std::optional<int> previousTabl, previousLpu;
+    qint64 position = 0;
+    for (const qint64 index : selection.records) {
+        const dbase::DbfRecord record = figures.record(index);
+        const bool refused = selection.refused.contains(index);
+        const WholeNumber tabl = wholeNumber(record, fields.tabl);
+        const int lpu = wholeNumber(record, fields.lpu).value;
+        const std::optional<int> tablKey =
+            tabl.state == WholeNumber::Valid ? std::optional<int>(tabl.value) : std::nullopt;
+        const bool loadIt = !refused && tablKey && selection.loads(*tablKey, request.report);
+        // A new table or institution (in file order, loaded or not) gets its empty catalogue rows.
+        const bool newTable = tablKey != previousTabl || lpu != previousLpu;
+        previousTabl = tablKey;
+        previousLpu = lpu;
+        if (loadIt && newTable) {
+            const QSet<int> written = selection.rowsInFile.value({lpu, *tablKey});
+            for (const int nstr : target.rowsOf(*tablKey))
+                if (!written.contains(nstr))
+                    target.addEmptyRow(lpu, *tablKey, nstr);
+        }
+        if (loadIt && !storeRecord(target, figures, fields, index, result))
+            return false;
+        if (++position % 500 == 0)
+            m_progress.setPosition(clampInt(position));
+    }
+    m_progress.setPosition(clampInt(position));
+    return true;
+}
+
+bool Loader::storeRecord(FigureTarget& target, const dbase::DbfTable& figures, const FigureFields& fields,
+                         qint64 index, LoadResult& result)
+{
+    const dbase::DbfRecord record = figures.record(index);
+    const int lpu = wholeNumber(record, fields.lpu).value;
+    const int tabl = wholeNumber(record, fields.tabl).value;
+    const WholeNumber nstr = wholeNumber(record, fields.nstr);
+    const QString where = QStringLiteral("Запись %1 (ID_LPU %2, ID_TABL %3, строка %4)")
+                              .arg(index + 1)
+                              .arg(lpu)
+                              .arg(tabl)
+                              .arg(record.text(fields.nstr).trimmed());
+    // Every value is checked before the row is sent: a row is stored whole or not at all. An
+    // unreadable value is listed and sent as 0; a value the database cannot hold refuses the row,
+    // whose catalogue row is then created empty.
+    db::Value values[25];
+    for (int i = 0; i < 25; ++i) {
+        std::optional<double> v;
+        try {
+            v = record.number(fields.data[i]);
+        } catch (const dbase::Error& e) {
+            ++result.failedCalls;
+            result.failures << where + QStringLiteral(": ") + e.message();
+            values[i] = 0;
+            continue;
+        }
+        if (!v)
+            continue;
+        const std::optional<db::Decimal> d = db::Decimal::fromDoubleInRange(*v, 4);
+        if (!d) {
+            refuse(result, where + QStringLiteral(": значение DATA_%1 = %2 не помещается в базу данных")
+                                       .arg(i + 1)
+                                       .arg(numberText(*v)));
+            if (nstr.state == WholeNumber::Valid && target.rowsOf(tabl).contains(nstr.value))
+                target.addEmptyRow(lpu, tabl, nstr.value);
+            return true;
+        }
+        values[i] = *d;
+    }
+    QString updateTime = record.text(fields.update).trimmed();
+    if (updateTime.size() > kUpdateTimeLength) {
+        result.failures << where + QStringLiteral(": время изменения \"%1\" сокращено до %2 знаков")
+                                       .arg(updateTime)
+                                       .arg(kUpdateTimeLength);
+        updateTime.truncate(kUpdateTimeLength);
+    }
+
+    db::Procedure& update = target.update;
+    update.clearParameters();
+    update.set(QStringLiteral("YEARY"), target.year);
+    if (!target.annual)
+        update.set(QStringLiteral("kvartal"), target.quarter);
+    update.set(QStringLiteral("update_time"), updateTime.isEmpty() ? target.nowText : updateTime);
+    update.set(QStringLiteral("id_lpu"), lpu);
+    update.set(QStringLiteral("id_tabl"), tabl);
+    update.set(QStringLiteral("nstr"),
+               nstr.state == WholeNumber::Valid ? db::Value(nstr.value) : db::Value());
+    for (int i = 0; i < 25; ++i)
+        update.set(target.dataNames[i], values[i]);
+    try {
+        update.execute();
+        ++result.loaded;
+        return true;
+    } catch (const db::Error& e) {
+        if (e.isLockConflict()) {
+            // Another workstation is loading the same rows: every further row would fail too.
+            result.lockConflict = true;
+            error(QStringLiteral("Данные загружаются с другого рабочего места") + kNotSaved);
+            return false;
+        }
+        ++result.failedCalls;
+        result.failures << where + QStringLiteral(": ") + e.message();
+        if (nstr.state == WholeNumber::Valid && target.rowsOf(tabl).contains(nstr.value))
+            target.addEmptyRow(lpu, tabl, nstr.value);
+        if (!m_askedToGoOn) {
+            m_askedToGoOn = true;
+            const ui::Answer answer = m_prompter.question(
+                QStringLiteral("Не удалось загрузить запись:\n") + result.failures.last() +
+                    QStringLiteral("\n\nПродолжить загрузку? Следующие ошибки будут собраны в один список."),
+                kCaption, ui::Buttons::YesNo, ui::Answer::Yes);
+            if (answer != ui::Answer::Yes) {
+                error(QStringLiteral("Загрузка остановлена.") + kNotSaved);
+                return false;
+            }
+        }
+        return true;
+    }
 }
 
 void Loader::registration(const ExchangeRequest& request, const QString& inFolder, LoadResult& result)
@@ -371,6 +636,7 @@ void Loader::registration(const ExchangeRequest& request, const QString& inFolde
         table.emplace(QDir(inFolder).filePath(ExchangeFormat::registrationFile(report)));
         table->requireField("ID_LPU");
     } catch (const dbase::Error&) {
+        result.registrationFailed = true;
         error(QStringLiteral(
                   "Не найден файл с регистрационной информацией, либо ошибка при загрузке паспортных "
                   "данных. Данные об ЛПУ не обновлены") +
@@ -384,8 +650,8 @@ void Loader::registration(const ExchangeRequest& request, const QString& inFolde
         const int fLpu = table->requireField("ID_LPU");
         QList<qint64> records;
         for (const dbase::DbfRecord record : *table) {
-            const auto lpu = integer(record, fLpu);
-            if (!record.isDeleted() && lpu && keys.contains(int(*lpu)))
+            const WholeNumber lpu = wholeNumber(record, fLpu);
+            if (!record.isDeleted() && lpu.state == WholeNumber::Valid && keys.contains(lpu.value))
                 records << record.index();
         }
         if (records.isEmpty()) {
@@ -410,8 +676,14 @@ void Loader::registration(const ExchangeRequest& request, const QString& inFolde
                 const int f = table->fieldIndex(QLatin1StringView(field));
                 if (f < 0)
                     return {};
-                const std::optional<double> v = table->number(index, f);
-                return v ? db::Value(qint64(std::llround(*v))) : db::Value();
+                const WholeNumber n = wholeNumber(table->record(index), f);
+                if (n.state == WholeNumber::Blank)
+                    return {};
+                if (n.state != WholeNumber::Valid)
+                    throw dbase::Error(QStringLiteral("Поле %1 записи %2 не является целым числом")
+                                           .arg(QLatin1StringView(field))
+                                           .arg(index + 1));
+                return db::Value(n.value);
             };
             for (const qint64 index : records) {
                 reg.clearParameters();
@@ -437,6 +709,7 @@ void Loader::registration(const ExchangeRequest& request, const QString& inFolde
                 ++result.registrations;
             }
         } catch (const std::exception&) {
+            result.registrationFailed = true;
             error(QStringLiteral("Ошибка при обновлении регистрационной информации") + kFiguresSaved);
         }
     }
@@ -446,6 +719,35 @@ void Loader::registration(const ExchangeRequest& request, const QString& inFolde
     tidy.execute();
     m_transaction.commitAndRestart();
     result.done = true;
+}
+
+void Loader::reportFailures(const ExchangeRequest& request, LoadResult& result)
+{
+    if (result.failures.isEmpty())
+        return;
+    if (!request.reportFolder.isEmpty() && QDir().mkpath(request.reportFolder)) {
+        const QString name =
+            QStringLiteral("ERROR_LOAD_%1_%2_от%3.txt")
+                .arg(QFileInfo(ExchangeFormat::archiveName(request.report, result.key)).completeBaseName())
+                .arg(request.year)
+                .arg(request.now().toString(QStringLiteral("dd_MM_yy")));
+        const QString path = QDir(request.reportFolder).filePath(name);
+        QSaveFile file(path);
+        if (file.open(QIODevice::WriteOnly)) {
+            file.write(
+                codec::toCp1251(result.failures.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+            if (file.commit())
+                result.failureFile = path;
+        }
+    }
+    QString text = QStringLiteral("Не загружено записей: %1").arg(result.refusedRows + result.failedCalls);
+    for (int i = 0; i < result.failures.size() && i < kShownFailures; ++i)
+        text += QLatin1Char('\n') + result.failures[i];
+    if (result.failures.size() > kShownFailures)
+        text += QStringLiteral("\n… и ещё %1").arg(result.failures.size() - kShownFailures);
+    if (!result.failureFile.isEmpty())
+        text += QStringLiteral("\nСписок сохранён в файле ") + QDir::toNativeSeparators(result.failureFile);
+    m_prompter.message(text, kCaption, ui::MessageKind::Warning);
 }
 
 } // namespace exchange

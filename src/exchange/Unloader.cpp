@@ -21,24 +21,6 @@ namespace {
 
 const QString kCaption = QStringLiteral("Гранель");
 
-// The figures query of one institution and the institutions it is run for, in key order. A district
-// is read member by member: each member's rows come by the primary key prefix (year, institution),
-// which is cheaper on a large figures table than one query that tests every row of the year
-// against the district's membership.
-struct FigureQuery
-{
-    QString where; // selects the rows of the institution :n
-    QList<std::pair<QString, db::Value>> parameters;
-    QList<int> keys;
-
-    void bind(db::Statement& st, int key) const
-    {
-        for (const auto& [name, value] : parameters)
-            st.set(name, value);
-        st.set(QStringLiteral("n"), key);
-    }
-};
-
 QList<int> districtMembers(db::Transaction& tr, const QString& lpuTable, const QString& needle)
 {
     db::Statement st(tr, QStringLiteral("select id_lpu from %1 where id_lpu > 1000 and swod containing :d "
@@ -55,15 +37,37 @@ QList<int> districtMembers(db::Transaction& tr, const QString& lpuTable, const Q
     return keys;
 }
 
-FigureQuery figureQuery(db::Transaction& tr, const ExchangeRequest& request, int key, int layoutYear)
+} // namespace
+
+// The figures query of one institution and the institutions it is run for, in key order. A district
+// is read member by member: each member's rows come by the primary key prefix (year, institution),
+// which is cheaper on a large figures table than one query that tests every row of the year
+// against the district's membership.
+struct Unloader::FigureQuery
+{
+    QString where; // selects the rows of the institution :n
+    QList<std::pair<QString, db::Value>> parameters;
+    QList<int> keys;
+
+    void bind(db::Statement& st, int key) const
+    {
+        for (const auto& [name, value] : parameters)
+            st.set(name, value);
+        st.set(QStringLiteral("n"), key);
+    }
+};
+
+Unloader::FigureQuery Unloader::figureQuery(db::Transaction& tr, const ExchangeRequest& request, int key,
+                                            int layoutYear)
 {
     FigureQuery q;
     if (request.report == Report::Annual) {
         q.where = QStringLiteral(" from data_obl where yeary = :y and id_lpu = :n");
         q.parameters.push_back({QStringLiteral("y"), request.year});
-        // The annual district takes the members whose membership text holds the plain number.
+        // A district's members hold ":N:" in their membership text (as the load selects them);
+        // the plain number would also take ":5:121:" into district 21.
         q.keys = ExchangeFormat::isDistrict(key)
-                     ? districtMembers(tr, QStringLiteral("lpu"), QString::number(key))
+                     ? districtMembers(tr, QStringLiteral("lpu"), QStringLiteral(":%1:").arg(key))
                      : QList<int>{key};
         if (request.formChosen()) {
             q.where += QStringLiteral(
@@ -83,6 +87,8 @@ FigureQuery figureQuery(db::Transaction& tr, const ExchangeRequest& request, int
     }
     return q;
 }
+
+namespace {
 
 std::optional<double> number(const db::Value& value)
 {
@@ -124,8 +130,7 @@ UnloadResult Unloader::run(const ExchangeRequest& request)
 UnloadResult Unloader::unload(const ExchangeRequest& request)
 {
     UnloadResult result;
-    const int quarter = ExchangeFormat::quarterFromText(request.quarter);
-    if (quarter == 0) {
+    if (ExchangeFormat::quarterFromText(request.quarter) == 0) {
         m_prompter.message(QStringLiteral("Некорректное значение при выборе квартала"), kCaption,
                            ui::MessageKind::Warning);
         return result;
@@ -147,20 +152,14 @@ UnloadResult Unloader::unload(const ExchangeRequest& request)
     const QString outFolder = QDir(request.workFolder).filePath(QStringLiteral("out"));
     if (!QDir().mkpath(outFolder))
         throw dbase::Error(QStringLiteral("Не удалось создать папку ") + dbase::displayPath(outFolder));
-    const Report report = request.report;
-    const QString figurePath = QDir(outFolder).filePath(ExchangeFormat::figureFile(report));
-    const QString registrationPath = QDir(outFolder).filePath(ExchangeFormat::registrationFile(report));
+    const QString figurePath = QDir(outFolder).filePath(ExchangeFormat::figureFile(request.report));
+    const QString registrationPath =
+        QDir(outFolder).filePath(ExchangeFormat::registrationFile(request.report));
 
     const int layoutYear =
         request.formChosen() ? ExchangeCatalogue::layoutYear(tr, request.year, request.form) : 0;
     const FigureQuery query = figureQuery(tr, request, key, layoutYear);
-
-    db::Statement count(tr, QStringLiteral("select count(*)") + query.where);
-    qint64 rows = 0;
-    for (const int member : query.keys) {
-        query.bind(count, member);
-        rows += count.scalar().toInt64();
-    }
+    const qint64 rows = countFigureRows(tr, query);
     if (rows == 0) {
         m_progress.setMemo({});
         m_progress.setPosition(0);
@@ -168,53 +167,86 @@ UnloadResult Unloader::unload(const ExchangeRequest& request)
                            ui::MessageKind::Warning);
         return result;
     }
-
-    // Figures.
-    {
-        dbase::DbfWriter figures(figurePath, ExchangeFormat::figureFields(report));
-        const int offset = report == Report::Annual ? 0 : 1;
-        const int fUpdate = 1, fLpu = 2 + offset, fTabl = 3 + offset, fNstr = 4 + offset, fData = 5 + offset;
-        db::Statement st(tr, QStringLiteral("select *") + query.where +
-                                 QStringLiteral(" order by id_lpu, id_tabl, nstr"));
-        query.bind(st, query.keys.value(0));
-        st.prepare();
-        const int cUpdate = st.fieldIndex(QStringLiteral("update_time"));
-        const int cLpu = st.fieldIndex(QStringLiteral("id_lpu"));
-        const int cTabl = st.fieldIndex(QStringLiteral("id_tabl"));
-        const int cNstr = st.fieldIndex(QStringLiteral("nstr"));
-        int cData[25];
-        for (int i = 0; i < 25; ++i)
-            cData[i] = st.fieldIndex(QStringLiteral("data_%1").arg(i + 1));
-        const QString nowText = ExchangeFormat::dateTimeText(request.now());
-
-        m_progress.setMemo(QStringLiteral("Выгрузка данных на диск"));
-        m_progress.setRange(0, int(std::min<qint64>(rows, std::numeric_limits<int>::max())));
-        qint64 written = 0;
-        for (const int member : query.keys) {
-            query.bind(st, member);
-            st.execute();
-            while (st.next()) {
-                figures.setInteger(0, request.year);
-                if (report == Report::Quarterly)
-                    figures.setInteger(2, quarter);
-                const QString updateTime = st.value(cUpdate).toString().trimmed();
-                figures.setText(fUpdate, updateTime.isEmpty() ? nowText : updateTime);
-                figures.setInteger(fLpu, st.value(cLpu).toInt64());
-                figures.setInteger(fTabl, st.value(cTabl).toInt64());
-                figures.setInteger(fNstr, st.value(cNstr).toInt64());
-                for (int i = 0; i < 25; ++i)
-                    figures.setNumber(fData + i, number(st.value(cData[i])));
-                figures.appendRecord();
-                if (++written % 1000 == 0)
-                    m_progress.setPosition(int(std::min<qint64>(written, std::numeric_limits<int>::max())));
-            }
-        }
-        figures.close();
-        result.figureRows = written;
+    result.figureRows = writeFigures(tr, request, query, rows, figurePath);
+    result.registrationRows = writeRegistration(tr, request, key, registrationPath);
+    tr.commit();
+    if (result.registrationRows == 0) {
+        m_prompter.message(
+            QStringLiteral("Не найдена регистрационная информация для выбранного учреждения !"), kCaption,
+            ui::MessageKind::Warning);
+        return result;
     }
+    packArchive(request, key, figurePath, registrationPath, result);
+    m_progress.setMemo({});
+    m_progress.setPosition(0);
+    m_prompter.message(QStringLiteral("Операция успешно завершена"), kCaption, ui::MessageKind::Information);
+    result.done = true;
+    return result;
+}
 
-    // Registration.
-    dbase::DbfWriter registration(registrationPath, ExchangeFormat::registrationFields(report));
+qint64 Unloader::countFigureRows(db::Transaction& tr, const FigureQuery& query)
+{
+    db::Statement count(tr, QStringLiteral("select count(*)") + query.where);
+    qint64 rows = 0;
+    for (const int member : query.keys) {
+        query.bind(count, member);
+        rows += count.scalar().toInt64();
+    }
+    return rows;
+}
+
+qint64 Unloader::writeFigures(db::Transaction& tr, const ExchangeRequest& request, const FigureQuery& query,
+                              qint64 rows, const QString& path)
+{
+    const Report report = request.report;
+    const int quarter = ExchangeFormat::quarterFromText(request.quarter);
+    dbase::DbfWriter figures(path, ExchangeFormat::figureFields(report));
+    const int offset = report == Report::Annual ? 0 : 1;
+    const int fUpdate = 1, fLpu = 2 + offset, fTabl = 3 + offset, fNstr = 4 + offset, fData = 5 + offset;
+    db::Statement st(tr, QStringLiteral("select *") + query.where +
+                             QStringLiteral(" order by id_lpu, id_tabl, nstr"));
+    query.bind(st, query.keys.value(0));
+    st.prepare();
+    const int cUpdate = st.fieldIndex(QStringLiteral("update_time"));
+    const int cLpu = st.fieldIndex(QStringLiteral("id_lpu"));
+    const int cTabl = st.fieldIndex(QStringLiteral("id_tabl"));
+    const int cNstr = st.fieldIndex(QStringLiteral("nstr"));
+    int cData[25];
+    for (int i = 0; i < 25; ++i)
+        cData[i] = st.fieldIndex(QStringLiteral("data_%1").arg(i + 1));
+    const QString nowText = ExchangeFormat::dateTimeText(request.now());
+
+    m_progress.setMemo(QStringLiteral("Выгрузка данных на диск"));
+    m_progress.setRange(0, int(std::min<qint64>(rows, std::numeric_limits<int>::max())));
+    qint64 written = 0;
+    for (const int member : query.keys) {
+        query.bind(st, member);
+        st.execute();
+        while (st.next()) {
+            figures.setInteger(0, request.year);
+            if (report == Report::Quarterly)
+                figures.setInteger(2, quarter);
+            const QString updateTime = st.value(cUpdate).toString().trimmed();
+            figures.setText(fUpdate, updateTime.isEmpty() ? nowText : updateTime);
+            figures.setInteger(fLpu, st.value(cLpu).toInt64());
+            figures.setInteger(fTabl, st.value(cTabl).toInt64());
+            figures.setInteger(fNstr, st.value(cNstr).toInt64());
+            for (int i = 0; i < 25; ++i)
+                figures.setNumber(fData + i, number(st.value(cData[i])));
+            figures.appendRecord();
+            if (++written % 1000 == 0)
+                m_progress.setPosition(int(std::min<qint64>(written, std::numeric_limits<int>::max())));
+        }
+    }
+    figures.close();
+    return written;
+}
+
+int Unloader::writeRegistration(db::Transaction& tr, const ExchangeRequest& request, int key,
+                                const QString& path)
+{
+    const Report report = request.report;
+    dbase::DbfWriter registration(path, ExchangeFormat::registrationFields(report));
     db::Statement reg(tr);
     const QString lpu = report == Report::Annual ? QStringLiteral("lpu") : QStringLiteral("lpu_kvartal");
     if (ExchangeFormat::isDistrict(key)) {
@@ -238,8 +270,9 @@ UnloadResult Unloader::unload(const ExchangeRequest& request)
         const db::Value v = reg.value(QString::fromLatin1(column));
         return v.isNull() ? std::nullopt : std::optional<double>(double(v.toInt64()));
     };
+    int rows = 0;
     while (reg.next()) {
-        if (result.registrationRows == 0)
+        if (rows == 0)
             m_progress.setMemo(QStringLiteral("Выгрузка регистрационной информации на диск"));
         registration.setInteger(QStringLiteral("ID_LPU"), reg.value(QStringLiteral("id_lpu")).toInt64());
         registration.setText(QStringLiteral("NAME_LPU"), text("name_lpu"));
@@ -262,46 +295,42 @@ UnloadResult Unloader::unload(const ExchangeRequest& request)
             registration.setText(QStringLiteral("FORM2007"), text("form2007"));
         }
         registration.appendRecord();
-        ++result.registrationRows;
+        ++rows;
     }
     registration.close();
-    tr.commit();
-    if (result.registrationRows == 0) {
-        m_prompter.message(
-            QStringLiteral("Не найдена регистрационная информация для выбранного учреждения !"), kCaption,
-            ui::MessageKind::Warning);
-        return result;
-    }
+    return rows;
+}
 
+void Unloader::packArchive(const ExchangeRequest& request, int key, const QString& figurePath,
+                           const QString& registrationPath, UnloadResult& result)
+{
     // The archive, or the two tables themselves when it cannot be made.
+    const Report report = request.report;
     const QString archivePath = QDir(request.folder).filePath(ExchangeFormat::archiveName(report, key));
     try {
         dbase::ZipArchive::pack(archivePath, {{figurePath, {}}, {registrationPath, {}}});
         result.archivePath = archivePath;
+        return;
     } catch (const dbase::Error&) {
-        m_prompter.message(
-            QStringLiteral("Ошибка создания *.zip архива. Программа сохранит файлы выгрузки ") +
-                QDir::toNativeSeparators(outFolder) + QDir::separator() + ExchangeFormat::figureFile(report) +
-                QStringLiteral(" и ") + ExchangeFormat::registrationFile(report) +
-                QStringLiteral(" на указанный Вами диск."),
-            kCaption, ui::MessageKind::Warning);
-        const QStringList files{figurePath, registrationPath};
-        m_progress.setRange(0, int(files.size()));
-        for (int i = 0; i < files.size(); ++i) {
-            const QString target = QDir(request.folder).filePath(QFileInfo(files[i]).fileName());
-            QFile::remove(target);
-            if (!QFile::copy(files[i], target))
-                throw dbase::Error(QStringLiteral("Не удалось скопировать ") + dbase::displayPath(files[i]) +
-                                   QStringLiteral(" в ") + dbase::displayPath(request.folder));
-            m_progress.setPosition(i + 1);
-        }
-        result.copiedInstead = true;
     }
-    m_progress.setMemo({});
-    m_progress.setPosition(0);
-    m_prompter.message(QStringLiteral("Операция успешно завершена"), kCaption, ui::MessageKind::Information);
-    result.done = true;
-    return result;
+    const QString outFolder = QFileInfo(figurePath).path();
+    m_prompter.message(QStringLiteral("Ошибка создания *.zip архива. Программа сохранит файлы выгрузки ") +
+                           QDir::toNativeSeparators(outFolder) + QDir::separator() +
+                           ExchangeFormat::figureFile(report) + QStringLiteral(" и ") +
+                           ExchangeFormat::registrationFile(report) +
+                           QStringLiteral(" на указанный Вами диск."),
+                       kCaption, ui::MessageKind::Warning);
+    const QStringList files{figurePath, registrationPath};
+    m_progress.setRange(0, int(files.size()));
+    for (int i = 0; i < files.size(); ++i) {
+        const QString target = QDir(request.folder).filePath(QFileInfo(files[i]).fileName());
+        QFile::remove(target);
+        if (!QFile::copy(files[i], target))
+            throw dbase::Error(QStringLiteral("Не удалось скопировать ") + dbase::displayPath(files[i]) +
+                               QStringLiteral(" в ") + dbase::displayPath(request.folder));
+        m_progress.setPosition(i + 1);
+    }
+    result.copiedInstead = true;
 }
 
 } // namespace exchange

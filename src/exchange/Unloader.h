@@ -11,7 +11,8 @@
 
 namespace db {
 class Database;
-}
+class Transaction;
+} // namespace db
 namespace ui {
 class Prompter;
 class Progress;
@@ -37,7 +38,17 @@ public:
     UnloadResult run(const ExchangeRequest& request);
 
 private:
+    struct FigureQuery;
+
     UnloadResult unload(const ExchangeRequest& request);
+    static FigureQuery figureQuery(db::Transaction& tr, const ExchangeRequest& request, int key,
+                                   int layoutYear);
+    qint64 countFigureRows(db::Transaction& tr, const FigureQuery& query);
+    qint64 writeFigures(db::Transaction& tr, const ExchangeRequest& request, const FigureQuery& query,
+                        qint64 rows, const QString& path);
+    int writeRegistration(db::Transaction& tr, const ExchangeRequest& request, int key, const QString& path);
+    void packArchive(const ExchangeRequest& request, int key, const QString& figurePath,
+                     const QString& registrationPath, UnloadResult& result);
 
     db::Database& m_database;
     ui::Prompter& m_prompter;

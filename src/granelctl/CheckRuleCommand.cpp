@@ -1,14 +1,16 @@
 // granelctl check-rule --database PATH --lpu K --year Y [--kvartal P] [--previous-year-right]
 //                      [--kod KOD] --left L --sign S --right R [--text T]
 // checks one control rule over the stored figures: one line per compared pair (left value, right
-// value, difference, "ok", "failed" or "failed-not-reported" (a failed pair whose difference is 0,
-// which the control sheet does not list), and the row and column labels of both sides, separated by
-// tabs), then, when a rule text is given, "description: " and the failure description. Exit code 0
-// when the check ran, 2 on bad arguments, 1 on a database error.
+// value, difference, "ok" or "failed", and the row and column labels of both sides, separated by
+// tabs), then, when a rule text is given, "description: " and the failure description. Warnings
+// (a row range that reads column 1 of its table instead of the column it names) and the messages
+// of the evaluation go to standard error. Exit code 0 when the check ran, 2 on bad arguments, 1 on
+// a database error or a side whose result does not fit the value type.
 #include "Command.h"
 #include "ControlCommandSupport.h"
 
 #include "control/DbFigureSource.h"
+#include "control/RowRangeWarning.h"
 #include "control/RuleChecker.h"
 #include "db/Database.h"
 #include "db/Error.h"
@@ -54,18 +56,18 @@ int runCheckRule(const QStringList& arguments, QTextStream& out, QTextStream& er
         ui::UnattendedPrompter prompter(&err);
         control::RuleEvaluator evaluator(source, prompter);
         control::RuleChecker checker(evaluator, prompter);
+        for (const QString& warning : control::RowRangeWarning::forRule(
+                 rule.left, rule.right, source, options->scope.year, options->scope.kvartal()))
+            err << warning << "\n";
         const control::RuleCheckResult r = checker.check(rule, options->scope);
         for (const control::PairResult& p : r.pairs) {
             out << p.left.toString() << '\t' << p.right.toString() << '\t'
-                << p.comparison.difference.toString() << '\t'
-                << (p.comparison.reported ? "failed"
-                    : p.comparison.failed ? "failed-not-reported"
-                                          : "ok")
+                << p.comparison.difference.toString() << '\t' << (p.comparison.failed ? "failed" : "ok")
                 << '\t' << p.leftRow << '\t' << p.leftCol << '\t' << p.rightRow << '\t' << p.rightCol << "\n";
         }
         if (text)
             out << "description: " << control::RuleChecker::failureDescription(*text, *comparison) << "\n";
-        return Ok;
+        return r.left.overflow || r.right.overflow ? Failure : Ok;
     } catch (const db::Error& e) {
         err << "check-rule: " << e.message() << "\n";
         return Failure;

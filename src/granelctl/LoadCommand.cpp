@@ -2,7 +2,8 @@
 // --from FOLDER: loads the exchange archives of FOLDER named for the institution (or its district),
 // as the load window does, unpacking them into a temporary "in" folder. The last load folder is
 // stored for the signed-in POSIX user. Messages go to standard error; exit code 0 when the load ran
-// to its end (registration included) with no failed call.
+// to its end (registration included) with no failed call and no refused record, 2 when the form is
+// not in the catalogue, 1 otherwise (a refused record, a failed registration step, nothing found).
 #include "Command.h"
 #include "ControlCommandSupport.h"
 #include "ExchangeCommandSupport.h"
@@ -37,9 +38,11 @@ int runLoad(const QStringList& args, QTextStream& out, QTextStream& err)
         ui::UnattendedPrompter prompter(&err);
         ui::NullProgress progress;
         const exchange::LoadResult result = exchange::Loader(tr, prompter, progress).run(options->request);
-        out << result.loaded << " of " << result.selected << " records loaded, " << result.registrations
-            << " registration records\n";
-        return result.done && result.failedCalls == 0 ? Ok : Failure;
+        out << result.loaded << " of " << result.selected << " records loaded, " << result.refusedRows
+            << " refused, " << result.registrations << " registration records\n";
+        if (result.unknownForm)
+            return UsageOrRefused;
+        return result.clean() ? Ok : Failure;
     } catch (const db::Error& e) {
         err << "load: " << e.message() << "\n";
         return Failure;

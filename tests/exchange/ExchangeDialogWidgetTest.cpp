@@ -168,4 +168,36 @@ TEST_F(ExchangeDialogTest, LoadWindowLoadsTheArchiveIntoAnotherDatabase)
     EXPECT_EQ(source.knownBeds(year).toInt(), DemoRegion::knownBeds(year, current));
 }
 
+TEST_F(ExchangeDialogTest, WindowsStartInTheUsersLastFolderElseTheSettingsFolder)
+{
+    DemoDatabase demo;
+    testsupport::TempDir forms, lastOut, lastIn;
+    ExchangeDialogContext c = context(demo);
+    c.formsFolder = forms.path();
+    c.lastLoadPath = [] { return QString(); };
+    QString remembered;
+    c.lastUnloadPath = [&remembered] { return remembered; };
+    c.setLastUnloadPath = [&remembered](const QString& path) { remembered = path; };
+
+    // No last folder yet: the settings' folder for report forms, not the home folder.
+    exchange::UnloadDialog unload(c);
+    unload.prepare(c);
+    EXPECT_EQ(QDir(unload.folderPanel()->folder()), QDir(forms.path()));
+    exchange::LoadDialog load(c);
+    load.prepare(c);
+    EXPECT_EQ(QDir(load.folderPanel()->folder()), QDir(forms.path()));
+
+    // A successful unload remembers its folder for the next opening; the load keeps its own.
+    unload.yearEdit()->setText(QString::number(year));
+    unload.folderPanel()->setFolder(lastOut.path(), true);
+    prompter.clear();
+    unload.ButtonOutClick();
+    EXPECT_EQ(QDir(remembered), QDir(lastOut.path())) << prompter.messages().join("\n").toStdString();
+    unload.prepare(c);
+    EXPECT_EQ(QDir(unload.folderPanel()->folder()), QDir(lastOut.path()));
+    c.lastLoadPath = [&lastIn] { return lastIn.path(); };
+    load.prepare(c);
+    EXPECT_EQ(QDir(load.folderPanel()->folder()), QDir(lastIn.path()));
+}
+
 } // namespace

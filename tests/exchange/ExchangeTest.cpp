@@ -7,6 +7,7 @@
 #include "dbase/DbfTable.h"
 #include "dbase/DbfWriter.h"
 #include "dbase/ZipArchive.h"
+#include "exchange/ExchangeCatalogue.h"
 #include "exchange/LoadFileInspector.h"
 #include "exchange/Loader.h"
 #include "exchange/Unloader.h"
@@ -464,11 +465,15 @@ TEST_F(ExchangeTest, FiguresAreCommittedBeforeTheRegistrationStep)
     EXPECT_TRUE(result.figuresCommitted);
     EXPECT_EQ(result.loaded, 2);
     EXPECT_EQ(result.failedCalls, 1);
+    // The registration stop, then one list of what was not read as written.
     ASSERT_EQ(prompter.prompts().size(), 2) << prompter.messages().join('\n').toStdString();
-    EXPECT_EQ(prompter.prompts()[0].caption, "Гранель");
-    EXPECT_EQ(prompter.prompts()[0].messageKind, ui::MessageKind::Error);
-    EXPECT_EQ(prompter.messages()[1], "Не найдена регистрационная информация для выбранного учреждения !\n"
+    EXPECT_EQ(prompter.messages()[0], "Не найдена регистрационная информация для выбранного учреждения !\n"
                                       "Загруженные данные сохранены в базе данных.");
+    EXPECT_EQ(prompter.prompts()[1].caption, "Гранель");
+    EXPECT_TRUE(prompter.messages()[1].startsWith("Не загружено записей: 1\nЗапись 2 (ID_LPU 150100, ID_TABL "
+                                                  "100101, строка 2): "))
+        << prompter.messages()[1].toStdString();
+    EXPECT_TRUE(prompter.messages()[1].contains("DATA_1")) << prompter.messages()[1].toStdString();
     // Seen from another attachment: committed, the unreadable value stored as 0.
     auto other = into.db.attachAgain();
     db::Transaction tr(*other, db::Transaction::readParameters());
@@ -483,11 +488,12 @@ TEST_F(ExchangeTest, ACatalogueRowWhoseFiguresAreRefusedIsStillCreatedEmpty)
     from.figure(150100, exchangetest::kForm30Staff, 1, 1);
     from.figure(150100, exchangetest::kForm30Staff, 2, 2);
     ASSERT_TRUE(unload(from, from.request(150100)).done);
-    // Row 2 carries a change time longer than the database keeps, so its update call fails.
+    // Row 2 carries a figure the database cannot hold (NUMERIC(18,4) ends below 10^14), so the row
+    // is refused.
     const QString out = from.work.filePath("out/");
     QByteArray data = readFile(out + "data.dbf");
     const qsizetype headerLength = 32 + 32 * 30 + 1, recordLength = 1 + 4 + 50 + 3 * 15 + 25 * 15;
-    data.replace(headerLength + recordLength + 1 + 4, 50, QByteArray(50, 'x'));
+    data.replace(headerLength + recordLength + 1 + 4 + 50 + 45, 15, QByteArray("999999999999999"));
     QDir().mkpath(from.work.filePath("bad"));
     const QString bad = testsupport::writeFile(from.work.filePath("bad/data.dbf"), data);
     ExchangeFixture into;
@@ -501,7 +507,11 @@ TEST_F(ExchangeTest, ACatalogueRowWhoseFiguresAreRefusedIsStillCreatedEmpty)
 
     EXPECT_TRUE(result.figuresCommitted);
     EXPECT_EQ(result.loaded, 1);
-    EXPECT_EQ(result.failedCalls, 1);
+    EXPECT_EQ(result.refusedRows, 1);
+    EXPECT_FALSE(result.clean());
+    EXPECT_TRUE(prompter.messages().last().contains("Запись 2 (ID_LPU 150100, ID_TABL 100101, строка 2): "
+                                                    "значение DATA_1 = 999999999999999 не помещается"))
+        << prompter.messages().join('\n').toStdString();
     // Every catalogue row of the table exists; the refused one holds zeros, as one the file lacks.
     EXPECT_EQ(into.scalar("select count(*) from data_obl where id_lpu = 150100 and id_tabl = 100101").toInt(),
               into.scalar("select count(*) from stroki where id_tabl = 100101").toInt());
@@ -541,6 +551,76 @@ TEST_F(ExchangeTest, InspectionNamesTheInstitutionYearAndForms)
     forms.sort();
     EXPECT_EQ(forms, (QStringList{"ф.12", "ф.30"}));
     EXPECT_EQ(summary.forms[0].year, 2020);
+}
+
+TEST_F(ExchangeTest, DistrictUnloadTakesOnlyMembersOfThatDistrict)
+{
+    ExchangeFixture fx;
+    // ":5:121:" holds the text "21" but is no member of district 21.
+    fx.exec("insert into lpu (id_lpu, name_lpu, swod, form) values (510100, 'ГБУЗ \"Пятая больница\"', "
+            "':5:121:', ':30:')");
+    fx.figure(210100, exchangetest::kForm30Staff, 1, 1);
+    fx.figure(510100, exchangetest::kForm30Staff, 1, 2);
+    const auto result = unload(fx, fx.request(210100));
+    ASSERT_TRUE(result.done);
+    EXPECT_EQ(QFileInfo(result.archivePath).fileName(), "year21.zip");
+    EXPECT_EQ(result.figureRows, 1);
+    const dbase::DbfTable data(fx.work.filePath("out/data.dbf"));
+    for (const auto record : data)
+        EXPECT_EQ(record.number("ID_LPU"), 210100);
+}
+
+TEST_F(ExchangeTest, InstitutionListHoldsTheHandKeptConsolidations)
+{
+    ExchangeFixture fx;
+    fx.exec("insert into lpu (id_lpu, name_lpu, swod) values (47, 'Свод по ф.47', ':9:')");
+    fx.exec("insert into lpu (id_lpu, name_lpu, swod) values (48, 'Свод по ф.47 (село)', ':9:')");
+    db::Transaction tr(fx.database(), db::Transaction::readParameters());
+    const QStringList names = exchange::ExchangeCatalogue::institutionNames(tr, Report::Annual);
+    EXPECT_TRUE(names.contains("Свод по ф.47")) << names.join("; ").toStdString();
+    EXPECT_TRUE(names.contains("Свод по ф.47 (село)"));
+    EXPECT_TRUE(names.contains("ГБУ \"Тальская областная клиническая больница\""));
+    tr.commit();
+
+    // A hand-kept consolidation unloads its own rows.
+    fx.figure(47, exchangetest::kForm30Staff, 1, 7);
+    const auto result = unload(fx, fx.request(47));
+    ASSERT_TRUE(result.done);
+    EXPECT_EQ(QFileInfo(result.archivePath).fileName(), "year47.zip");
+    EXPECT_EQ(result.figureRows, 1);
+}
+
+TEST_F(ExchangeTest, LoadTakesOnlyWhatThisRunUnpacked)
+{
+    ExchangeFixture from;
+    from.figure(150100, exchangetest::kForm30Staff, 1, 1);
+    ASSERT_TRUE(unload(from, from.request(150100)).done);
+    ExchangeFixture into;
+    ASSERT_TRUE(load(into, loadRequest(into, from, 150100)).done);
+    into.exec("delete from data_obl");
+
+    // The tables of that load are still in "in"; a folder without the archive loads nothing.
+    ASSERT_TRUE(QFile::exists(into.work.filePath("in/data.dbf")));
+    ExchangeRequest r = into.request(150100);
+    const QString empty = into.work.filePath("empty");
+    QDir().mkpath(empty);
+    r.folder = empty;
+    prompter.clear();
+    const auto result = load(into, r);
+    EXPECT_FALSE(result.done);
+    EXPECT_TRUE(result.nothingFound);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages()[0], "В папке " + QDir::toNativeSeparators(empty) +
+                                          " не найден архив year150100.zip. Загрузка не выполнена.");
+    EXPECT_EQ(into.scalar("select count(*) from data_obl").toInt(), 0);
+    EXPECT_FALSE(QFile::exists(into.work.filePath("in/data.dbf")));
+
+    // The plain tables of the chosen folder still load.
+    QFile::copy(from.work.filePath("out/data.dbf"), empty + "/data.dbf");
+    QFile::copy(from.work.filePath("out/reglpu.dbf"), empty + "/reglpu.dbf");
+    prompter.clear();
+    EXPECT_TRUE(load(into, r).done);
+    EXPECT_GT(into.scalar("select count(*) from data_obl").toInt(), 0);
 }
 
 TEST(ExchangeFormatTest, KeysAndExclusions)

@@ -17,7 +17,7 @@
 namespace exchange {
 
 ArchiveInspectionDialog::ArchiveInspectionDialog(const ExchangeDialogContext& context, const QString& folder,
-                                       QWidget* parent)
+                                                 QWidget* parent)
     : QDialog(parent), m_context(context), m_folder(folder)
 {
     setObjectName(QStringLiteral("TCheckLoadFileForm"));

@@ -15,7 +15,7 @@ class ArchiveInspectionDialog : public QDialog
 {
 public:
     ArchiveInspectionDialog(const ExchangeDialogContext& context, const QString& folder,
-                       QWidget* parent = nullptr);
+                            QWidget* parent = nullptr);
 
     // Shows what the archive holds; false (after a message) when it cannot be read.
     bool inspect(const QString& archivePath);

@@ -5,6 +5,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -106,6 +108,14 @@ void ExchangeDialog::refillForms()
     m_forms->setCurrentIndex(m_forms->count() > 0 ? 0 : -1);
 }
 
+QString ExchangeDialog::startFolder(const QString& last, const QString& settings)
+{
+    for (const QString& folder : {last, settings})
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return folder;
+    return QDir::homePath();
+}
+
 void ExchangeDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -124,6 +134,7 @@ ExchangeRequest ExchangeDialog::request() const
     r.workFolder = m_context.workFolder;
     r.folder = m_folders->folder();
     r.login = m_context.login;
+    r.reportFolder = m_context.reportFolder;
     return r;
 }
 

@@ -3,8 +3,8 @@
 // from them.
 #pragma once
 
-#include "exchange/widgets/ExchangeDialogContext.h"
 #include "exchange/ExchangeRequest.h"
+#include "exchange/widgets/ExchangeDialogContext.h"
 
 #include <QDialog>
 
@@ -42,6 +42,10 @@ public:
 
     // Refills the form list for the year shown (first entry selected).
     void refillForms();
+
+    // The folder a window starts in: the user's last one, else the settings' folder, else home
+    // (the first of them that exists).
+    static QString startFolder(const QString& last, const QString& settings);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -38,6 +38,12 @@ struct ExchangeDialogContext
     QString tempFolder;
     std::function<QString()> lastLoadPath;
     std::function<void(const QString&)> setLastLoadPath;
+    // The folder for report forms of the settings: where both windows start when the user has no
+    // last folder of their own yet.
+    QString formsFolder;
+    QString reportFolder; // the control sheets' folder: the load's list of refused records goes there
+    std::function<QString()> lastUnloadPath;
+    std::function<void(const QString&)> setLastUnloadPath;
 };
 
 } // namespace exchange

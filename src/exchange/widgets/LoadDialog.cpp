@@ -1,9 +1,9 @@
 // The load window.
 #include "exchange/widgets/LoadDialog.h"
 
-#include "exchange/widgets/FolderPanel.h"
 #include "exchange/Loader.h"
 #include "exchange/widgets/ArchiveInspectionDialog.h"
+#include "exchange/widgets/FolderPanel.h"
 #include "ui/widgets/WidgetProgress.h"
 
 #include <QAction>
@@ -45,15 +45,19 @@ void LoadDialog::applyAccessGroup()
     allForms()->setEnabled(context().accessGroup != 4);
 }
 
-int LoadDialog::openFor(const ExchangeDialogContext& context)
+void LoadDialog::prepare(const ExchangeDialogContext& context)
 {
     if (context.commit)
         context.commit();
     setContext(context, initialYear(context));
     applyAccessGroup();
-    const QString last = context.lastLoadPath ? context.lastLoadPath() : QString();
-    if (!last.isEmpty() && QFileInfo(last).isDir())
-        folderPanel()->setFolder(last, true);
+    folderPanel()->setFolder(
+        startFolder(context.lastLoadPath ? context.lastLoadPath() : QString(), context.formsFolder), true);
+}
+
+int LoadDialog::openFor(const ExchangeDialogContext& context)
+{
+    prepare(context);
     return exec();
 }
 

@@ -16,6 +16,8 @@ public:
     // Opens for the report of the context: commits the shared transaction, shows the year (annual:
     // the current year minus 1) and the last load folder when it exists.
     int openFor(const ExchangeDialogContext& context);
+    // What opening does before the window is shown: the context taken and the start folder chosen.
+    void prepare(const ExchangeDialogContext& context);
     void ButtonLoadClick();
     void ButtonCheckClick();
 

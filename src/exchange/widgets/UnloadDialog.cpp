@@ -1,8 +1,8 @@
 // The unload window.
 #include "exchange/widgets/UnloadDialog.h"
 
-#include "exchange/widgets/FolderPanel.h"
 #include "exchange/Unloader.h"
+#include "exchange/widgets/FolderPanel.h"
 #include "ui/widgets/WidgetProgress.h"
 
 #include <QAction>
@@ -23,11 +23,19 @@ UnloadDialog::UnloadDialog(const ExchangeDialogContext& context, QWidget* parent
     folderPanel()->setFolder(QDir::homePath(), true);
 }
 
-int UnloadDialog::openFor(const ExchangeDialogContext& context)
+void UnloadDialog::prepare(const ExchangeDialogContext& context)
 {
     if (context.commit)
         context.commit();
     setContext(context, context.currentYear);
+    folderPanel()->setFolder(
+        startFolder(context.lastUnloadPath ? context.lastUnloadPath() : QString(), context.formsFolder),
+        true);
+}
+
+int UnloadDialog::openFor(const ExchangeDialogContext& context)
+{
+    prepare(context);
     return exec();
 }
 
@@ -40,7 +48,9 @@ void UnloadDialog::ButtonOutClick()
     {
         ~CursorGuard() { QApplication::restoreOverrideCursor(); }
     } guard;
-    unloader.run(request());
+    const ExchangeRequest r = request();
+    if (unloader.run(r).done && context().setLastUnloadPath)
+        context().setLastUnloadPath(r.folder);
     folderPanel()->refresh();
 }
 

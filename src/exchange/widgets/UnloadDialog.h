@@ -14,6 +14,8 @@ public:
 
     // Opens for the report of the context: commits the shared transaction first.
     int openFor(const ExchangeDialogContext& context);
+    // What opening does before the window is shown: the context taken and the start folder chosen.
+    void prepare(const ExchangeDialogContext& context);
     void ButtonOutClick();
 
 private:
