@@ -1,12 +1,15 @@
 #include "Application.h"
 
+#include "AdminWiring.h"
 #include "AnnualWiring.h"
 #include "ControlWiring.h"
+#include "DocumentsWiring.h"
 #include "ExchangeWiring.h"
 #include "Form47Wiring.h"
 #include "QuarterlyWiring.h"
 #include "QueryWiring.h"
 #include "SelectionWiring.h"
+#include "admin/widgets/AdminTab.h"
 #include "annual/widgets/AnnualTab.h"
 #include "common/NastrIni.h"
 #include "quarterly/widgets/QuarterlyTab.h"
@@ -17,6 +20,7 @@
 #include "shell/widgets/SplashWindow.h"
 #include "shell/UserDirectory.h"
 #include "shell/widgets/UsersTab.h"
+#include "ui/widgets/GuardedApplication.h"
 
 #include <QAction>
 #include <QDir>
@@ -45,7 +49,11 @@ QWidget* pendingPage(const QString& objectName)
 
 Application::Application() : m_prompter(nullptr) {}
 
-Application::~Application() = default;
+Application::~Application()
+{
+    if (auto* app = ui::GuardedApplication::guarded())
+        app->removeRecovery(m_recovery);
+}
 
 bool Application::start()
 {
@@ -56,6 +64,11 @@ bool Application::start()
     const QString programDir = m_platform.programDir();
     m_session.programDir = programDir;
     m_dm = std::make_unique<shell::DataModule>(m_platform, programDir);
+    // An error no window handled: the shared transaction is rolled back before the error box.
+    if (auto* app = ui::GuardedApplication::guarded()) {
+        app->setPrompter(&m_prompter);
+        m_recovery = app->addRecovery([this] { m_dm->rollbackShared(); });
+    }
     m_form1 = std::make_unique<shell::MainWindow>(*m_dm, m_session, m_platform, m_prompter);
     buildPages();
     splash.step(1); // the remaining windows of the start
@@ -79,11 +92,16 @@ bool Application::start()
         m_form1->setStatusPanel(1, QStringLiteral("База данных: ") + m_dm->databaseName());
     }
     SelectionWiring::install(*m_dm, m_session, m_platform, m_prompter, m_annual, m_usersTab);
+    // The document buttons of the annual tab and, once it is there, of the quarterly tab ("TS2").
+    DocumentsWiring::install(m_annual, *m_dm, m_session, m_platform, m_prompter)
+        ->connectQuarterlyTab(m_form1->findChild<QWidget*>(QStringLiteral("TS2")));
     if (auto* quarterlyTab = m_form1->findChild<quarterly::QuarterlyTab*>())
         granel::wireQuarterlyTab(*quarterlyTab, *m_dm, m_session, m_prompter, m_platform,
                                  SelectionWiring::find(m_annual));
     granel::wireQueryTab(*m_form1, *m_dm, m_session, m_prompter, m_platform, SelectionWiring::find(m_annual));
     granel::wireForm47Tab(*m_form1, *m_dm, m_session, m_prompter, m_platform);
+    granel::wireAdminTab(*m_adminTab, *m_dm, m_session, m_prompter, m_platform, *m_annual, *m_settingsTab,
+                         m_form1.get());
     granel::wireMedstatPage(*m_form1, *m_dm, m_session, m_prompter, m_platform);
     return true;
 }
@@ -96,14 +114,8 @@ void Application::buildPages()
     m_form1->addPage(pendingPage(QStringLiteral("TSQuery")), QStringLiteral("Система запросов, Показатели"));
     m_form1->addPage(pendingPage(QStringLiteral("TS47")), QStringLiteral("Форма 47"));
 
-    auto* admin = new QTabWidget;
-    admin->setObjectName(QStringLiteral("TSAdmin"));
-    for (const QString& caption : {QStringLiteral("Контроль"), QStringLiteral("Новая форма/табл."),
-                                   QStringLiteral("Обновление"), QStringLiteral("ЛПУ"),
-                                   QStringLiteral("Мониторинг"),
-                                   QStringLiteral("Выгрузка в медстат / Формирование 47")})
-        admin->addTab(pendingPage(QString()), caption);
-    m_form1->addPage(admin, QStringLiteral("Администрирование"));
+    m_adminTab = new admin::AdminTab;
+    m_form1->addPage(m_adminTab, QStringLiteral("Администрирование"));
 
     m_settingsTab = new shell::SettingsTab(QDir(m_session.programDir).filePath(QStringLiteral("nastr.ini")),
                                            QDir(m_session.programDir).filePath(QStringLiteral("otchet.ini")));
