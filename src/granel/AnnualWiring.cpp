@@ -56,7 +56,7 @@ public:
             catalog::YearSelection* sel = selection();
             if (!m_table || !sel || !m_dm.connected())
                 return;
-            showConsolidatedFigure(m_tab, *m_table, *sel, m_session, m_dm, m_platform, m_prompter, row, col, [this] {
+            showConsolidatedFigure(m_tab, *m_table, *sel, m_dm, m_platform, m_prompter, row, col, [this] {
                 const bool opened = open();
                 show();
                 return opened;

@@ -2,6 +2,7 @@
 #include "ConsolidationWiring.h"
 
 #include "annual/AnnualTable.h"
+#include "annual/OpenedTable.h"
 #include "annual/widgets/AnnualTab.h"
 #include "catalog/YearSelection.h"
 #include "consolidation/ConsolidationContent.h"
@@ -15,7 +16,6 @@
 #include "sheet/widgets/SheetView.h"
 #include "shell/ActionNames.h"
 #include "shell/DataModule.h"
-#include "shell/Session.h"
 #include "shell/widgets/MainWindow.h"
 #include "ui/Prompter.h"
 #include "ui/widgets/WidgetProgress.h"
@@ -44,15 +44,17 @@ void wireConsolidations(annual::AnnualTab& tab, shell::DataModule& dm, common::P
 }
 
 void showConsolidatedFigure(annual::AnnualTab& tab, const annual::AnnualTable& table,
-                            catalog::YearSelection& selection, const shell::Session& session,
-                            shell::DataModule& dm, common::Platform& platform, ui::Prompter& prompter,
-                            int row, int col, const std::function<bool()>& openTable)
+                            catalog::YearSelection& selection, shell::DataModule& dm,
+                            common::Platform& platform, ui::Prompter& prompter, int row, int col,
+                            const std::function<bool()>& openTable)
 {
-    if (session.tableMode == shell::TableMode::NoTable || table.idTabl() <= 0)
+    // The open table's own year, key, form and table: the selection bar may show something else.
+    const annual::OpenedTable& opened = table.opened();
+    if (!opened.isOpen())
         return;
-    const consolidation::AnnualSheetContext context{
-        session.yeary,        session.idLpu,        table.idTabl(),     session.form,
-        selection.tablText(), table.firstDataRow(), table.lastDataRow()};
+    const consolidation::AnnualSheetContext context{opened.year,        opened.idLpu, opened.idTabl,
+                                                    opened.form,        opened.table, table.firstDataRow(),
+                                                    table.lastDataRow()};
     const auto figure =
         consolidation::annualFigureAt(tab.sheetView()->workbook().currentSheet(), context, row, col);
     if (!figure)

@@ -19,7 +19,6 @@ class Platform;
 namespace shell {
 class DataModule;
 class MainWindow;
-struct Session;
 } // namespace shell
 namespace ui {
 class Prompter;
@@ -34,8 +33,8 @@ void wireConsolidations(annual::AnnualTab& tab, shell::DataModule& dm, common::P
 // open table is a consolidation's and the column is a reporting-year column; nothing otherwise.
 // "Открыть МУ" selects the member's district and institution and calls openTable.
 void showConsolidatedFigure(annual::AnnualTab& tab, const annual::AnnualTable& table,
-                            catalog::YearSelection& selection, const shell::Session& session,
-                            shell::DataModule& dm, common::Platform& platform, ui::Prompter& prompter,
-                            int row, int col, const std::function<bool()>& openTable);
+                            catalog::YearSelection& selection, shell::DataModule& dm,
+                            common::Platform& platform, ui::Prompter& prompter, int row, int col,
+                            const std::function<bool()>& openTable);
 
 } // namespace granel
