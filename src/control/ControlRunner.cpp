@@ -86,9 +86,10 @@ RunResult ControlRunner::run(const ControlRequest& request)
         m_last = request;
         try {
             KontrolUpdateLast report(m_tr, m_sheet, m_progress, m_prompter);
+            // The forms of the form selector: those the institution fills.
             QList<int> forms = request.forms;
             if (forms.isEmpty())
-                forms = RuleSelection(m_tr).formsUpTo(request.year);
+                forms = RuleSelection(m_tr).formsOfInstitution(request.idLpu, request.year);
             if (!report.run(request.year, request.idLpu, forms))
                 return {RunOutcome::Error, 0};
             if (m_display)
@@ -127,8 +128,9 @@ RunResult ControlRunner::StartKontrol(const ControlRequest& request)
             s.form = request.form;
             s.table = request.table;
             s.forms = request.forms;
+            // Kind 5 checks the forms of the form selector, those the institution fills.
             if (s.kind == ControlKind::InFormAllForms && s.forms.isEmpty())
-                s.forms = selection.formsUpTo(request.year);
+                s.forms = selection.formsOfInstitution(idLpu, request.year);
             rules = selection.annual(s, &m_progress);
         }
         if (rules.isEmpty()) {

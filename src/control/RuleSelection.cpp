@@ -66,6 +66,21 @@ QList<int> RuleSelection::formsUpTo(int year)
     return out;
 }
 
+QList<int> RuleSelection::formsOfInstitution(int idLpu, int year)
+{
+    db::Statement text(m_tr, QStringLiteral("select form from lpu where id_lpu = :k"));
+    text.set("k", idLpu);
+    const db::Value forms = text.scalar();
+    db::Statement st(m_tr, QStringLiteral("select forma from sel_form_list(:y, :f) order by forma"));
+    st.set("y", year);
+    st.set("f", forms.isNull() ? db::Value(QString()) : forms);
+    st.execute();
+    QList<int> out;
+    while (st.next())
+        out.append(st.value(0).toInt());
+    return out;
+}
+
 QList<SelectedRule> RuleSelection::readAnnual(const QString& sql,
                                               const QList<QPair<QString, QVariant>>& params)
 {

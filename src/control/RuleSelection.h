@@ -62,6 +62,9 @@ public:
     std::optional<int> formYear(int forma, int year);
     // Every form number of the catalogue up to the year, in order.
     QList<int> formsUpTo(int year);
+    // The forms the annual form selector lists for an institution or consolidation in the year:
+    // those its form text names (every form in force when it has none), in order.
+    QList<int> formsOfInstitution(int idLpu, int year);
 
     // "030" for 30.
     static QString paddedForm(int forma);

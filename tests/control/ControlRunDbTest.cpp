@@ -252,4 +252,29 @@ TEST_F(ControlRunTest, PresenceCheckAndLastChanges)
     EXPECT_TRUE(sheet.text(2).startsWith(Kamensk + "  Ф.:30  Посл.изм.:")) << sheet.text(2).toStdString();
 }
 
+TEST_F(ControlRunTest, AllFormsKindsTakeOnlyTheFormsTheInstitutionFills)
+{
+    // Kamensk keeps figures in form 62, which its form list does not name; a rule of form 62 that
+    // those figures break must stay out of its runs.
+    db::Statement formYear(tr, "select max(yeary) from tables where forma = 62 and yeary <= :y");
+    formYear.set("y", year);
+    const int yf = formYear.scalar().toInt();
+    ASSERT_GT(yf, 0);
+    db::Statement add(tr,
+                      "insert into uslov (yeary, kod, leftusl, usl, rightusl, text) "
+                      "select :y, coalesce(max(kod), 1062062000) + 1, '62,1000,1,1', '>', '\"999999999\"', "
+                      "'ф.62 <> предела' from uslov where kod between 1062062000 and 1062062999");
+    add.set("y", yf);
+    add.execute();
+
+    EXPECT_EQ(runner.run(request(ControlKind::InFormAllForms, Failing)).outcome, RunOutcome::Failures);
+    EXPECT_FALSE(sheet.lines(0, 400).join("\n").contains("62,1000,1,1"))
+        << sheet.lines(0, 400).join("\n").toStdString();
+
+    EXPECT_EQ(runner.run(request(ControlKind::LastUpdate, Failing)).outcome, RunOutcome::Clean);
+    const QString report = sheet.lines(0, 400).join("\n");
+    EXPECT_TRUE(report.contains("Ф.:30")) << report.toStdString();
+    EXPECT_FALSE(report.contains("Ф.:62")) << report.toStdString();
+}
+
 } // namespace
