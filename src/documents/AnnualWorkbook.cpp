@@ -34,8 +34,7 @@ struct AnnualWorkbook::Build
     Build(sheet::Workbook& wb, const AnnualDocumentRequest& rq) : book(wb), request(rq) {}
     sheet::Workbook& book;
     const AnnualDocumentRequest& request;
-    std::unique_ptr<db::Transaction> tr;
-    std::unique_ptr<DocumentCatalog> catalog;
+    DocumentCatalog* catalog = nullptr;
     int forma = 0;
     QString titleName;
     bool titleFallback = false;
@@ -50,12 +49,34 @@ AnnualWorkbook::AnnualWorkbook(db::Database& database, ui::Prompter& prompter, u
 {
 }
 
+AnnualWorkbook::~AnnualWorkbook() = default;
+
+DocumentCatalog& AnnualWorkbook::catalog()
+{
+    // One read transaction and its prepared statements serve every document of this builder.
+    if (!m_catalog) {
+        m_tr = std::make_unique<db::Transaction>(m_database, db::Transaction::readParameters());
+        m_catalog = std::make_unique<DocumentCatalog>(*m_tr);
+    }
+    return *m_catalog;
+}
+
 WorkbookResult AnnualWorkbook::CreateFormLpuXls(sheet::Workbook& book, const AnnualDocumentRequest& request)
+{
+    try {
+        return build(book, request);
+    } catch (...) {
+        m_catalog.reset();
+        m_tr.reset();
+        throw;
+    }
+}
+
+WorkbookResult AnnualWorkbook::build(sheet::Workbook& book, const AnnualDocumentRequest& request)
 {
     WorkbookResult result;
     Build b(book, request);
-    b.tr = std::make_unique<db::Transaction>(m_database, db::Transaction::readParameters());
-    b.catalog = std::make_unique<DocumentCatalog>(*b.tr);
+    b.catalog = &catalog();
     const std::optional<int> forma = b.catalog->formaOf(request.formShort.trimmed());
     if (!forma) {
         m_prompter.message(kBadTable, {}, ui::MessageKind::Error);

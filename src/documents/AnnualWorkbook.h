@@ -12,9 +12,12 @@
 #include <QDate>
 #include <QString>
 
+#include <memory>
+
 namespace db {
 class Database;
-}
+class Transaction;
+} // namespace db
 namespace sheet {
 class Workbook;
 }
@@ -54,12 +57,15 @@ class AnnualWorkbook
 public:
     AnnualWorkbook(db::Database& database, ui::Prompter& prompter, ui::Progress& progress,
                    DocumentFolders folders);
+    ~AnnualWorkbook();
 
     // CreateFormLpuXls: builds the document into book (which is reset first).
     WorkbookResult CreateFormLpuXls(sheet::Workbook& book, const AnnualDocumentRequest& request);
 
 private:
     struct Build;
+    DocumentCatalog& catalog();
+    WorkbookResult build(sheet::Workbook& book, const AnnualDocumentRequest& request);
     void readTitlePage(Build& b);
     void fillTitlePage(Build& b);
     void addFormSheet(Build& b);
@@ -72,6 +78,8 @@ private:
     ui::Prompter& m_prompter;
     ui::Progress& m_progress;
     DocumentFolders m_folders;
+    std::unique_ptr<db::Transaction> m_tr;
+    std::unique_ptr<DocumentCatalog> m_catalog;
 };
 
 // Saves the workbook as path + ".xlsx" when the format set asks for a workbook; on failure shows

@@ -9,9 +9,11 @@
 #include "ui/Progress.h"
 #include "ui/Prompter.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <exception>
+#include <memory>
 
 namespace documents {
 
@@ -64,13 +66,25 @@ std::optional<BatchInstitution> DocumentBatch::parseItem(const QString& text)
 BatchDocument annualBatchDocument(db::Database& database, ui::Prompter& prompter,
                                   const DocumentFolders& folders, int year)
 {
-    return [&database, &prompter, folders, year](const QString& form, const BatchInstitution& lpu,
-                                                 const QString& formats) {
-        int layoutYear = 0;
-        {
+    // The builders (and their prepared statements) serve the whole batch.
+    struct Builders
+    {
+        ui::NullProgress quiet;
+        std::unique_ptr<AnnualWorkbook> workbooks;
+        std::unique_ptr<WordDocument> words;
+        QHash<QString, int> layoutYears;
+    };
+    auto builders = std::make_shared<Builders>();
+    builders->workbooks = std::make_unique<AnnualWorkbook>(database, prompter, builders->quiet, folders);
+    builders->words = std::make_unique<WordDocument>(database, prompter, builders->quiet, folders);
+    return [&database, builders, year](const QString& form, const BatchInstitution& lpu,
+                                       const QString& formats) {
+        const QString shortName = form.trimmed();
+        if (!builders->layoutYears.contains(shortName)) {
             db::Transaction tr(database, db::Transaction::readParameters());
-            layoutYear = DocumentCatalog(tr).layoutYear(form.trimmed(), year);
+            builders->layoutYears.insert(shortName, DocumentCatalog(tr).layoutYear(shortName, year));
         }
+        const int layoutYear = builders->layoutYears.value(shortName);
         bool made = true;
         if (formats.contains(QStringLiteral(":xls:"))) {
             AnnualDocumentRequest r;
@@ -82,9 +96,8 @@ BatchDocument annualBatchDocument(db::Database& database, ui::Prompter& prompter
             r.year = year;
             r.idLpu = lpu.idLpu;
             r.layoutYear = layoutYear;
-            ui::NullProgress quiet;
             sheet::Workbook book;
-            made = AnnualWorkbook(database, prompter, quiet, folders).CreateFormLpuXls(book, r).built;
+            made = builders->workbooks->CreateFormLpuXls(book, r).built;
         }
         if (made && formats.contains(QStringLiteral(":doc:"))) {
             WordDocumentRequest r;
@@ -95,8 +108,7 @@ BatchDocument annualBatchDocument(db::Database& database, ui::Prompter& prompter
             r.year = year;
             r.idLpu = lpu.idLpu;
             r.layoutYear = layoutYear;
-            ui::NullProgress quiet;
-            made = WordDocument(database, prompter, quiet, folders).CreateFormLpuDoc(r).built;
+            made = builders->words->CreateFormLpuDoc(r).built;
         }
         return made;
     };

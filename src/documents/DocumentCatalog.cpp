@@ -32,6 +32,23 @@ const FigureRow* TableFigures::find(int nstr) const
     return nullptr;
 }
 
+DocumentCatalog::DocumentCatalog(db::Transaction& transaction, ReportKind kind)
+    : m_tr(transaction), m_kind(kind)
+{
+}
+
+DocumentCatalog::~DocumentCatalog() = default;
+
+db::Statement& DocumentCatalog::statement(const QString& sql)
+{
+    std::unique_ptr<db::Statement>& st = m_statements[sql];
+    if (!st)
+        st = std::make_unique<db::Statement>(m_tr, sql);
+    else
+        st->close();
+    return *st;
+}
+
 QString DocumentCatalog::table(const char* annualName) const
 {
     // Only fixed catalogue names ever reach the statement text.
@@ -45,7 +62,8 @@ QString DocumentCatalog::table(const char* annualName) const
 
 std::optional<int> DocumentCatalog::formaOf(const QString& formShort)
 {
-    db::Statement st(m_tr, QStringLiteral("select forma from tables where name_short = :s order by tabl"));
+    db::Statement& st =
+        statement(QStringLiteral("select forma from tables where name_short = :s order by tabl"));
     st.set(QStringLiteral("s"), formShort);
     st.execute();
     if (!st.next())
@@ -59,8 +77,9 @@ std::optional<int> DocumentCatalog::formaOf(const QString& formShort)
 
 int DocumentCatalog::layoutYear(const QString& formShort, int year)
 {
-    db::Statement st(m_tr, QStringLiteral("select max(yeary) from tables where name_short = :s and tabl = 0 "
-                                          "and yeary <= :y"));
+    db::Statement& st =
+        statement(QStringLiteral("select max(yeary) from tables where name_short = :s and tabl = 0 "
+                                 "and yeary <= :y"));
     st.set(QStringLiteral("s"), formShort);
     st.set(QStringLiteral("y"), year);
     const db::Value v = st.scalar();
@@ -69,9 +88,10 @@ int DocumentCatalog::layoutYear(const QString& formShort, int year)
 
 int DocumentCatalog::CreateIDPrint(int y, int forma, int tabl)
 {
-    db::Statement st(m_tr, QStringLiteral("select id_tabl from tables where yeary <= :y and forma = :f and "
-                                          "tabl = :t and (max_yeary >= :y or max_yeary is null) "
-                                          "order by yeary, id_tabl"));
+    db::Statement& st =
+        statement(QStringLiteral("select id_tabl from tables where yeary <= :y and forma = :f and "
+                                 "tabl = :t and (max_yeary >= :y or max_yeary is null) "
+                                 "order by yeary, id_tabl"));
     st.set(QStringLiteral("y"), y);
     st.set(QStringLiteral("f"), forma);
     st.set(QStringLiteral("t"), tabl);
@@ -84,10 +104,10 @@ int DocumentCatalog::CreateIDPrint(int y, int forma, int tabl)
 
 QList<CatalogTable> DocumentCatalog::formTables(int forma, int y)
 {
-    db::Statement st(m_tr,
-                     QStringLiteral("select id_tabl, tabl, name from tables where forma = :f and tabl > 0 "
-                                    "and yeary <= :y and (max_yeary >= :y or max_yeary is null) "
-                                    "order by tabl, yeary"));
+    db::Statement& st =
+        statement(QStringLiteral("select id_tabl, tabl, name from tables where forma = :f and tabl > 0 "
+                                 "and yeary <= :y and (max_yeary >= :y or max_yeary is null) "
+                                 "order by tabl, yeary"));
     st.set(QStringLiteral("f"), forma);
     st.set(QStringLiteral("y"), y);
     st.execute();
@@ -107,9 +127,10 @@ QList<CatalogTable> DocumentCatalog::formTables(int forma, int y)
 
 QList<CatalogTable> DocumentCatalog::quarterlyTablesWithFigures(int year, int idLpu)
 {
-    db::Statement st(m_tr, QStringLiteral("select distinct t.id_tabl, t.tabl, t.name from data_kvartal d "
-                                          "join tables_kvartal t on d.id_tabl = t.id_tabl "
-                                          "where d.yeary = :y and d.id_lpu = :l order by t.id_tabl"));
+    db::Statement& st =
+        statement(QStringLiteral("select distinct t.id_tabl, t.tabl, t.name from data_kvartal d "
+                                 "join tables_kvartal t on d.id_tabl = t.id_tabl "
+                                 "where d.yeary = :y and d.id_lpu = :l order by t.id_tabl"));
     st.set(QStringLiteral("y"), year);
     st.set(QStringLiteral("l"), idLpu);
     st.execute();
@@ -123,16 +144,17 @@ QList<CatalogRow> DocumentCatalog::rows(int idTabl, bool rankBelowOneMeansUnorde
 {
     bool byRank = true;
     if (m_kind == ReportKind::Annual) {
-        db::Statement first(m_tr, QStringLiteral("select first 1 rang from stroki where id_tabl = :id"));
+        db::Statement& first =
+            statement(QStringLiteral("select first 1 rang from stroki where id_tabl = :id"));
         first.set(QStringLiteral("id"), idTabl);
         const db::Value rang = first.scalar();
         const int r = rang.isNull() ? 0 : int(rang.toInt());
         byRank = rankBelowOneMeansUnordered ? r >= 1 : r != 0;
     }
     // Without ranks the rows keep their numbers' order.
-    db::Statement st(
-        m_tr, QStringLiteral("select nstr, rang, stroka from %1 where id_tabl = :id order by %2")
-                  .arg(table("stroki"), byRank ? QStringLiteral("rang, nstr") : QStringLiteral("nstr")));
+    db::Statement& st =
+        statement(QStringLiteral("select nstr, rang, stroka from %1 where id_tabl = :id order by %2")
+                      .arg(table("stroki"), byRank ? QStringLiteral("rang, nstr") : QStringLiteral("nstr")));
     st.set(QStringLiteral("id"), idTabl);
     st.execute();
     QList<CatalogRow> out;
@@ -151,9 +173,9 @@ QList<CatalogColumn> DocumentCatalog::columns(int idTabl, int split, int block)
         where = QStringLiteral(" and ((ncol = 0) or (ncol > :s))");
     const QString order =
         m_kind == ReportKind::Annual ? QStringLiteral("rang, ncol") : QStringLiteral("ncol");
-    db::Statement st(m_tr, QStringLiteral("select ncol, rang, grafa, format_col, format from %1 "
-                                          "where id_tabl = :id%2 order by %3")
-                               .arg(table("grafs"), where, order));
+    db::Statement& st = statement(QStringLiteral("select ncol, rang, grafa, format_col, format from %1 "
+                                                 "where id_tabl = :id%2 order by %3")
+                                      .arg(table("grafs"), where, order));
     st.set(QStringLiteral("id"), idTabl);
     if (!where.isEmpty())
         st.set(QStringLiteral("s"), split);
@@ -167,9 +189,10 @@ QList<CatalogColumn> DocumentCatalog::columns(int idTabl, int split, int block)
 
 int DocumentCatalog::splitColumn(int idTabl)
 {
-    db::Statement st(m_tr, QStringLiteral("select ncol from %1 where id_tabl = :id and grafa containing '->' "
-                                          "order by rang, ncol")
-                               .arg(table("grafs")));
+    db::Statement& st =
+        statement(QStringLiteral("select ncol from %1 where id_tabl = :id and grafa containing '->' "
+                                 "order by rang, ncol")
+                      .arg(table("grafs")));
     st.set(QStringLiteral("id"), idTabl);
     st.execute();
     int s = 0;
@@ -180,9 +203,9 @@ int DocumentCatalog::splitColumn(int idTabl)
 
 std::optional<std::pair<int, int>> DocumentCatalog::dataColumnRange(int idTabl)
 {
-    db::Statement st(m_tr,
-                     QStringLiteral("select min(ncol), max(ncol) from %1 where id_tabl = :id and ncol <> 0")
-                         .arg(table("grafs")));
+    db::Statement& st =
+        statement(QStringLiteral("select min(ncol), max(ncol) from %1 where id_tabl = :id and ncol <> 0")
+                      .arg(table("grafs")));
     st.set(QStringLiteral("id"), idTabl);
     st.execute();
     if (!st.next() || st.value(0).isNull())
@@ -197,7 +220,7 @@ TableFigures DocumentCatalog::figures(int year, int idLpu, int idTabl, int kvart
     if (m_kind == ReportKind::Quarterly)
         sql += QStringLiteral(" and kvartal = :k");
     sql += QStringLiteral(" order by nstr");
-    db::Statement st(m_tr, sql);
+    db::Statement& st = statement(sql);
     st.set(QStringLiteral("y"), year);
     st.set(QStringLiteral("l"), idLpu);
     st.set(QStringLiteral("id"), idTabl);
@@ -225,10 +248,10 @@ TableFigures DocumentCatalog::figures(int year, int idLpu, int idTabl, int kvart
 
 std::optional<InstitutionDetails> DocumentCatalog::institution(int idLpu)
 {
-    db::Statement st(m_tr,
-                     QStringLiteral("select id_lpu, name_lpu, oms, index_punkt, punkt, fio_glavvr, fio_stat, "
-                                    "telefon_glavvr, telefon_stat from %1 where id_lpu = :l")
-                         .arg(table("lpu")));
+    db::Statement& st =
+        statement(QStringLiteral("select id_lpu, name_lpu, oms, index_punkt, punkt, fio_glavvr, fio_stat, "
+                                 "telefon_glavvr, telefon_stat from %1 where id_lpu = :l")
+                      .arg(table("lpu")));
     st.set(QStringLiteral("l"), idLpu);
     st.execute();
     if (!st.next())

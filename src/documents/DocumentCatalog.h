@@ -9,11 +9,14 @@
 #include <QString>
 
 #include <array>
+#include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace db {
 class Database;
+class Statement;
 class Transaction;
 } // namespace db
 
@@ -81,10 +84,11 @@ enum class ReportKind { Annual, Quarterly };
 class DocumentCatalog
 {
 public:
-    DocumentCatalog(db::Transaction& transaction, ReportKind kind = ReportKind::Annual)
-        : m_tr(transaction), m_kind(kind)
-    {
-    }
+    // Statements are prepared once and kept for the catalogue's life (one transaction).
+    explicit DocumentCatalog(db::Transaction& transaction, ReportKind kind = ReportKind::Annual);
+    ~DocumentCatalog();
+    DocumentCatalog(const DocumentCatalog&) = delete;
+    DocumentCatalog& operator=(const DocumentCatalog&) = delete;
 
     // forma of the form whose short name is given (tabl 0 record first); nothing when unknown.
     std::optional<int> formaOf(const QString& formShort);
@@ -114,9 +118,11 @@ public:
 
 private:
     QString table(const char* annualName) const;
+    db::Statement& statement(const QString& sql);
 
     db::Transaction& m_tr;
     ReportKind m_kind;
+    std::map<QString, std::unique_ptr<db::Statement>> m_statements;
 };
 
 } // namespace documents

@@ -5,7 +5,9 @@
 #include "sheet/Sheet.h"
 #include "sheet/TextMeasurer.h"
 
+#include <QHash>
 #include <QLocale>
+#include <QPair>
 
 #include <algorithm>
 #include <cmath>
@@ -299,8 +301,18 @@ LayoutMode chooseLayoutMode(int firstDataNcol, int n, int rowCount, int forma, i
 
 int measuredHeight(const QString& text, double boxWidth)
 {
+    // Batches lay the same row names out again and again: measure each text and box once.
+    static QHash<QPair<QString, int>, int> known;
+    const QPair<QString, int> key(text, qRound(boxWidth * 16));
+    const auto it = known.constFind(key);
+    if (it != known.constEnd())
+        return *it;
     const int lines = sheet::TextMeasurer::lineCount(text, measuringFont(), boxWidth);
-    return lines <= 1 ? 220 : 210 * lines;
+    const int height = lines <= 1 ? 220 : 210 * lines;
+    if (known.size() > 100000)
+        known.clear();
+    known.insert(key, height);
+    return height;
 }
 
 int columnCount(const QList<CatalogColumn>& columns)

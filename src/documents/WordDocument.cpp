@@ -172,11 +172,27 @@ WordDocument::WordDocument(db::Database& database, ui::Prompter& prompter, ui::P
 {
 }
 
+WordDocument::~WordDocument() = default;
+
 WordResult WordDocument::CreateFormLpuDoc(const WordDocumentRequest& request)
 {
+    // One read transaction and its prepared statements serve every document of this builder.
+    if (!m_catalog) {
+        m_tr = std::make_unique<db::Transaction>(m_database, db::Transaction::readParameters());
+        m_catalog = std::make_unique<DocumentCatalog>(*m_tr);
+    }
+    try {
+        return build(request, *m_catalog);
+    } catch (...) {
+        m_catalog.reset();
+        m_tr.reset();
+        throw;
+    }
+}
+
+WordResult WordDocument::build(const WordDocumentRequest& request, DocumentCatalog& catalog)
+{
     WordResult result;
-    db::Transaction tr(m_database, db::Transaction::readParameters());
-    DocumentCatalog catalog(tr);
     const std::optional<int> forma = catalog.formaOf(request.formShort.trimmed());
     if (!forma) {
         m_prompter.message(kBadTable, {}, ui::MessageKind::Error);

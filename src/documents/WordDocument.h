@@ -10,15 +10,20 @@
 #include <QDate>
 #include <QString>
 
+#include <memory>
+
 namespace db {
 class Database;
-}
+class Transaction;
+} // namespace db
 namespace ui {
 class Prompter;
 class Progress;
 } // namespace ui
 
 namespace documents {
+
+class DocumentCatalog;
 
 struct WordDocumentRequest
 {
@@ -56,13 +61,19 @@ public:
     WordDocument(db::Database& database, ui::Prompter& prompter, ui::Progress& progress,
                  DocumentFolders folders);
 
+    ~WordDocument();
+
     WordResult CreateFormLpuDoc(const WordDocumentRequest& request);
 
 private:
+    WordResult build(const WordDocumentRequest& request, DocumentCatalog& catalog);
+
     db::Database& m_database;
     ui::Prompter& m_prompter;
     ui::Progress& m_progress;
     DocumentFolders m_folders;
+    std::unique_ptr<db::Transaction> m_tr;
+    std::unique_ptr<DocumentCatalog> m_catalog;
 };
 
 } // namespace documents
