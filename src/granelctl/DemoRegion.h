@@ -1,22 +1,17 @@
 // The demo region "Тальская область": districts and consolidations, a dozen institutions, users of
 // the four access groups, a catalogue of five forms in two catalogue years, figures of the two
 // reporting years before the current one (with the consolidation sums), control rules, formula
-// rules and population figures. Everything that depends on the year is computed from the current
-// year given to load(), so a database built today shows data for the years the program offers.
+// rules and population figures. The data itself lives in database/demo; this class names the keys
+// and figures of it that other code and tests rely on.
 #pragma once
 
 #include <QString>
-
-namespace db {
-class Database;
-}
 
 namespace reportdb {
 
 class DemoRegion
 {
 public:
-    // Keys and names other code and tests rely on.
     static constexpr int RegionalHospital = 150100; // ГБУ "Тальская областная клиническая больница"
     static constexpr int AnalyticsCentre = 3150862;   // the regional statistics office
     static constexpr int FailingInstitution = 240100; // breaks an in-form rule of ф.30 in the last year
@@ -30,9 +25,6 @@ public:
     // Known figure: beds at the end of the year (ф.30, table 3100, row 1, column 4) of the regional
     // hospital: 850 in year current - 1 and 820 in year current - 2.
     static int knownBeds(int reportingYear, int currentYear);
-
-    // Fills an empty report database (schema applied). currentYear 0 takes the year of the clock.
-    static void load(db::Database& database, int currentYear = 0);
 };
 
 } // namespace reportdb

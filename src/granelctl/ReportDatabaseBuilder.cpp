@@ -1,13 +1,12 @@
 // Schema and demo scripts come from the resource folder ":/database" built from database/.
 #include "granelctl/ReportDatabaseBuilder.h"
 
-#include "granelctl/DemoRegion.h"
-
 #include "db/ConnectOptions.h"
 #include "db/Database.h"
 #include "db/Error.h"
 #include "db/ScriptRunner.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -31,12 +30,15 @@ QStringList scriptsIn(const QString& folder)
     return paths;
 }
 
-void runScript(db::Database& database, const QString& path)
+// Runs one script; demo scripts write years relative to the current one as $CURRENT_YEAR.
+void runScript(db::Database& database, const QString& path, int currentYear = 0)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw db::Error(QStringLiteral("Не удалось прочитать сценарий %1").arg(path));
-    const QString text = QString::fromUtf8(file.readAll());
+    QString text = QString::fromUtf8(file.readAll());
+    if (currentYear > 0)
+        text.replace(QStringLiteral("$CURRENT_YEAR"), QString::number(currentYear));
     db::ScriptRunner runner(database);
     try {
         runner.run(text);
@@ -76,15 +78,10 @@ void ReportDatabaseBuilder::applySchema(db::Database& database)
 
 void ReportDatabaseBuilder::loadDemo(db::Database& database, int currentYear)
 {
-    const QStringList scripts = demoScripts();
-    auto early = [](const QString& path) { return QFileInfo(path).fileName() < QStringLiteral("50"); };
-    for (const QString& path : scripts)
-        if (early(path))
-            runScript(database, path);
-    DemoRegion::load(database, currentYear);
-    for (const QString& path : scripts)
-        if (!early(path))
-            runScript(database, path);
+    if (currentYear <= 0)
+        currentYear = QDate::currentDate().year();
+    for (const QString& path : demoScripts())
+        runScript(database, path, currentYear);
 }
 
 SyntheticRegion::Counts

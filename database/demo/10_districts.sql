@@ -1,0 +1,25 @@
+/* Demo region "Тальская область": the districts; keys 20 to 43 are their consolidations. */
+insert into raion (raion, cod, id_swod, nomer) values ('Березовский', 64000022000, 22, 3);
+insert into raion (raion, cod, id_swod, nomer) values ('Верхнеталицкий', 64000025000, 25, 6);
+insert into raion (raion, cod, id_swod, nomer) values ('Горный', 64000026000, 26, 7);
+insert into raion (raion, cod, id_swod, nomer) values ('Заречный', 64000027000, 27, 8);
+insert into raion (raion, cod, id_swod, nomer) values ('Каменский', 64000024000, 24, 5);
+insert into raion (raion, cod, id_swod, nomer) values ('Ключевской', 64000028000, 28, 9);
+insert into raion (raion, cod, id_swod, nomer) values ('Красноборский', 64000029000, 29, 10);
+insert into raion (raion, cod, id_swod, nomer) values ('Лесной', 64000030000, 30, 11);
+insert into raion (raion, cod, id_swod, nomer) values ('Луговской', 64000031000, 31, 12);
+insert into raion (raion, cod, id_swod, nomer) values ('Междуреченский', 64000032000, 32, 13);
+insert into raion (raion, cod, id_swod, nomer) values ('Никольский', 64000033000, 33, 14);
+insert into raion (raion, cod, id_swod, nomer) values ('Новоталицкий', 64000034000, 34, 15);
+insert into raion (raion, cod, id_swod, nomer) values ('Областные', 64000020000, 20, 1);
+insert into raion (raion, cod, id_swod, nomer) values ('Озерный', 64000023000, 23, 4);
+insert into raion (raion, cod, id_swod, nomer) values ('Покровский', 64000035000, 35, 16);
+insert into raion (raion, cod, id_swod, nomer) values ('Приозерный', 64000036000, 36, 17);
+insert into raion (raion, cod, id_swod, nomer) values ('Раздольненский', 64000037000, 37, 18);
+insert into raion (raion, cod, id_swod, nomer) values ('Светлый', 64000038000, 38, 19);
+insert into raion (raion, cod, id_swod, nomer) values ('Сосновский', 64000039000, 39, 20);
+insert into raion (raion, cod, id_swod, nomer) values ('Степной', 64000040000, 40, 21);
+insert into raion (raion, cod, id_swod, nomer) values ('Таежный', 64000041000, 41, 22);
+insert into raion (raion, cod, id_swod, nomer) values ('Устьинский', 64000042000, 42, 23);
+insert into raion (raion, cod, id_swod, nomer) values ('г. Малоталицк', 64000043000, 43, 24);
+insert into raion (raion, cod, id_swod, nomer) values ('г. Тальск', 64000021000, 21, 2);

@@ -1,0 +1,28 @@
+/* Demo region: control rules and sheet formulas (in-form by catalogue year, inter-form and inter-year by reporting year), and the approved form of the regional hospital. */
+insert into uslov (yeary, kod, leftusl, usl, rightusl, text, tip) values ($CURRENT_YEAR - 3, 1012012001, '12,1000,1,1', '>=', '12,1000,2S5,1', 'т.1000 гр.1: всего (стр.1) <> сумма классов болезней', null);
+insert into uslov (yeary, kod, leftusl, usl, rightusl, text, tip) values ($CURRENT_YEAR - 3, 1012012002, '12,1000,1S5,2', '<=', '12,1000,1S5,1', 'т.1000: впервые выявленных (гр.2) <> всего зарегистрированных (гр.1)', null);
+insert into uslov (yeary, kod, leftusl, usl, rightusl, text, tip) values ($CURRENT_YEAR - 3, 1012012003, '12,2000,1,1', '>=', '12,2000,2S5,1', 'т.2000 гр.1: всего (стр.1) <> сумма классов болезней', null);
+insert into uslov (yeary, kod, leftusl, usl, rightusl, text, tip) values ($CURRENT_YEAR - 3, 1030030001, '30,1000,1,1', '>=', '30,1000,2,1+30,1000,3,1', 'т.1000: врачей всего (стр.1) <> терапевтов и хирургов (стр.2+3), гр.1', null);
+insert into uslov (yeary, kod, leftusl, usl, rightusl, text, tip) values ($CURRENT_YEAR - 3, 1030030002, '30,1000,1,2', '<=', '30,1000,1,1', 'т.1000 стр.1: занятых должностей (гр.2) <> штатных (гр.1)', null);
+insert into uslov (yeary, kod, leftusl, usl, rightusl, text, tip) values ($CURRENT_YEAR - 3, 1030030003, '30,3100,1,4', '=', '30,3100,2S4,4', 'т.3100 гр.4: всего коек (стр.1) <> сумма по профилям (стр.2-4)', null);
+insert into uslov (yeary, kod, leftusl, usl, rightusl, text, tip) values ($CURRENT_YEAR - 3, 1062062001, '62,1000,4,1', '>', '"0"', 'т.1000: объем помощи всего (стр.4, гр.1) <> 0', null);
+insert into uslov (yeary, kod, leftusl, usl, rightusl, text, tip) values ($CURRENT_YEAR - 3, 1062062901, '62,1000,1+2+3,1:3', '=', '62,1000,4,1:3', 'Всего = сумма видов помощи', 911);
+insert into uslov (yeary, kod, leftusl, usl, rightusl, text, tip) values ($CURRENT_YEAR - 3, 1062062902, '62,1000,1:4,1', '=', '62,1000,1:4,2+62,1000,1:4,3', 'Всего = ОМС + бюджет', 911);
+insert into uslov (yeary, kod, leftusl, usl, rightusl, text, tip) values ($CURRENT_YEAR - 3, 1062062903, '62,2000,1+2+3,1:2', '=', '62,2000,4,1:2', 'Всего = сумма источников', 911);
+insert into uslov (yeary, kod, leftusl, usl, rightusl, text, tip) values ($CURRENT_YEAR - 3, 1121121901, '121,1000,2+3+4,1:3', '=', '121,1000,1,1:3', 'Всего = сумма заболеваний', 911);
+insert into uslov (yeary, kod, leftusl, usl, rightusl, text, tip) values ($CURRENT_YEAR - 3, 1121121902, '121,1000,1:4,1', '=', '121,1000,1:4,2+121,1000,1:4,3', 'Всего = мальчики + девочки', 911);
+insert into uslov (yeary, kod, leftusl, usl, rightusl, text, tip) values ($CURRENT_YEAR - 2, 301203001, '12,2000,1,1', '>=', '30,3100,1,11', 'Заболеваний взрослых (ф.12 т.2000) <> умерших в стационаре (ф.30 т.3100)', null);
+insert into uslov (yeary, kod, leftusl, usl, rightusl, text, tip) values ($CURRENT_YEAR - 2, 303001201, '30,1000,1,3', '<=', '12,1000,1,1', 'Врачей (ф.30 т.1000 гр.3) <> заболеваний детей (ф.12 т.1000)', null);
+insert into uslov (yeary, kod, leftusl, usl, rightusl, text, tip) values ($CURRENT_YEAR - 2, 401201201, '12,1000,1,1', '<=', '12,1000,1,1*"3"', 'Заболеваний детей <> утроенного числа прошлого года', null);
+insert into uslov (yeary, kod, leftusl, usl, rightusl, text, tip) values ($CURRENT_YEAR - 2, 403003001, '30,3100,1,4', '<=', '30,3100,1,4*"2"', 'Коек на конец года <> удвоенного числа прошлого года', null);
+insert into uslov (yeary, kod, leftusl, usl, rightusl, text, tip) values ($CURRENT_YEAR - 1, 301203001, '12,2000,1,1', '>=', '30,3100,1,11', 'Заболеваний взрослых (ф.12 т.2000) <> умерших в стационаре (ф.30 т.3100)', null);
+insert into uslov (yeary, kod, leftusl, usl, rightusl, text, tip) values ($CURRENT_YEAR - 1, 303001201, '30,1000,1,3', '<=', '12,1000,1,1', 'Врачей (ф.30 т.1000 гр.3) <> заболеваний детей (ф.12 т.1000)', null);
+insert into uslov (yeary, kod, leftusl, usl, rightusl, text, tip) values ($CURRENT_YEAR - 1, 401201201, '12,1000,1,1', '<=', '12,1000,1,1*"3"', 'Заболеваний детей <> утроенного числа прошлого года', null);
+insert into uslov (yeary, kod, leftusl, usl, rightusl, text, tip) values ($CURRENT_YEAR - 1, 403003001, '30,3100,1,4', '<=', '30,3100,1,4*"2"', 'Коек на конец года <> удвоенного числа прошлого года', null);
+insert into uslov (yeary, kod, leftusl, usl, rightusl, text, tip) values ($CURRENT_YEAR - 1, 1012012001, '12,1000,1,1', '>=', '12,1000,2S6,1', 'т.1000 гр.1: всего (стр.1) <> сумма классов болезней', null);
+insert into uslov (yeary, kod, leftusl, usl, rightusl, text, tip) values ($CURRENT_YEAR - 1, 1012012002, '12,1000,1S5,2', '<=', '12,1000,1S5,1', 'т.1000: впервые выявленных (гр.2) <> всего зарегистрированных (гр.1)', null);
+insert into uslov (yeary, kod, leftusl, usl, rightusl, text, tip) values ($CURRENT_YEAR - 1, 1012012003, '12,2000,1,1', '>=', '12,2000,2S5,1', 'т.2000 гр.1: всего (стр.1) <> сумма классов болезней', null);
+insert into uslov (yeary, kod, leftusl, usl, rightusl, text, tip) values ($CURRENT_YEAR - 1, 1030030001, '30,1000,1,1', '>=', '30,1000,2,1+30,1000,3,1', 'т.1000: врачей всего (стр.1) <> терапевтов и хирургов (стр.2+3), гр.1', null);
+insert into uslov (yeary, kod, leftusl, usl, rightusl, text, tip) values ($CURRENT_YEAR - 1, 1030030002, '30,1000,1,2', '<=', '30,1000,1,1', 'т.1000 стр.1: занятых должностей (гр.2) <> штатных (гр.1)', null);
+insert into uslov (yeary, kod, leftusl, usl, rightusl, text, tip) values ($CURRENT_YEAR - 1, 1030030003, '30,3100,1,4', '=', '30,3100,2S4,4', 'т.3100 гр.4: всего коек (стр.1) <> сумма по профилям (стр.2-4)', null);
+insert into utver_form (yeary, id_lpu, forma, name_form, utver) values ($CURRENT_YEAR - 2, 150100, 62, 'ф.62-экон.ГОДОВАЯ', 1);
