@@ -15,17 +15,22 @@ namespace {
 const QString connectionFailed =
     QStringLiteral("Не удается связаться с базой данных. Проверьте правильность пути в файле otchet.ini");
 
-db::ConnectOptions connectOptions(const common::OtchetSettings& s)
+} // namespace
+
+db::ConnectOptions DataModule::connectOptions(const common::OtchetSettings& s, const QString& databaseName)
 {
     db::ConnectOptions o;
-    o.user = s.user.isEmpty() ? QStringLiteral("SYSDBA") : s.user;
+    // An empty User sends no user name to a server. The embedded engine (a local file) trusts the
+    // name it is given and has no other default that owns the database's objects, so there it
+    // stays SYSDBA.
+    o.user = s.user;
+    if (o.user.isEmpty() && !common::isServerQualified(databaseName))
+        o.user = QStringLiteral("SYSDBA");
     o.password = s.password;
     o.role = s.role;
     o.library = s.library;
     return o;
 }
-
-} // namespace
 
 DataModule::DataModule(common::Platform& platform, const QString& programDir)
     : m_platform(platform), m_programDir(programDir)
@@ -61,7 +66,7 @@ bool DataModule::DataModuleCreate(ui::Prompter& prompter)
         m_databaseName = common::localPathFromConfig(m_settings.basePath, m_programDir);
         m_transaction.reset();
         m_database.disconnect();
-        m_database.attach(m_databaseName, connectOptions(m_settings));
+        m_database.attach(m_databaseName, connectOptions(m_settings, m_databaseName));
         m_transaction = std::make_unique<db::Transaction>(m_database, db::Transaction::sharedParameters());
         m_transaction->start();
     } catch (const db::Error& e) {
@@ -218,7 +223,8 @@ bool DataModule::connectBirthDeath(ui::Prompter& prompter, const BirthDeathAsker
         }
     }
     try {
-        m_birthDeath.attach(common::localPathFromConfig(name, m_programDir), connectOptions(m_settings));
+        const QString path = common::localPathFromConfig(name, m_programDir);
+        m_birthDeath.attach(path, connectOptions(m_settings, path));
     } catch (const db::Error& e) {
         prompter.message(e.message(), {}, ui::MessageKind::Error);
         return false;

@@ -75,6 +75,10 @@ public:
     // The shared transaction: started at connection and kept active for the whole run.
     db::Transaction& pFIBTransaction1() { return *m_transaction; }
 
+    // How otchet.ini's `User`, `Password`, `Role` and `Library` reach the given database.
+    static db::ConnectOptions connectOptions(const common::OtchetSettings& settings,
+                                             const QString& databaseName);
+
     // Commits the shared transaction and leaves it active.
     void Commitbase();
     // After an operation failed with an error nobody handled: rolls the shared transaction back, so

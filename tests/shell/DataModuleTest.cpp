@@ -26,7 +26,8 @@ TEST(DataModule, MissingOtchetIniLeavesProgramWithoutConnection)
     ASSERT_EQ(prompter.messages().size(), 2);
     EXPECT_EQ(prompter.messages()[0], connectionFailed);
     EXPECT_TRUE(prompter.messages()[1].contains(QStringLiteral("otchet.ini")));
-    EXPECT_TRUE(dm.FillComboFromQuery(QStringLiteral("select 1 from rdb$database"), QStringLiteral("x")).isEmpty());
+    EXPECT_TRUE(
+        dm.FillComboFromQuery(QStringLiteral("select 1 from rdb$database"), QStringLiteral("x")).isEmpty());
 }
 
 TEST(DataModule, UnreachableDatabaseReportsBothMessagesAndKeepsSettings)
@@ -74,7 +75,8 @@ TEST(DataModule, BirthDeathWithoutOtchetIniOrFileIsRefused)
     ui::ScriptedPrompter prompter;
     DataModule dm(platform, dir.path());
     EXPECT_FALSE(dm.connectBirthDeath(prompter, [] { return std::nullopt; }));
-    EXPECT_EQ(prompter.messages(), QStringList{QStringLiteral("Не найден файл пути к базе данных \"otchet.ini\"")});
+    EXPECT_EQ(prompter.messages(),
+              QStringList{QStringLiteral("Не найден файл пути к базе данных \"otchet.ini\"")});
 
     testsupport::writeFile(dir.filePath("otchet.ini"), "[BirthDeath]\r\nFileName=/no/such.fdb\r\n");
     prompter.clear();
@@ -84,8 +86,37 @@ TEST(DataModule, BirthDeathWithoutOtchetIniOrFileIsRefused)
     // No name stored: the dialog is asked; cancelling it ends the program.
     testsupport::writeFile(dir.filePath("otchet.ini"), "[BirthDeath]\r\n");
     bool endProgram = false;
-    EXPECT_FALSE(dm.connectBirthDeath(prompter, [] { return std::nullopt; }, &endProgram));
+    EXPECT_FALSE(dm.connectBirthDeath(
+        prompter, [] { return std::nullopt; }, &endProgram));
     EXPECT_TRUE(endProgram);
 }
 
 } // namespace
+
+// otchet.ini's user name: an empty User sends none to a server; a local file (the embedded engine)
+// keeps SYSDBA, whose objects the database holds.
+TEST(DataModule, EmptyUserSendsNoUserNameToAServer)
+{
+    struct Case
+    {
+        QString user;
+        QString database;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"", "server:/data/data.fdb", ""},
+        {"", "192.168.0.5:/data/data.fdb", ""},
+        {"", "/home/office/data/data.fdb", "SYSDBA"},
+        {"", "..\\data\\data.fdb", "SYSDBA"},
+        {"IVANOV", "server:/data/data.fdb", "IVANOV"},
+        {"IVANOV", "/home/office/data/data.fdb", "IVANOV"},
+    };
+    for (const Case& c : cases) {
+        common::OtchetSettings settings;
+        settings.user = c.user;
+        settings.password = "secret";
+        EXPECT_EQ(DataModule::connectOptions(settings, c.database).user, c.expected)
+            << c.database.toStdString();
+        EXPECT_EQ(DataModule::connectOptions(settings, c.database).password, "secret");
+    }
+}
