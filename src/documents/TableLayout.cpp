@@ -180,19 +180,27 @@ int layOutGrid(sheet::Sheet& s, int top, const TableBlock& b)
                 s.setText(row, col, QStringLiteral("   "));
             else if (!nonZero(v))
                 s.setText(row, col, kZero);
-            else if (data[j].format == QLatin1String("0")) {
+            else if (data[j].format == QLatin1String("0"))
                 s.setNumber(row, col, *v);
-                s.setNumberFormat(sheet::CellRange::cell(row, col), QStringLiteral("0"));
-            } else
+            else
                 s.setText(row, col, valueText(*v));
         }
-        s.setBorder(sheet::CellRange(row, 1, row, 2), thin, thin, sheet::kBlack);
-        if (lastCol >= kFirstDataCol)
-            s.setBorder(sheet::CellRange(row, kFirstDataCol, row, lastCol), thin, thin, sheet::kBlack);
         if (b.hideZeroRows && b.figures && sum == 0)
             s.setRowHeight(row, 0);
         else
             s.setRowHeight(row, measuredHeight(r.stroka, nameBox));
+    }
+    // Every value cell bordered; the "0" columns show their numbers whole. One range each, so that
+    // a long table does not format its cells one by one.
+    if (row > numbers) {
+        s.setBorder(sheet::CellRange(numbers + 1, 1, row, 2), thin, thin, sheet::kBlack);
+        if (lastCol >= kFirstDataCol)
+            s.setBorder(sheet::CellRange(numbers + 1, kFirstDataCol, row, lastCol), thin, thin,
+                        sheet::kBlack);
+        for (int j = 0; j < data.size(); ++j)
+            if (b.figures && data[j].format == QLatin1String("0"))
+                s.setNumberFormat(sheet::CellRange(numbers + 1, kFirstDataCol + j, row, kFirstDataCol + j),
+                                  QStringLiteral("0"));
     }
     // Columns 1-2 plain, the rest centred; everything wraps.
     s.setAlignment(sheet::CellRange(numbers, 1, row, 2), sheet::HAlign::General, sheet::VAlign::Center, true);
