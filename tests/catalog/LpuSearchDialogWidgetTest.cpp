@@ -3,6 +3,7 @@
 #include "catalog/widgets/WideComboBox.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -89,6 +90,28 @@ TEST(LpuSearchDialogTest, DoubleClickChoosesAndEscapeCloses)
         key(&dialog, Qt::Key_Escape);
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
     }
+}
+
+void waitMs(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+TEST(LpuSearchDialogTest, TwoClicksWithin300MillisecondsChoose)
+{
+    catalog::LpuSearchDialog dialog(rows(), nullptr);
+    const QModelIndex index = dialog.list()->model()->index(1, 1);
+    waitMs(350);
+    emit dialog.list()->clicked(index);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    waitMs(350);
+    emit dialog.list()->clicked(index); // the first click's timer has run out: no choice yet
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    emit dialog.list()->clicked(index);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
 TEST(WideComboBoxTest, DropDownFitsTheLongestItem)

@@ -14,6 +14,7 @@
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace catalog {
@@ -124,6 +125,18 @@ LpuSearchDialog::LpuSearchDialog(const QList<LpuRow>& rows, LpuDirectory* direct
     if (m_proxy->rowCount() > 0)
         m_list->selectRow(0);
     connect(m_list, &QTableView::doubleClicked, this, &QDialog::accept);
+    m_clickTimer = new QTimer(this);
+    m_clickTimer->setSingleShot(true);
+    m_clickTimer->setInterval(300);
+    m_clickTimer->start();
+    connect(m_list, &QTableView::clicked, this, [this] {
+        if (m_clickTimer->isActive()) {
+            m_clickTimer->stop();
+            accept();
+        } else {
+            m_clickTimer->start();
+        }
+    });
     layout->addWidget(m_list, 1);
 
     auto* buttons = new QHBoxLayout;

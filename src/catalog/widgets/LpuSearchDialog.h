@@ -11,6 +11,7 @@ class QSortFilterProxyModel;
 class QStandardItemModel;
 class QStatusBar;
 class QTableView;
+class QTimer;
 
 namespace catalog {
 
@@ -47,6 +48,9 @@ private:
     QStatusBar* m_status;
     QStandardItemModel* m_model;
     QSortFilterProxyModel* m_proxy;
+    // Runs 300 ms from the window's creation and from every click on a cell; a click while it runs
+    // chooses the row.
+    QTimer* m_clickTimer;
 };
 
 } // namespace catalog
