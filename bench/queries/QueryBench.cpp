@@ -13,7 +13,7 @@
 #include "ui/Progress.h"
 #include "ui/UnattendedPrompter.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
@@ -31,10 +31,13 @@ double seconds(QElapsedTimer& t)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The sheet measures row heights with the fonts of a GUI application.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QTextStream out(stdout);
     const QStringList args = app.arguments();
-    int institutions = 120;
+    int institutions = 200; // about 40 of them fill each table
     QString keep;
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == "--institutions")

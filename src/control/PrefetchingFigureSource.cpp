@@ -66,13 +66,16 @@ PrefetchingFigureSource::figures(int yeary, int kvartal, int idLpu, int forma, i
         for (int i = 1; i <= DataFields; ++i)
             fields += QStringLiteral(", d.data_%1").arg(i);
         const bool annual = kvartal == 0;
-        db::Statement select(
-            m_transaction,
-            QStringLiteral("select d.nstr") + fields +
-                (annual ? QStringLiteral(" from data_obl d where d.yeary = :yeary and d.id_lpu = :id_lpu "
-                                         "and d.id_tabl = :id_tabl")
-                        : QStringLiteral(" from data_kvartal d where d.yeary = :yeary and d.kvartal = "
-                                         ":kvartal and d.id_lpu = :id_lpu and d.id_tabl = :id_tabl")));
+        std::unique_ptr<db::Statement>& cached = annual ? m_annualSelect : m_quarterlySelect;
+        if (!cached)
+            cached = std::make_unique<db::Statement>(
+                m_transaction,
+                QStringLiteral("select d.nstr") + fields +
+                    (annual ? QStringLiteral(" from data_obl d where d.yeary = :yeary and d.id_lpu = :id_lpu "
+                                             "and d.id_tabl = :id_tabl")
+                            : QStringLiteral(" from data_kvartal d where d.yeary = :yeary and d.kvartal = "
+                                             ":kvartal and d.id_lpu = :id_lpu and d.id_tabl = :id_tabl")));
+        db::Statement& select = *cached;
         select.set("yeary", yeary);
         if (!annual)
             select.set("kvartal", kvartal);

@@ -14,8 +14,9 @@
 #include <tuple>
 
 namespace db {
+class Statement;
 class Transaction;
-}
+} // namespace db
 
 namespace control {
 
@@ -46,6 +47,9 @@ private:
     db::Transaction& m_transaction;
     std::map<std::tuple<int, int, int, int>, Table> m_tables;
     std::map<std::tuple<int, int, int, int, int>, std::map<int, QList<std::optional<double>>>> m_figures;
+    // The figure selects, prepared once and run for every institution and table.
+    std::unique_ptr<db::Statement> m_annualSelect;
+    std::unique_ptr<db::Statement> m_quarterlySelect;
     int m_statements = 0;
 };
 

@@ -8,6 +8,8 @@
 #include "ui/Progress.h"
 #include "ui/UnattendedPrompter.h"
 
+#include <vector>
+
 namespace queries {
 
 namespace {
@@ -175,6 +177,14 @@ ComputationSummary QueryComputation::RashetFormul(sheet::Sheet& sheet, QueryLayo
     const int lastCol = lastColumn(sheet);
     const int last = lastRow(sheet);
     const int firstCol = layout == QueryLayout::InstitutionsDown ? 3 : 7;
+    // The header texts of every column and row, read once: in layout 1 the expression, period
+    // and year belong to a column and the key to a row; in layout 2 the other way round.
+    std::vector<QueryCell> columns(size_t(std::max(0, lastCol + 1)));
+    std::vector<QueryCell> rows(size_t(std::max(0, last + 1)));
+    for (int col = firstCol; col <= lastCol; ++col)
+        columns[size_t(col)] = cellAt(sheet, layout, kFirstRow, col);
+    for (int row = kFirstRow; row <= last; ++row)
+        rows[size_t(row)] = cellAt(sheet, layout, row, firstCol);
     progress.setRange(kFirstRow, std::max(kFirstRow, last));
     for (int row = kFirstRow; row <= last; ++row) {
         for (int col = firstCol; col <= lastCol; ++col) {
@@ -182,7 +192,12 @@ ComputationSummary QueryComputation::RashetFormul(sheet::Sheet& sheet, QueryLayo
                 summary.cancelled = true;
                 return summary;
             }
-            const QueryCell cell = cellAt(sheet, layout, row, col);
+            const QueryCell& across = columns[size_t(col)];
+            const QueryCell& down = rows[size_t(row)];
+            const QueryCell cell =
+                layout == QueryLayout::InstitutionsDown
+                    ? QueryCell{across.expression, down.keyText, across.periodText, across.yearText}
+                    : QueryCell{down.expression, across.keyText, down.periodText, down.yearText};
             if (cell.expression.isEmpty())
                 continue;
             const auto value = compute(cell, layout);
