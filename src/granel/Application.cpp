@@ -14,6 +14,7 @@
 #include "common/NastrIni.h"
 #include "quarterly/widgets/QuarterlyTab.h"
 #include "shell/widgets/AboutDialog.h"
+#include "shell/widgets/HelpWindow.h"
 #include "shell/widgets/PasswordDialog.h"
 #include "shell/widgets/SettingsTab.h"
 #include "shell/widgets/MainWindow.h"
@@ -139,11 +140,10 @@ void Application::connectAnnualActions()
     ControlWiring::connectAnnualTab(m_annual, *m_dm, m_session, m_prompter);
     ExchangeWiring::connectAnnualTab(m_annual, *m_dm, m_session, m_platform, m_prompter);
     granel::wireDemography(*m_annual, *m_dm, m_prompter, m_platform);
-    // The help button opens the user guide beside the program.
+    // The help button shows the user guide beside the program in the help window.
     QObject::connect(m_annual->action(QStringLiteral("ToolButton60")), &QAction::triggered, m_annual, [this] {
         const QString guide = QDir(m_session.programDir).filePath(QStringLiteral("help/index.html"));
-        if (!QFileInfo::exists(guide) || !m_platform.openWithDesktop(guide))
-            m_prompter.message(QStringLiteral("Не найден файл справки ") + guide, {}, ui::MessageKind::Warning);
+        shell::HelpWindow::showGuide(guide, m_prompter, m_form1.get());
     });
     // The monthly report program is started from beside this executable.
     QObject::connect(m_annual->action(QStringLiteral("ToolButton61")), &QAction::triggered, m_annual, [this] {
