@@ -2,6 +2,7 @@
 #include "ExchangeWiring.h"
 
 #include "annual/widgets/AnnualTab.h"
+#include "common/NastrIni.h"
 #include "common/Platform.h"
 #include "db/Error.h"
 #include "db/Statement.h"
@@ -10,12 +11,14 @@
 #include "exchange/widgets/LoadDialog.h"
 #include "exchange/widgets/UnloadDialog.h"
 #include "shell/ActionNames.h"
-#include "shell/Session.h"
 #include "shell/DataModule.h"
+#include "shell/Session.h"
 #include "ui/Prompter.h"
 
 #include <QAction>
 #include <QDate>
+#include <QDir>
+#include <QSettings>
 
 ExchangeWiring::ExchangeWiring(shell::DataModule& dm, shell::Session& session, common::Platform& platform,
                                ui::Prompter& prompter, QWidget* window)
@@ -53,6 +56,18 @@ exchange::ExchangeDialogContext ExchangeWiring::context(exchange::Report report)
     c.tempFolder = m_platform.tempDir();
     c.lastLoadPath = [dm = &m_dm] { return dm->lastLoadPath(); };
     c.setLastLoadPath = [dm = &m_dm](const QString& path) { dm->setLastLoadPath(path); };
+    const common::NastrIni nastr = common::NastrIni::read(m_dm.nastrIniPath(), m_dm.programDir());
+    c.formsFolder = nastr.formsDir;
+    c.reportFolder = nastr.controlSheetsDir;
+    // The last unload folder of each user, kept beside otchet.ini.
+    const QString settingsPath = QDir(m_dm.programDir()).filePath(QStringLiteral("exchange.ini"));
+    const QString key = QStringLiteral("lastunloadpath/") + m_session.login.trimmed().toUpper();
+    c.lastUnloadPath = [settingsPath, key] {
+        return QSettings(settingsPath, QSettings::IniFormat).value(key).toString();
+    };
+    c.setLastUnloadPath = [settingsPath, key](const QString& path) {
+        QSettings(settingsPath, QSettings::IniFormat).setValue(key, path);
+    };
     // Institution and form lists read here until the selection lists are offered to other tabs.
     try {
         db::Transaction tr(m_dm.pFIBDatabase1(), db::Transaction::readParameters());
