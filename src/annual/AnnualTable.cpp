@@ -819,6 +819,18 @@ bool AnnualTable::SaveTablYear()
                     break;
                 }
                 v = numfmt::roundToFormat(*read, s.numberFormat(row, col));
+                if (!db::Decimal::fromDoubleInRange(v, 4)) {
+                    // Beyond NUMERIC(18,4): stored it would come back as another number.
+                    m_prompter.message(
+                        QStringLiteral("Строка ") + s.text(row, 3) + QStringLiteral(", графа ") +
+                            s.text(fixedRows - 1, col) + QStringLiteral(": число ") +
+                            QString::number(v, 'g', 17) +
+                            QStringLiteral(" не помещается в базу данных. Строка не сохранена, "
+                                           "сохранение остановлено."),
+                        kMessageCaption, ui::MessageKind::Warning);
+                    rowOk = false;
+                    break;
+                }
             }
             update.set(QStringLiteral("data_%1").arg(k), db::Decimal::fromDouble(v, 4));
         }

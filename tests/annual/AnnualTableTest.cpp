@@ -360,6 +360,21 @@ TEST_F(AnnualTableTest, SaveRoundsByFormatAndSendsZerosPastCountedColumns)
     EXPECT_FALSE(st.next());
 }
 
+TEST_F(AnnualTableTest, AFigureBeyondTheDatabaseStopsTheSave)
+{
+    Workstation ws(fx.database(), "Иванова", 2);
+    ASSERT_TRUE(ws.open("ф.30", "1000"));
+    const int r1 = ws.table.firstDataRow();
+    ws.sheet().setEntry(r1, 6, "1000000000000000"); // 10^15: NUMERIC(18,4) ends below 10^14
+    ws.session.unsaved = false;
+    EXPECT_FALSE(ws.table.SaveTablYear());
+    EXPECT_TRUE(ws.session.unsaved);
+    ASSERT_FALSE(ws.prompter.messages().isEmpty());
+    EXPECT_TRUE(ws.prompter.messages().last().contains("число 1000000000000000 не помещается в базу данных"))
+        << ws.prompter.messages().last().toStdString();
+    EXPECT_EQ(scalar(fx.database(), "select count(*) from data_obl where abs(data_1) > 100000000000"), 0);
+}
+
 TEST_F(AnnualTableTest, IndicatorColumnsAreNotSaved)
 {
     Workstation ws(fx.database(), "Иванова", 2);
