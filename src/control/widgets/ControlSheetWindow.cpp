@@ -1,7 +1,9 @@
 #include "control/widgets/ControlSheetWindow.h"
 
 #include "control/ControlSheetModel.h"
+#include "ui/widgets/WindowPlacement.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFontMetricsF>
@@ -91,6 +93,9 @@ void ControlSheetWindow::showSheet(bool stayOnTop)
     if (stayOnTop && !m_onTop->isChecked())
         m_onTop->setChecked(true);
     m_view->setColumnWidth(0, ControlSheetModel::ColumnWidth);
+    // A hidden sheet opens centred over the program's window, inside its screen.
+    if (!isVisible())
+        ui::centreOver(this, QApplication::activeWindow());
     showNormal();
     raise();
     activateWindow();

@@ -7,6 +7,7 @@
 #include "modreport/ReportSource.h"
 
 #include "ui/Prompter.h"
+#include "ui/widgets/WindowPlacement.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -163,8 +164,10 @@ bool MonthlyReportWindow::buildReport()
         reportFailure(m_prompter, error.message());
         return false;
     }
-    if (!m_preview)
+    if (!m_preview) {
         m_preview = new PreviewWindow(m_prompter, this);
+        ui::centreOver(m_preview, this);
+    }
     m_preview->setReport(m_report.prepared());
     m_preview->show();
     m_preview->raise();

@@ -1,0 +1,28 @@
+// Secondary windows open centred over their owner and inside the owner's screen.
+#include "ui/widgets/WindowPlacement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+TEST(WindowPlacementTest, CentredOverTheOwnerAndInsideTheScreen)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget owner;
+    owner.setGeometry(area.left() + 100, area.top() + 80, 400, 300);
+    owner.show();
+    QWidget window;
+    window.resize(200, 100);
+    ui::centreOver(&window, &owner);
+    const QPoint offset = window.frameGeometry().center() - owner.frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 2); // halves of odd sizes round
+
+    // An owner at the screen's edge: the window stays wholly on the screen.
+    owner.move(area.topLeft());
+    window.resize(area.width() / 2 + 50, 100);
+    ui::centreOver(&window, &owner);
+    EXPECT_GE(window.frameGeometry().left(), area.left());
+    EXPECT_GE(window.frameGeometry().top(), area.top());
+    EXPECT_LE(window.frameGeometry().right(), area.right());
+}
