@@ -10,6 +10,12 @@
 #include "ui/Progress.h"
 #include "ui/ScriptedPrompter.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using form47::WorkbookFormation;
@@ -169,4 +175,23 @@ TEST_F(Formation, BothLayoutsAgainstHandComputedValues)
     EXPECT_EQ(stored(2, 1, 2), beds(5, QStringLiteral("220100")));
     EXPECT_EQ(stored(2, 2, 2), beds(5, QStringLiteral("150300"))); // its own list, a "субъект"
     EXPECT_GT(*stored(2, 1, 2), 0);
+}
+
+TEST_F(Formation, TheWorkbookWithComputedValuesOpensInLibreOffice)
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "soffice is not installed: the conversion check needs LibreOffice";
+    sheet::Workbook book;
+    buildWorkbook(book);
+    WorkbookFormation formation(fx.database(), prompter, progress);
+    formation.form(book, year, 47, {1});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("47 условия.xlsx"));
+    book.write(path);
+    QProcess p;
+    p.start(soffice, {QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                      QStringLiteral("--outdir"), dir.path(), path});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("47 условия.pdf"))));
 }
