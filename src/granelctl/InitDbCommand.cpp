@@ -3,10 +3,14 @@
 // the births-and-deaths database instead (BirthDeathCommand.cpp).
 #include "Command.h"
 
+#include "granelctl/DemoRegion.h"
 #include "granelctl/ReportDatabaseBuilder.h"
 
+#include "common/Platform.h"
 #include "db/Database.h"
 #include "db/Error.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -75,6 +79,18 @@ int runInitDb(const QStringList& args, QTextStream& out, QTextStream& err)
         if (demo) {
             reportdb::ReportDatabaseBuilder::loadDemo(database);
             out << "Demo region loaded\n";
+            // The demo is built on the workstation that runs it: this machine is registered for the
+            // region's hospital that the annual tab chooses at start, so no start warns that the
+            // institution is not registered.
+            const QString machineKey = common::SystemPlatform().NameComputerUser();
+            db::Transaction tr(database);
+            db::Statement reg(tr, QStringLiteral("execute procedure Update_registr_lpu(:r, :n)"));
+            reg.set(QStringLiteral("r"), reportdb::DemoRegion::RegionalHospital);
+            reg.set(QStringLiteral("n"), machineKey);
+            reg.execute();
+            tr.commit();
+            out << "Workstation " << machineKey << " registered for institution "
+                << reportdb::DemoRegion::RegionalHospital << "\n";
         } else if (synthetic > 0) {
             reportdb::SyntheticRegion::Options options;
             options.institutions = synthetic;

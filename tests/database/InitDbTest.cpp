@@ -4,6 +4,7 @@
 #include "granelctl/DemoRegion.h"
 
 #include "common/PasswordDigest.h"
+#include "common/Platform.h"
 #include "db/Procedure.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
@@ -45,6 +46,22 @@ TEST(InitDbTest, RefusesAnExistingFileWithExitCodeTwo)
     EXPECT_EQ(runGranelctl({"init-db"}), 2);
     EXPECT_EQ(runGranelctl({"init-db", dir.filePath("x.fdb"), "--demo", "--synthetic", "3"}), 2);
     EXPECT_FALSE(QFile::exists(dir.filePath("x.fdb")));
+}
+
+// The demo is built where it runs: this workstation is registered for the hospital that the annual
+// tab chooses at start, so the demo never warns that the institution is not registered.
+TEST(InitDbTest, DemoRegistersThisWorkstation)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("demo.fdb");
+    QString err;
+    ASSERT_EQ(runGranelctl({"init-db", path, "--demo"}, &err), 0) << err.toStdString();
+    db::Database database;
+    database.attach(path);
+    db::Transaction tr(database, db::Transaction::readParameters());
+    db::Statement st(tr, "select reg_idlpu from registr_lpu where name = :n");
+    st.set("n", common::SystemPlatform().NameComputerUser());
+    EXPECT_EQ(st.scalar().toInt(), DemoRegion::RegionalHospital);
 }
 
 TEST(InitDbTest, CreatesAnEmptySchemaDatabase)
@@ -98,7 +115,9 @@ protected:
 TEST_F(DemoRegionTest, HasTheRegionUsersAndCatalogue)
 {
     // The region's own institutions; the monthly-report demo adds its 48xx ones beside them.
-    EXPECT_EQ(scalar("select count(*) from lpu where id_lpu > 1000 and id_lpu not between 4800 and 4899").toInt(), 12);
+    EXPECT_EQ(
+        scalar("select count(*) from lpu where id_lpu > 1000 and id_lpu not between 4800 and 4899").toInt(),
+        12);
     EXPECT_EQ(scalar("select count(*) from lpu where id_lpu between 20 and 43").toInt(), 24);
     EXPECT_EQ(scalar("select count(*) from lpu where id_lpu in (47, 48)").toInt(), 2);
     EXPECT_EQ(scalar("select count(*) from raion").toInt(), 24);
