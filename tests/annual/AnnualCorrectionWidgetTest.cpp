@@ -3,9 +3,9 @@
 // selection bar, shows only the reporting year and colours both sides of the rule; continuing
 // saves the corrected figure and runs again; leaving gives the controls back as they were.
 #include "annual/AnnualCorrection.h"
-#include "annual/widgets/AnnualTab.h"
 #include "annual/AnnualTable.h"
 #include "annual/OpenFromSelection.h"
+#include "annual/widgets/AnnualTab.h"
 #include "catalog/LpuDirectory.h"
 #include "catalog/SelectionProcedures.h"
 #include "catalog/SelectionStart.h"
@@ -18,8 +18,8 @@
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "sheet/Sheet.h"
-#include "sheet/widgets/SheetView.h"
 #include "sheet/Workbook.h"
+#include "sheet/widgets/SheetView.h"
 #include "shell/Session.h"
 #include "ui/ScriptedPrompter.h"
 #include "ui/widgets/WidgetProgress.h"
@@ -27,6 +27,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -222,6 +223,30 @@ TEST_F(AnnualCorrectionWidgetTest, NoTableOpenMeansNothingToCorrect)
     EXPECT_TRUE(prompter.questions().isEmpty());
     EXPECT_EQ(annual::AnnualCorrection::tableEntry({"1000", "+3100", "3100a"}, 3100), "3100a");
     EXPECT_TRUE(annual::AnnualCorrection::tableEntry({"1000"}, 2510).isEmpty());
+}
+
+// The table title is shown once: in the selection bar's LNameTabl when the bar has one.
+TEST(AnnualTabTitleTest, TitleShownOnce)
+{
+    annual::AnnualTab tab;
+    annual::AnnualView view;
+    view.title = "т: Штаты медицинской организации на конец отчетного года";
+    tab.show();
+    tab.showView(view);
+    EXPECT_TRUE(tab.tableTitle()->isVisible());
+    EXPECT_EQ(tab.tableTitle()->text(), view.title);
+
+    auto* barTitle = new QLabel(&tab);
+    barTitle->setObjectName("LNameTabl");
+    tab.selectionBar()->addWidget(barTitle);
+    barTitle->show();
+    tab.showView(view);
+    int shown = 0;
+    for (const QLabel* label : tab.findChildren<QLabel*>())
+        if (label->isVisible() && label->text() == view.title)
+            ++shown;
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(barTitle->text(), view.title);
 }
 
 } // namespace

@@ -138,7 +138,13 @@ QAction* AnnualTab::addAction(const char* name, const QString& label, const QStr
 void AnnualTab::showView(const AnnualView& view)
 {
     m_sheetView->setVisible(view.sheetVisible);
+    // The title is shown once: in the selection bar's LNameTabl when the bar has one, else above
+    // the sheet.
+    auto* barTitle = findChild<QLabel*>(QStringLiteral("LNameTabl"));
+    if (barTitle)
+        barTitle->setText(view.title);
     m_tableTitle->setText(view.title);
+    m_tableTitle->setVisible(!barTitle);
     for (int i = 0; i < 2; ++i) {
         m_notes[i]->setText(view.notes.value(i));
         m_notes[i]->setVisible(i < view.notes.size());
