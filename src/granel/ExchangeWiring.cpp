@@ -101,7 +101,12 @@ void ExchangeWiring::openUnload(exchange::Report report)
 {
     if (!m_dm.connected())
         return;
-    const auto c = context(report);
+    auto c = context(report);
+    // The unload starts on the annual tab's year and form.
+    if (report == exchange::Report::Annual && m_session.yeary > 0) {
+        c.currentYear = m_session.yeary;
+        c.form = m_session.form;
+    }
     if (!m_out)
         m_out = new exchange::UnloadDialog(c, m_window);
     m_out->openFor(c);

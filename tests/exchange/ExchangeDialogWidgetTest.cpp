@@ -131,6 +131,21 @@ TEST_F(ExchangeDialogTest, UnloadWindowWritesTheArchiveIntoTheChosenFolder)
     EXPECT_TRUE(QFileInfo::exists(target.filePath(kArchive)));
 }
 
+// The unload window starts on the annual tab's year and form.
+TEST_F(ExchangeDialogTest, UnloadWindowStartsOnTheTabsYearAndForm)
+{
+    DemoDatabase source;
+    ExchangeDialogContext c = context(source);
+    c.currentYear = year;
+    c.form = kForm;
+    exchange::UnloadDialog window(c);
+    window.show();
+    EXPECT_EQ(window.yearEdit()->text(), QString::number(year));
+    EXPECT_EQ(window.formList()->currentText(), kForm);
+    ASSERT_GT(window.formList()->count(), 1);
+    EXPECT_NE(window.formList()->itemText(0), kForm); // not merely the first form
+}
+
 TEST_F(ExchangeDialogTest, LoadWindowLoadsTheArchiveIntoAnotherDatabase)
 {
     DemoDatabase source;

@@ -105,7 +105,8 @@ void ExchangeDialog::refillForms()
         return;
     m_forms->clear();
     m_forms->addItems(m_context.formsOfYear(year));
-    m_forms->setCurrentIndex(m_forms->count() > 0 ? 0 : -1);
+    const int chosen = m_context.form.isEmpty() ? -1 : m_forms->findText(m_context.form.trimmed());
+    m_forms->setCurrentIndex(chosen >= 0 ? chosen : (m_forms->count() > 0 ? 0 : -1));
 }
 
 QString ExchangeDialog::startFolder(const QString& last, const QString& settings)

@@ -32,6 +32,7 @@ struct ExchangeDialogContext
     QStringList institutions; // the tab's institution list
     QString institution;      // and its selection
     std::function<QStringList(int year)> formsOfYear;
+    QString form; // the tab's form: chosen when the year's list holds it, else the first form
     int accessGroup = 0;
     QString login;
     QString workFolder; // holds "out" and "in"
