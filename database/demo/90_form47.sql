@@ -11,8 +11,8 @@
 
 insert into uslov_formir47 (kod, upyear, upform, uptabl, upstr, upswod, uplpu, usl1, usl2, usl3)
   select k, y, 47, t, s, v, l, u1, u2, u3
-  from (select extract(year from current_date) - 1 as y from rdb$database
-        union all select extract(year from current_date) - 2 from rdb$database) years
+  from (select $CURRENT_YEAR - 1 as y from rdb$database
+        union all select $CURRENT_YEAR - 2 from rdb$database) years
   cross join (
     select 1 as k, 1 as t, 1 as s, 47 as v,
            cast('150100+150200+210100+220100+230100+240100' as varchar(300)) as l,
