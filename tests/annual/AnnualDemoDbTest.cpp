@@ -104,9 +104,9 @@ TEST_F(AnnualDemoTest, FormTwelveComparesByRatio)
     ASSERT_TRUE(open("12", "1000"));
     EXPECT_EQ(table.view().notes.value(1), "*Красным обозначены строки, где частное текущ.и пред.год > 1,5;");
     EXPECT_TRUE(red(3, 1));
-    EXPECT_TRUE(comparison(3, 1).startsWith("1,6")) << comparison(3, 1).toStdString();
+    EXPECT_EQ(comparison(3, 1), "1,68");
     EXPECT_TRUE(red(5, 2));
-    EXPECT_TRUE(comparison(5, 2).startsWith("-1,")) << comparison(5, 2).toStdString();
+    EXPECT_EQ(comparison(5, 2), "-1,9");
     EXPECT_FALSE(red(2, 1));
     EXPECT_TRUE(comparison(2, 1).isEmpty());
 }
@@ -121,7 +121,7 @@ TEST_F(AnnualDemoTest, FormThirtyBedAndExaminationIndicators)
     EXPECT_TRUE(red(4, 5));
     EXPECT_FALSE(red(2, 5));
     // Bed days per bed of the reporting year: D12 / D4, not the "0" of an unreadable value.
-    EXPECT_NE(sheet().text(rowOf(1), first + 1), "0");
+    EXPECT_EQ(sheet().text(rowOf(1), first + 1), "322,44");
 
     ASSERT_TRUE(open("30", "2510"));
     const int percent = AnnualTable::compColumn(4) + 1;

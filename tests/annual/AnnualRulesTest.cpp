@@ -140,7 +140,9 @@ TEST(AnnualRulesTest, RowAndColumnSumFormulas)
     EXPECT_EQ(placeFormulaRule(s, grid, "62,4101,", "62,4101,5:7,1", "62,4101,5:7,2+62,4101,5:7,3"), 3);
     EXPECT_EQ(s.formula(6, 6), "I6+L6");
     EXPECT_EQ(s.formula(8, 6), "I8+L8");
-    EXPECT_FALSE(s.hasFormula(5, 6) && s.formula(5, 6) == "I5+L5");
+    EXPECT_EQ(s.formula(7, 6), "I7+L7");
+    // Row 4 lies outside the rows 5..7 of the column sum and keeps its row sum.
+    EXPECT_EQ(s.formula(5, 6), "F6+F7+F8");
 
     // A rule that cannot be read places nothing.
     EXPECT_EQ(placeFormulaRule(s, grid, "62,4101,", "62,4101,a+b,1:3", "62,4101,4,1:3"), 0);

@@ -141,7 +141,8 @@ TEST_F(YearSelectionTest, FiltersChooseTheForms)
         EXPECT_EQ(selection.bar().forms, c.forms);
         EXPECT_EQ(procedures.requests.last().change, "lpu");
     }
-    EXPECT_TRUE(selection.bar().form.isEmpty() || selection.bar().form == "ф.30");
+    // The shown form stays the one chosen before the list was emptied.
+    EXPECT_EQ(selection.bar().form, "ф.30");
 }
 
 TEST_F(YearSelectionTest, FormsNamedBy47Or62FallBackToTheFirstForm)
