@@ -137,6 +137,10 @@ TEST_F(SelectionProceduresTest, QuarterlyLists)
 {
     {
         db::Transaction tr(fx.database(), db::Transaction::writeParameters());
+        // Only this test's quarterly catalogue: the demo's quarterly forms would come first.
+        for (const char* table : {"data_kvartal", "kontrol_kvartal", "stroki_kvartal", "grafs_kvartal",
+                                  "tables_kvartal"})
+            db::Statement(tr, QStringLiteral("delete from %1").arg(QLatin1String(table))).execute();
         db::Statement st(
             tr, QStringLiteral("insert into tables_kvartal (id_tabl, yeary, forma, tabl, name, kvartal) "
                                "values (:id, :y, 30, :t, :n, :k)"));
