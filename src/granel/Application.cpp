@@ -13,13 +13,13 @@
 #include "annual/widgets/AnnualTab.h"
 #include "common/NastrIni.h"
 #include "quarterly/widgets/QuarterlyTab.h"
+#include "shell/UserDirectory.h"
 #include "shell/widgets/AboutDialog.h"
 #include "shell/widgets/HelpWindow.h"
+#include "shell/widgets/MainWindow.h"
 #include "shell/widgets/PasswordDialog.h"
 #include "shell/widgets/SettingsTab.h"
-#include "shell/widgets/MainWindow.h"
 #include "shell/widgets/SplashWindow.h"
-#include "shell/UserDirectory.h"
 #include "shell/widgets/UsersTab.h"
 #include "ui/widgets/GuardedApplication.h"
 
@@ -96,9 +96,8 @@ bool Application::start()
     // The document buttons of the annual tab and, once it is there, of the quarterly tab ("TS2").
     DocumentsWiring::install(m_annual, *m_dm, m_session, m_platform, m_prompter)
         ->connectQuarterlyTab(m_form1->findChild<QWidget*>(QStringLiteral("TS2")));
-    if (auto* quarterlyTab = m_form1->findChild<quarterly::QuarterlyTab*>())
-        granel::wireQuarterlyTab(*quarterlyTab, *m_dm, m_session, m_prompter, m_platform,
-                                 SelectionWiring::find(m_annual));
+    granel::wireQuarterlyTab(*m_quarterlyTab, *m_dm, m_session, m_prompter, m_platform,
+                             SelectionWiring::find(m_annual));
     granel::wireQueryTab(*m_form1, *m_dm, m_session, m_prompter, m_platform, SelectionWiring::find(m_annual));
     granel::wireForm47Tab(*m_form1, *m_dm, m_session, m_prompter, m_platform);
     granel::wireAdminTab(*m_adminTab, *m_dm, m_session, m_prompter, m_platform, *m_annual, *m_settingsTab,
@@ -111,7 +110,9 @@ void Application::buildPages()
 {
     m_annual = new annual::AnnualTab;
     m_form1->addPage(m_annual, QStringLiteral("Годовой отчет"));
-    m_form1->addPage(new quarterly::QuarterlyTab, QStringLiteral("Квартальный отчет"));
+    // Kept by pointer: the tab class has no meta-object of its own, so findChild cannot tell it apart.
+    m_quarterlyTab = new quarterly::QuarterlyTab;
+    m_form1->addPage(m_quarterlyTab, QStringLiteral("Квартальный отчет"));
     m_form1->addPage(pendingPage(QStringLiteral("TSQuery")), QStringLiteral("Система запросов, Показатели"));
     m_form1->addPage(pendingPage(QStringLiteral("TS47")), QStringLiteral("Форма 47"));
 
@@ -149,6 +150,7 @@ void Application::connectAnnualActions()
     QObject::connect(m_annual->action(QStringLiteral("ToolButton61")), &QAction::triggered, m_annual, [this] {
         const QString program = QDir(m_session.programDir).filePath(QStringLiteral("modreport"));
         if (!QFileInfo::exists(program) || !m_platform.startProgram(program, {}))
-            m_prompter.message(QStringLiteral("Не найдена программа ") + program, {}, ui::MessageKind::Warning);
+            m_prompter.message(QStringLiteral("Не найдена программа ") + program, {},
+                               ui::MessageKind::Warning);
     });
 }

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "common/Platform.h"
-#include "shell/Session.h"
 #include "shell/DataModule.h"
+#include "shell/Session.h"
 #include "ui/widgets/QtPrompter.h"
 
 #include <memory>
@@ -13,6 +13,9 @@ class AdminTab;
 }
 namespace annual {
 class AnnualTab;
+}
+namespace quarterly {
+class QuarterlyTab;
 }
 namespace shell {
 class MainWindow;
@@ -42,6 +45,7 @@ private:
     std::unique_ptr<shell::MainWindow> m_form1;
     std::unique_ptr<shell::UserDirectory> m_users;
     annual::AnnualTab* m_annual = nullptr;
+    quarterly::QuarterlyTab* m_quarterlyTab = nullptr;
     admin::AdminTab* m_adminTab = nullptr;
     shell::UsersTab* m_usersTab = nullptr;
     shell::SettingsTab* m_settingsTab = nullptr;
