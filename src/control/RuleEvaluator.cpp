@@ -344,6 +344,48 @@ void RuleEvaluator::combineColumnList(const Reference& ref, const EvalScope& sco
     r.value = last;
 }
 
+// A value list with one value applied to each of its items ("list op value").
+void RuleEvaluator::applyToEachItem(QChar op, QStringList& items, FixedPoint value, QChar sep)
+{
+    const double divisor = value.toDouble();
+    for (QString& item : items) {
+        double a = 0;
+        if (const auto x = numfmt::toNumber(item, sep))
+            a = numfmt::roundHalfEven(*x, 4);
+        else
+            m_prompter.message(QStringLiteral("except"), {}, ui::MessageKind::Error);
+        double out = 0;
+        switch (op.unicode()) {
+        case '+': out = a + divisor; break;
+        case '-': out = a - divisor; break;
+        case '*': out = a * divisor; break;
+        default: out = value.raw() > 0 ? a / divisor : 0; break;
+        }
+        item = numfmt::formatGeneral(out, sep);
+    }
+}
+
+// Two value lists combined item by item ("list op list"); the value of the last item is returned.
+FixedPoint RuleEvaluator::combineItems(QChar op, QStringList& items, const QStringList& other, QChar sep)
+{
+    if (other.size() < items.size())
+        throw EvalFailure("a list is shorter than the list before it");
+    FixedPoint last;
+    for (int i = 0; i < items.size(); ++i) {
+        FixedPoint a;
+        if (const auto x = FixedPoint::fromText(items[i], sep))
+            a = *x;
+        else
+            m_prompter.message(QStringLiteral("except"), {}, ui::MessageKind::Error);
+        const auto b = FixedPoint::fromText(other[i], sep);
+        if (!b)
+            throw EvalFailure("list value is not a number: " + other[i].toStdString());
+        last = applySingle(op, a, *b);
+        items[i] = last.toString(sep);
+    }
+    return last;
+}
+
 SideResult RuleEvaluator::evaluate(const QString& expression, const EvalScope& scope)
 {
     SideResult result;
@@ -414,38 +456,10 @@ SideResult RuleEvaluator::evaluate(const QString& expression, const EvalScope& s
                 if (!haveList && termList.isEmpty()) {
                     result.value = applySingle(op, c, v);
                 } else if (haveList && termList.isEmpty()) {
-                    const double divisor = v.toDouble();
-                    for (QString& item : acc) {
-                        double a = 0;
-                        if (const auto x = numfmt::toNumber(item, sep))
-                            a = numfmt::roundHalfEven(*x, 4);
-                        else
-                            m_prompter.message(QStringLiteral("except"), {}, ui::MessageKind::Error);
-                        double out = 0;
-                        switch (op.unicode()) {
-                        case '+': out = a + divisor; break;
-                        case '-': out = a - divisor; break;
-                        case '*': out = a * divisor; break;
-                        default: out = v.raw() > 0 ? a / divisor : 0; break;
-                        }
-                        item = numfmt::formatGeneral(out, sep);
-                    }
+                    applyToEachItem(op, acc, v, sep);
                     sideList = joinList(acc);
                 } else if (haveList) {
-                    if (termList.size() < acc.size())
-                        throw EvalFailure("a list is shorter than the list before it");
-                    for (int i = 0; i < acc.size(); ++i) {
-                        FixedPoint a;
-                        if (const auto x = FixedPoint::fromText(acc[i], sep))
-                            a = *x;
-                        else
-                            m_prompter.message(QStringLiteral("except"), {}, ui::MessageKind::Error);
-                        const auto b = FixedPoint::fromText(termList[i], sep);
-                        if (!b)
-                            throw EvalFailure("list value is not a number: " + termList[i].toStdString());
-                        result.value = applySingle(op, a, *b);
-                        acc[i] = result.value.toString(sep);
-                    }
+                    result.value = combineItems(op, acc, termList, sep);
                     sideList = joinList(acc);
                 } else {
                     acc = termList;

@@ -132,6 +132,9 @@ public:
 private:
     QChar separator() const;
     void reportServerError(SideResult& result);
+    // Value-list arithmetic of evaluate().
+    void applyToEachItem(QChar op, QStringList& items, FixedPoint value, QChar sep);
+    FixedPoint combineItems(QChar op, QStringList& items, const QStringList& other, QChar sep);
     // Steps of fDataText.
     static Reference parseReference(const QString& reference);
     bool readRow(const Reference& ref, const EvalScope& scope, int nstr, SideResult& r, FigureRow& row);
