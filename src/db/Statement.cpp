@@ -76,6 +76,61 @@ struct Slot
     int scale;
 };
 
+// Writes one non-null value into its place of the input message, as its slot says.
+void writeValue(const ClientLibrary& client, Firebird::IAttachment* attachment, Firebird::ITransaction* tra,
+                const Slot& s, const Value& v, const QByteArray& text, unsigned char* data)
+{
+    switch (s.type) {
+    case SQL_BLOB: {
+        const ISC_QUAD id = writeBlob(client, attachment, tra, text);
+        std::memcpy(data, &id, sizeof id);
+        break;
+    }
+    case SQL_INT64: {
+        const qint64 n = v.type() == Value::Type::Decimal ? v.toDecimal().units() : v.toInt64();
+        std::memcpy(data, &n, sizeof n);
+        break;
+    }
+    case SQL_DOUBLE: {
+        const double d = v.toDouble();
+        std::memcpy(data, &d, sizeof d);
+        break;
+    }
+    case SQL_VARYING: {
+        const auto length = quint16(text.size());
+        std::memcpy(data, &length, sizeof length);
+        std::memcpy(data + sizeof length, text.constData(), length);
+        break;
+    }
+    case SQL_TYPE_DATE: {
+        const QDate d = v.toDate();
+        const ISC_DATE date =
+            client.util()->encodeDate(unsigned(d.year()), unsigned(d.month()), unsigned(d.day()));
+        std::memcpy(data, &date, sizeof date);
+        break;
+    }
+    case SQL_TYPE_TIME: {
+        const QTime t = v.toTime();
+        const ISC_TIME time = client.util()->encodeTime(unsigned(t.hour()), unsigned(t.minute()),
+                                                        unsigned(t.second()), unsigned(t.msec()) * 10);
+        std::memcpy(data, &time, sizeof time);
+        break;
+    }
+    case SQL_TIMESTAMP: {
+        const QDateTime dt = v.toDateTime();
+        ISC_TIMESTAMP ts;
+        ts.timestamp_date = client.util()->encodeDate(unsigned(dt.date().year()), unsigned(dt.date().month()),
+                                                      unsigned(dt.date().day()));
+        ts.timestamp_time =
+            client.util()->encodeTime(unsigned(dt.time().hour()), unsigned(dt.time().minute()),
+                                      unsigned(dt.time().second()), unsigned(dt.time().msec()) * 10);
+        std::memcpy(data, &ts, sizeof ts);
+        break;
+    }
+    default: break;
+    }
+}
+
 } // namespace
 
 Statement::Statement(Transaction& transaction, const QString& sql) : m_transaction(&transaction)
@@ -318,56 +373,7 @@ void Statement::buildInput(std::vector<quint64>& buffer, Firebird::IMessageMetad
                 continue;
             }
             *nullFlag = 0;
-            const Slot& s = plan[i];
-            switch (s.type) {
-            case SQL_BLOB: {
-                const ISC_QUAD id = writeBlob(client, conn.attachment, tra, bytes[i]);
-                std::memcpy(data, &id, sizeof id);
-                break;
-            }
-            case SQL_INT64: {
-                const qint64 n = v.type() == Value::Type::Decimal ? v.toDecimal().units() : v.toInt64();
-                std::memcpy(data, &n, sizeof n);
-                break;
-            }
-            case SQL_DOUBLE: {
-                const double d = v.toDouble();
-                std::memcpy(data, &d, sizeof d);
-                break;
-            }
-            case SQL_VARYING: {
-                const auto length = quint16(bytes[i].size());
-                std::memcpy(data, &length, sizeof length);
-                std::memcpy(data + sizeof length, bytes[i].constData(), length);
-                break;
-            }
-            case SQL_TYPE_DATE: {
-                const QDate d = v.toDate();
-                const ISC_DATE date =
-                    client.util()->encodeDate(unsigned(d.year()), unsigned(d.month()), unsigned(d.day()));
-                std::memcpy(data, &date, sizeof date);
-                break;
-            }
-            case SQL_TYPE_TIME: {
-                const QTime t = v.toTime();
-                const ISC_TIME time = client.util()->encodeTime(
-                    unsigned(t.hour()), unsigned(t.minute()), unsigned(t.second()), unsigned(t.msec()) * 10);
-                std::memcpy(data, &time, sizeof time);
-                break;
-            }
-            case SQL_TIMESTAMP: {
-                const QDateTime dt = v.toDateTime();
-                ISC_TIMESTAMP ts;
-                ts.timestamp_date = client.util()->encodeDate(
-                    unsigned(dt.date().year()), unsigned(dt.date().month()), unsigned(dt.date().day()));
-                ts.timestamp_time =
-                    client.util()->encodeTime(unsigned(dt.time().hour()), unsigned(dt.time().minute()),
-                                              unsigned(dt.time().second()), unsigned(dt.time().msec()) * 10);
-                std::memcpy(data, &ts, sizeof ts);
-                break;
-            }
-            default: break;
-            }
+            writeValue(client, conn.attachment, tra, plan[i], v, bytes[i], data);
         }
     });
 }
