@@ -289,6 +289,79 @@ bool Medstat::checkFolderForExport(const MedstatExportRequest& request)
     return true;
 }
 
+namespace {
+
+// Copies medctat.dbf into the backups folder before anything is written.
+void backUpMedctat(const QDir& dir, const QString& medctatPath, const QString& stamp)
+{
+    if (!dir.exists(QStringLiteral("backups")) && !dir.mkdir(QStringLiteral("backups")))
+        throw dbase::Error(QStringLiteral("Не удалось создать папку ") +
+                           dbase::displayPath(dir.filePath(QStringLiteral("backups"))));
+    const QString backup = dir.filePath(QStringLiteral("backups/medctat(") + stamp + QStringLiteral(").dbf"));
+    QFile::remove(backup);
+    if (!QFile::copy(medctatPath, backup))
+        throw dbase::Error(QStringLiteral("Не удалось сохранить копию ") + dbase::displayPath(backup));
+}
+
+// Recoding: (year, form, table, row) -> the Medstat codes and row name.
+QHash<QString, QStringList> readRecoding(const dbase::DbfTable& convert)
+{
+    QHash<QString, QStringList> recoding;
+    const int fy = convert.requireField("YEAR"), ff = convert.requireField("FORM_y"),
+              ft = convert.requireField("TABL_y"), fn = convert.requireField("NSTR_y"),
+              mf = convert.requireField("FORM_m"), mt = convert.requireField("TABL_m"),
+              mn = convert.requireField("NSTR_m"), ms = convert.requireField("STR_m");
+    for (qint64 r = 0; r < convert.recordCount(); ++r)
+        if (!convert.isDeleted(r))
+            recoding.insert(
+                joinedKey(
+                    {convert.text(r, fy), convert.text(r, ff), convert.text(r, ft), convert.text(r, fn)}),
+                {convert.text(r, mf), convert.text(r, mt), convert.text(r, mn), convert.text(r, ms)});
+    return recoding;
+}
+
+// The figures of one form of an institution in a year, rows in rank order; tableKeys >= 0 limits
+// them to that many table keys (parameters :k0, :k1, ...).
+QString figuresSql(int tableKeys)
+{
+    QString keys;
+    if (tableKeys >= 0) {
+        QStringList keyParams;
+        for (int i = 0; i < tableKeys; ++i)
+            keyParams << QStringLiteral(":k%1").arg(i);
+        if (keyParams.isEmpty())
+            keyParams << QStringLiteral("null");
+        keys = QStringLiteral(" and id_tabl in (") + keyParams.join(QLatin1Char(',')) + QLatin1Char(')');
+    }
+    QStringList fields;
+    for (int k = 1; k <= 25; ++k)
+        fields << QStringLiteral("d.data_%1").arg(k);
+    return QStringLiteral("select ids.forma, ids.tabl, d.id_tabl, d.nstr, ") +
+           fields.join(QStringLiteral(", ")) +
+           QStringLiteral(" from data_obl d join (select forma, tabl, id_tabl as id_tab from tables "
+                          "where yeary <= :year and forma = ") +
+           kFormOfName + QStringLiteral(" and tabl <> 0") + keys +
+           QStringLiteral(" and (max_yeary >= :year or max_yeary is null)) ids on d.id_tabl = ids.id_tab "
+                          "left join (select rang, nstr as nstrs, id_tabl as id_tabs from stroki) s on "
+                          "(ids.id_tab = s.id_tabs and d.nstr = s.nstrs) where d.yeary = :year and "
+                          "d.id_lpu = :lpu order by ids.tabl, s.rang");
+}
+
+// The result label: the forms added to and changed in medctat.dbf.
+QString resultLabel(const MedstatExportResult& result)
+{
+    QString label = QStringLiteral("Результат:");
+    if (!result.added.isEmpty())
+        label += QStringLiteral("\r\n - Добавлены: ") +
+                 Medstat::wrapped(result.added.join(QStringLiteral(", ")), 50);
+    if (!result.changed.isEmpty())
+        label += QStringLiteral("\r\n - Изменены: ") +
+                 Medstat::wrapped(result.changed.join(QStringLiteral(", ")), 50);
+    return label;
+}
+
+} // namespace
+
 std::optional<MedstatExportResult> Medstat::exportFigures(const MedstatExportRequest& request)
 {
     if (!checkFolderForExport(request))
@@ -301,29 +374,8 @@ std::optional<MedstatExportResult> Medstat::exportFigures(const MedstatExportReq
         dbase::DbfUpdater medctat(medctatPath);
         const dbase::DbfTable convert(fileIn(request.folder, QStringLiteral("convert.dbf")));
         const QDir dir(request.folder);
-        if (!dir.exists(QStringLiteral("backups")) && !dir.mkdir(QStringLiteral("backups")))
-            throw dbase::Error(QStringLiteral("Не удалось создать папку ") +
-                               dbase::displayPath(dir.filePath(QStringLiteral("backups"))));
-        const QString backup = dir.filePath(QStringLiteral("backups/medctat(") + backupStamp(m_clock()) +
-                                            QStringLiteral(").dbf"));
-        QFile::remove(backup);
-        if (!QFile::copy(medctatPath, backup))
-            throw dbase::Error(QStringLiteral("Не удалось сохранить копию ") + dbase::displayPath(backup));
-
-        // Recoding: (year, form, table, row) -> the Medstat codes and row name.
-        QHash<QString, QStringList> recoding;
-        {
-            const int fy = convert.requireField("YEAR"), ff = convert.requireField("FORM_y"),
-                      ft = convert.requireField("TABL_y"), fn = convert.requireField("NSTR_y"),
-                      mf = convert.requireField("FORM_m"), mt = convert.requireField("TABL_m"),
-                      mn = convert.requireField("NSTR_m"), ms = convert.requireField("STR_m");
-            for (qint64 r = 0; r < convert.recordCount(); ++r)
-                if (!convert.isDeleted(r))
-                    recoding.insert(
-                        joinedKey({convert.text(r, fy), convert.text(r, ff), convert.text(r, ft),
-                                   convert.text(r, fn)}),
-                        {convert.text(r, mf), convert.text(r, mt), convert.text(r, mn), convert.text(r, ms)});
-        }
+        backUpMedctat(dir, medctatPath, backupStamp(m_clock()));
+        const QHash<QString, QStringList> recoding = readRecoding(convert);
         const dbase::DbfTable& t = medctat.table();
         const int a1 = t.requireField("A1"), a2 = t.requireField("A2"), a4 = t.requireField("A4"),
                   a5 = t.requireField("A5"), a6 = t.requireField("A6"), srt = t.requireField("SRT"),
@@ -343,31 +395,7 @@ std::optional<MedstatExportResult> Medstat::exportFigures(const MedstatExportReq
         for (int f = 0; f < request.forms.size(); ++f) {
             const QString& form = request.forms[f];
             m_progress.setMemo(QStringLiteral("   Выгрузка формы ") + form);
-            QString keys;
-            QStringList keyParams;
-            if (request.perTable) {
-                for (int i = 0; i < request.tableKeys.size(); ++i)
-                    keyParams << QStringLiteral(":k%1").arg(i);
-                if (keyParams.isEmpty())
-                    keyParams << QStringLiteral("null");
-                keys =
-                    QStringLiteral(" and id_tabl in (") + keyParams.join(QLatin1Char(',')) + QLatin1Char(')');
-            }
-            QStringList fields;
-            for (int k = 1; k <= 25; ++k)
-                fields << QStringLiteral("d.data_%1").arg(k);
-            db::Statement figures(
-                tr,
-                QStringLiteral("select ids.forma, ids.tabl, d.id_tabl, d.nstr, ") +
-                    fields.join(QStringLiteral(", ")) +
-                    QStringLiteral(" from data_obl d join (select forma, tabl, id_tabl as id_tab from tables "
-                                   "where yeary <= :year and forma = ") +
-                    kFormOfName + QStringLiteral(" and tabl <> 0") + keys +
-                    QStringLiteral(
-                        " and (max_yeary >= :year or max_yeary is null)) ids on d.id_tabl = ids.id_tab "
-                        "left join (select rang, nstr as nstrs, id_tabl as id_tabs from stroki) s on "
-                        "(ids.id_tab = s.id_tabs and d.nstr = s.nstrs) where d.yeary = :year and "
-                        "d.id_lpu = :lpu order by ids.tabl, s.rang"));
+            db::Statement figures(tr, figuresSql(request.perTable ? int(request.tableKeys.size()) : -1));
             figures.set(QStringLiteral("year"), request.year);
             figures.set(QStringLiteral("formName"), form);
             figures.set(QStringLiteral("lpu"), request.lpu);
@@ -454,13 +482,7 @@ std::optional<MedstatExportResult> Medstat::exportFigures(const MedstatExportReq
     }
     m_progress.setPosition(0);
     m_progress.setMemo(QStringLiteral(" "));
-    result.label = QStringLiteral("Результат:");
-    if (!result.added.isEmpty())
-        result.label +=
-            QStringLiteral("\r\n - Добавлены: ") + wrapped(result.added.join(QStringLiteral(", ")), 50);
-    if (!result.changed.isEmpty())
-        result.label +=
-            QStringLiteral("\r\n - Изменены: ") + wrapped(result.changed.join(QStringLiteral(", ")), 50);
+    result.label = resultLabel(result);
     return result;
 }
 
