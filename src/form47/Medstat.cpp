@@ -110,6 +110,59 @@ QList<Medstat::Table> Medstat::tablesOfForm(db::Database& database, int year, co
 
 // ---------- recoding directory ----------
 
+namespace {
+
+// The eight character fields of convert.dbf.
+QList<dbase::DbfField> convertFields()
+{
+    return {dbase::DbfField::parse(u"YEAR;C;2;0"),   dbase::DbfField::parse(u"FORM_y;C;3;0"),
+            dbase::DbfField::parse(u"TABL_y;C;6;0"), dbase::DbfField::parse(u"NSTR_y;C;6;0"),
+            dbase::DbfField::parse(u"FORM_m;C;7;0"), dbase::DbfField::parse(u"TABL_m;C;6;0"),
+            dbase::DbfField::parse(u"NSTR_m;C;3;0"), dbase::DbfField::parse(u"STR_m;C;25;0")};
+}
+
+// Rows of the version of each table of a form in force in the year (older versions still without
+// an end year would otherwise pair their rows too), in rank order.
+QString recodingRowsSql()
+{
+    return QStringLiteral("select t.forma, t.tabl, t.id_tabl, s.nstr from tables t left join "
+                          "(select rang, nstr, id_tabl from stroki) s on t.id_tabl = s.id_tabl "
+                          "where t.yeary <= :year and t.forma = ") +
+           kFormOfName +
+           QStringLiteral(" and t.tabl <> 0 and (t.max_yeary >= :year or t.max_yeary is null) and t.yeary = "
+                          "(select max(v.yeary) from tables v where v.forma = t.forma and "
+                          "v.tabl = t.tabl and v.yeary <= :year) order by t.tabl, s.rang");
+}
+
+using FormTable = std::tuple<int, int, QList<int>>; // forma, tabl, rows in rank order
+
+QList<FormTable> readFormTables(db::Statement& rows)
+{
+    rows.execute();
+    QList<FormTable> tables;
+    while (rows.next()) {
+        const int forma = rows.value(0).toInt();
+        const int tabl = rows.value(1).toInt();
+        if (tables.isEmpty() || std::get<1>(tables.last()) != tabl)
+            tables.append({forma, tabl, {}});
+        if (!rows.value(3).isNull())
+            std::get<2>(tables.last()).append(rows.value(3).toInt());
+    }
+    return tables;
+}
+
+// convert.cdx with the tag "MDI" over year, form, table and row.
+void writeConvertIndex(const QString& folder, const QString& convertPath)
+{
+    const dbase::DbfTable written(convertPath);
+    dbase::writeCdx(QDir(folder).filePath(QStringLiteral("convert.cdx")),
+                    {dbase::cdxTagOf(written, QStringLiteral("MDI"),
+                                     {QStringLiteral("YEAR"), QStringLiteral("FORM_y"),
+                                      QStringLiteral("TABL_y"), QStringLiteral("NSTR_y")})});
+}
+
+} // namespace
+
 bool Medstat::buildRecoding(const QString& folder, int year, const QStringList& forms)
 {
     if (folder.trimmed().isEmpty() || !QFileInfo(folder).isDir()) {
@@ -149,11 +202,7 @@ bool Medstat::buildRecoding(const QString& folder, int year, const QStringList& 
     QStringList missingForms;
     QString mismatched;
     try {
-        const QList<dbase::DbfField> fields = {
-            dbase::DbfField::parse(u"YEAR;C;2;0"),   dbase::DbfField::parse(u"FORM_y;C;3;0"),
-            dbase::DbfField::parse(u"TABL_y;C;6;0"), dbase::DbfField::parse(u"NSTR_y;C;6;0"),
-            dbase::DbfField::parse(u"FORM_m;C;7;0"), dbase::DbfField::parse(u"TABL_m;C;6;0"),
-            dbase::DbfField::parse(u"NSTR_m;C;3;0"), dbase::DbfField::parse(u"STR_m;C;25;0")};
+        const QList<dbase::DbfField> fields = convertFields();
         dbase::DbfWriteOptions options;
         options.truncateLongText = true;
         std::optional<dbase::DbfWriter> out;
@@ -164,33 +213,14 @@ bool Medstat::buildRecoding(const QString& folder, int year, const QStringList& 
             return false;
         }
         db::Transaction tr(m_database, QStringLiteral("read isc_tpb_nowait concurrency rec_version"));
-        db::Statement rows(
-            tr, QStringLiteral("select t.forma, t.tabl, t.id_tabl, s.nstr from tables t left join "
-                               "(select rang, nstr, id_tabl from stroki) s on t.id_tabl = s.id_tabl "
-                               "where t.yeary <= :year and t.forma = ") +
-                    kFormOfName +
-                    QStringLiteral(
-                        " and t.tabl <> 0 and (t.max_yeary >= :year or t.max_yeary is null) and t.yeary = "
-                        "(select max(v.yeary) from tables v where v.forma = t.forma and "
-                        "v.tabl = t.tabl and v.yeary <= :year) order by t.tabl, s.rang"));
-        // Rows of the version of each table in force in the year (older versions still without an
-        // end year would otherwise pair their rows too).
+        db::Statement rows(tr, recodingRowsSql());
         m_progress.setRange(0, int(forms.size()));
         for (int f = 0; f < forms.size(); ++f) {
             m_progress.setMemo(QStringLiteral("  ") + forms[f]);
             m_progress.setPosition(f + 1);
             rows.set(QStringLiteral("year"), year);
             rows.set(QStringLiteral("formName"), forms[f]);
-            rows.execute();
-            QList<std::tuple<int, int, QList<int>>> tables; // forma, tabl, rows in rang order
-            while (rows.next()) {
-                const int forma = rows.value(0).toInt();
-                const int tabl = rows.value(1).toInt();
-                if (tables.isEmpty() || std::get<1>(tables.last()) != tabl)
-                    tables.append({forma, tabl, {}});
-                if (!rows.value(3).isNull())
-                    std::get<2>(tables.last()).append(rows.value(3).toInt());
-            }
+            const QList<FormTable> tables = readFormTables(rows);
             if (tables.isEmpty())
                 continue;
             const int forma = std::get<0>(tables.first());
@@ -232,11 +262,7 @@ bool Medstat::buildRecoding(const QString& folder, int year, const QStringList& 
         QFile::remove(convertPath);
         if (!QFile::rename(tempPath, convertPath))
             throw dbase::Error(QStringLiteral("Не удалось создать файл перекодировки!"));
-        const dbase::DbfTable written(convertPath);
-        dbase::writeCdx(QDir(folder).filePath(QStringLiteral("convert.cdx")),
-                        {dbase::cdxTagOf(written, QStringLiteral("MDI"),
-                                         {QStringLiteral("YEAR"), QStringLiteral("FORM_y"),
-                                          QStringLiteral("TABL_y"), QStringLiteral("NSTR_y")})});
+        writeConvertIndex(folder, convertPath);
     } catch (const std::exception& e) {
         QFile::remove(tempPath);
         m_progress.setPosition(0);
