@@ -83,8 +83,14 @@ MedstatPage::MedstatPage(MedstatPageContext context, QWidget* parent)
 {
     setObjectName(QStringLiteral("TSMedstat"));
     auto* layout = new QHBoxLayout(this);
+    layout->addWidget(buildExportBox(), 1);
+    layout->addWidget(buildFormationBox(), 1);
+    m_progress = std::make_unique<ui::WidgetProgress>(m_gauge, m_memo);
+}
 
-    // ---- export ----
+// The export half: the Medstat folder, year, forms or tables, the consolidation and its buttons.
+QGroupBox* MedstatPage::buildExportBox()
+{
     auto* exportBox = new QGroupBox(QStringLiteral("Выгрузка в Медстат"), this);
     auto* ex = new QVBoxLayout(exportBox);
     auto* folderRow = new QHBoxLayout;
@@ -140,9 +146,48 @@ MedstatPage::MedstatPage(MedstatPageContext context, QWidget* parent)
     ex->addLayout(exportButtons);
     m_exportResult = new QLabel(exportBox);
     ex->addWidget(m_exportResult);
-    layout->addWidget(exportBox, 1);
 
-    // ---- formation ----
+    connect(chooseFolder, &QPushButton::clicked, this, [this] {
+        const auto file = m_context.prompter->chooseOpenFile(QStringLiteral("Медстат"), m_folder->text(),
+                                                             QStringLiteral("Медстат (*.dbf)"));
+        if (file)
+            m_folder->setText(QFileInfo(*file).absolutePath());
+    });
+    connect(m_year, &QLineEdit::editingFinished, this, [this] {
+        refillExportLists();
+        m_export->setEnabled(false);
+    });
+    connect(m_forms, &QListWidget::itemChanged, this, [this] {
+        refillTables();
+        updateExportEnabled();
+    });
+    connect(m_perTable, &QCheckBox::toggled, this, [this, formsBox](bool on) {
+        m_forms->setMaximumHeight(on ? 113 : 218);
+        m_tables->setVisible(on);
+        formsBox->setTitle(on ? QStringLiteral("Список форм \\ таблиц") : QStringLiteral("Список форм"));
+    });
+    connect(m_swod, &QButtonGroup::idClicked, this, [this](int id) { m_lpus->setVisible(id == 2); });
+    connect(allForms, &QPushButton::clicked, this, [this] {
+        setAll(m_perTable->isChecked() ? m_tables : m_forms, true);
+        updateExportEnabled();
+    });
+    connect(noForms, &QPushButton::clicked, this, [this] {
+        if (m_perTable->isChecked()) {
+            setAll(m_tables, false);
+            return;
+        }
+        setAll(m_forms, false);
+        m_tables->clear();
+        updateExportEnabled();
+    });
+    connect(m_recode, &QPushButton::clicked, this, [this] { recodeClicked(); });
+    connect(m_export, &QPushButton::clicked, this, [this] { exportClicked(); });
+    return exportBox;
+}
+
+// The formation half: the conditions workbook, year, tables, variant, gauge and memo.
+QGroupBox* MedstatPage::buildFormationBox()
+{
     auto* formBox = new QGroupBox(QStringLiteral("Формирование 47"), this);
     auto* fo = new QVBoxLayout(formBox);
     auto* fileRow = new QHBoxLayout;
@@ -191,59 +236,23 @@ MedstatPage::MedstatPage(MedstatPageContext context, QWidget* parent)
     fo->addWidget(m_gauge);
     fo->addWidget(m_memo);
     fo->addStretch(1);
-    layout->addWidget(formBox, 1);
-    m_progress = std::make_unique<ui::WidgetProgress>(m_gauge, m_memo);
 
-    connect(chooseFolder, &QPushButton::clicked, this, [this] {
-        const auto file = m_context.prompter->chooseOpenFile(QStringLiteral("Медстат"), m_folder->text(),
-                                                             QStringLiteral("Медстат (*.dbf)"));
-        if (file)
-            m_folder->setText(QFileInfo(*file).absolutePath());
-    });
     connect(chooseFile, &QPushButton::clicked, this, [this] {
         const auto file = m_context.prompter->chooseOpenFile(QStringLiteral("47 условия"), m_workbook->text(),
                                                              QStringLiteral("Книги (*.xlsx *.xls)"));
         if (file)
             m_workbook->setText(*file);
     });
-    connect(m_year, &QLineEdit::editingFinished, this, [this] {
-        refillExportLists();
-        m_export->setEnabled(false);
-    });
     connect(m_f47Year, &QLineEdit::editingFinished, this, [this] {
         refillForm47Tables();
         m_form->setEnabled(false);
     });
-    connect(m_forms, &QListWidget::itemChanged, this, [this] {
-        refillTables();
-        updateExportEnabled();
-    });
     connect(m_f47Tables, &QListWidget::itemChanged, this,
             [this] { m_form->setEnabled(!checkedTexts(m_f47Tables).isEmpty()); });
-    connect(m_perTable, &QCheckBox::toggled, this, [this, formsBox](bool on) {
-        m_forms->setMaximumHeight(on ? 113 : 218);
-        m_tables->setVisible(on);
-        formsBox->setTitle(on ? QStringLiteral("Список форм \\ таблиц") : QStringLiteral("Список форм"));
-    });
-    connect(m_swod, &QButtonGroup::idClicked, this, [this](int id) { m_lpus->setVisible(id == 2); });
-    connect(allForms, &QPushButton::clicked, this, [this] {
-        setAll(m_perTable->isChecked() ? m_tables : m_forms, true);
-        updateExportEnabled();
-    });
-    connect(noForms, &QPushButton::clicked, this, [this] {
-        if (m_perTable->isChecked()) {
-            setAll(m_tables, false);
-            return;
-        }
-        setAll(m_forms, false);
-        m_tables->clear();
-        updateExportEnabled();
-    });
     connect(allTables, &QPushButton::clicked, this, [this] { setAll(m_f47Tables, true); });
     connect(noTables, &QPushButton::clicked, this, [this] { setAll(m_f47Tables, false); });
-    connect(m_recode, &QPushButton::clicked, this, [this] { recodeClicked(); });
-    connect(m_export, &QPushButton::clicked, this, [this] { exportClicked(); });
     connect(m_form, &QPushButton::clicked, this, [this] { formClicked(); });
+    return formBox;
 }
 
 MedstatPage::~MedstatPage() = default;

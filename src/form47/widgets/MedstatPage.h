@@ -63,6 +63,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QGroupBox* buildExportBox();
+    QGroupBox* buildFormationBox();
     void refillExportLists();
     void refillTables();
     void refillForm47Tables();
