@@ -1,6 +1,8 @@
 // Opening and saving a large annual table (300 rows by 25 columns, figures of both years) through
 // the annual table logic, beside a baseline in the same run: the same figures read by one select
-// per year and written by one prepared update per row.
+// per year and written by one prepared update per row, and the same selects fetched straight through
+// the client's object interface (values by position, no conversion) to show what the engine costs.
+#include "RawFirebird.h"
 #include "annual/AnnualTable.h"
 #include "common/Platform.h"
 #include "db/Database.h"
@@ -117,6 +119,21 @@ int main(int argc, char** argv)
             std::puts("");
     }
     const qint64 plainRead = timer.nsecsElapsed();
+    // The same selects fetched raw: the engine and the client library, nothing of ours.
+    timer.restart();
+    {
+        db::Transaction tr(database);
+        QByteArray sql = "select nstr";
+        for (int k = 1; k <= Cols; ++k)
+            sql += ", data_" + QByteArray::number(k);
+        sql += " from data_obl where yeary = ? and id_lpu = ? and id_tabl = ? order by nstr";
+        double sum = 0;
+        for (int id : {1, 2})
+            sum += bench::raw::fetch(tr, sql, {Year - 2 + id, Lpu, id}).sum;
+        if (sum < 0)
+            std::puts("");
+    }
+    const qint64 rawRead = timer.nsecsElapsed();
     timer.restart();
     {
         db::Transaction tr(database);
@@ -162,6 +179,8 @@ int main(int argc, char** argv)
     std::printf("annual table %d rows x %d columns, both years\n", Rows, Cols);
     std::printf("  open  %8.1f ms   plain read of both years  %8.1f ms   ratio %6.1f\n", ms(open),
                 ms(plainRead), double(open) / plainRead);
+    std::printf("  open  %8.1f ms   raw fetch of both years   %8.1f ms   ratio %6.1f\n", ms(open),
+                ms(rawRead), double(open) / rawRead);
     std::printf("  save  %8.1f ms   plain prepared updates    %8.1f ms   ratio %6.1f\n", ms(save),
                 ms(plainWrite), double(save) / plainWrite);
     return 0;
