@@ -22,4 +22,4 @@ insert into raion (raion, cod, id_swod, nomer) values ('Степной', 6400004
 insert into raion (raion, cod, id_swod, nomer) values ('Таежный', 64000041000, 41, 22);
 insert into raion (raion, cod, id_swod, nomer) values ('Устьинский', 64000042000, 42, 23);
 insert into raion (raion, cod, id_swod, nomer) values ('г. Малоталицк', 64000043000, 43, 24);
-insert into raion (raion, cod, id_swod, nomer) values ('г. Тальск', 64000021000, 21, 2);
+insert into raion (raion, cod, id_swod, nomer) values ('г.Тальск', 64000021000, 21, 2);

@@ -47,9 +47,11 @@ TEST_F(SelectionProceduresTest, YearListsOfTheRegionalDistrict)
     const YearAnswer a = ask(QStringLiteral("Областные"), kHospital, QStringLiteral("ф.30"));
     ASSERT_GE(a.raions.size(), 24);
     EXPECT_EQ(a.raions.first(), QStringLiteral("Областные"));
-    EXPECT_EQ(a.raions[1], QStringLiteral("г. Тальск"));
-    // The groups with a consolidation follow the districts; those without one are not offered.
-    EXPECT_EQ(a.raions.mid(24), (QStringList{QStringLiteral("г.Тальск"), QStringLiteral("г.Борвинск")}));
+    EXPECT_EQ(a.raions[1], QStringLiteral("г.Тальск"));
+    // The groups with a consolidation follow the districts; those without one are not offered, and
+    // the town's group is named like its district, so the town is listed once, as the district.
+    EXPECT_EQ(a.raions.mid(24), (QStringList{QStringLiteral("г.Борвинск")}));
+    EXPECT_EQ(a.raions.count(QStringLiteral("г.Тальск")), 1);
 
     EXPECT_EQ(a.nameRaion, QStringLiteral("Областные"));
     EXPECT_EQ(a.nameLpu, kHospital);
@@ -101,7 +103,7 @@ TEST_F(SelectionProceduresTest, UnknownChoicesFallBackToTheFirstEntries)
     EXPECT_EQ(a.nameFormShort, a.forms.value(0));
 
     // The closed maternity hospital is not offered for last year.
-    const YearAnswer town = ask(QStringLiteral("г. Тальск"), {}, {});
+    const YearAnswer town = ask(QStringLiteral("г.Тальск"), {}, {});
     EXPECT_FALSE(town.lpuKeys.contains("210300"));
     EXPECT_TRUE(town.lpuKeys.contains("210100"));
     // A group lists the members of its consolidation.

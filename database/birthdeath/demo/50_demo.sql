@@ -6,7 +6,7 @@ insert into bd_raion (id_lpu, raion_name) values (9, 'Тальская обла�
 insert into bd_raion (id_lpu, raion_name) values (4, 'Городское население');
 insert into bd_raion (id_lpu, raion_name) values (5, 'Сельское население');
 insert into bd_raion (id_lpu, raion_name) values (20, 'Областные');
-insert into bd_raion (id_lpu, raion_name) values (21, 'г. Тальск');
+insert into bd_raion (id_lpu, raion_name) values (21, 'г.Тальск');
 insert into bd_raion (id_lpu, raion_name) values (22, 'Березовский');
 insert into bd_raion (id_lpu, raion_name) values (23, 'Озерный');
 insert into bd_raion (id_lpu, raion_name) values (24, 'Каменский');
