@@ -701,6 +701,22 @@ int AnnualTable::Rasstanovka_formul(int forma, const QString& paddedForma, int i
     return placed;
 }
 
+// Twips per row the block needs to show its whole text in the width its columns now have on screen:
+// the fixed measuring box above is wider than one visible data column, so long headings came out
+// a line or two short and were clipped.
+static int shownTextHeight(const sheet::Sheet& s, const sheet::CellRange& block, const QString& text,
+                           const QFont& font)
+{
+    double width = 0;
+    for (int c = block.firstCol; c <= block.lastCol; ++c)
+        width += s.columnWidthPixels(c);
+    if (width <= 4)
+        return 0;
+    const int lines = sheet::TextMeasurer::lineCount(text, font, width - 4);
+    const double pixels = lines * sheet::TextMeasurer::lineHeightPixels(font) + 2;
+    return int(std::ceil(pixels * 15 / block.rowCount()));
+}
+
 void AnnualTable::MinusYear()
 {
     sheet::Workbook::UpdateBlocker blocker(m_book);
@@ -734,7 +750,8 @@ void AnnualTable::MinusYear()
                 width /= 3;
             width = std::max(width, 1);
             const int lines = sheet::TextMeasurer::lineCount(text, font, 12 * kPixelFactor * width);
-            const int value = lines <= 1 ? 220 : lines * 210 / block.rowCount();
+            const int value = std::max(lines <= 1 ? 220 : lines * 210 / block.rowCount(),
+                                       shownTextHeight(s, block, text, font));
             for (int rr = r; rr < r + block.rowCount(); ++rr) {
                 if (value < 210)
                     s.setRowHeight(rr, 220);

@@ -7,6 +7,7 @@
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "sheet/Sheet.h"
+#include "sheet/TextMeasurer.h"
 #include "sheet/Workbook.h"
 #include "shell/Session.h"
 #include "ui/Progress.h"
@@ -187,3 +188,39 @@ TEST_F(AnnualDemoTest, OpenTableIsNotRedirectedByTheSelectionBar)
 }
 
 } // namespace
+
+// Every heading block is tall enough to show its whole text in the width it is shown with, in the
+// two-year view and in the reporting-year view (a long heading of form 30 was clipped).
+TEST_F(AnnualDemoTest, HeadingRowsFitTheirTextInBothViews)
+{
+    ASSERT_TRUE(open("ф.30", "1000"));
+    const QFont font = sheet::TextMeasurer::font("Arial Cur", 8);
+    const double lineHeight = sheet::TextMeasurer::lineHeightPixels(font);
+    auto clipped = [&] {
+        QStringList found;
+        sheet::Sheet& s = sheet();
+        const int titleRows = table.firstDataRow() - 3;
+        for (int r = 1; r <= titleRows; ++r)
+            for (int c = 5; c <= s.maxCol(); ++c) {
+                const sheet::CellRange block = s.mergeAt(r, c);
+                if (block.isNull() || block.firstRow != r || block.firstCol != c || s.text(r, c).isEmpty())
+                    continue;
+                double width = 0, height = 0;
+                for (int cc = block.firstCol; cc <= block.lastCol; ++cc)
+                    width += s.columnWidthPixels(cc);
+                for (int rr = block.firstRow; rr <= block.lastRow; ++rr)
+                    height += s.rowHeightPixels(rr);
+                if (width <= 0)
+                    continue; // a hidden column
+                const int lines = sheet::TextMeasurer::lineCount(s.text(r, c), font, width - 4);
+                if (height + 0.5 < lines * lineHeight)
+                    found << QStringLiteral("%1: %2 lines in %3 px").arg(s.text(r, c)).arg(lines).arg(height);
+            }
+        return found.join(u'\n').toStdString();
+    };
+    EXPECT_EQ(clipped(), "");
+    table.MinusYear();
+    EXPECT_EQ(clipped(), "");
+    table.PlusYear();
+    EXPECT_EQ(clipped(), "");
+}
