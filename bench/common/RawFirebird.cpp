@@ -6,6 +6,7 @@
 
 #include <ibase.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace bench::raw {
@@ -133,6 +134,81 @@ Fetched fetch(db::Transaction& transaction, const QByteArray& sql, const std::ve
         statement.p->free(&status);
         statement.p = nullptr; // free released it
         return out;
+    });
+}
+
+Insert::Insert(db::Transaction& transaction, const QByteArray& sql, const std::vector<Parameter>& parameters)
+    : m_transaction(transaction)
+{
+    const auto& connection = transaction.database().connection();
+    const ClientLibrary& client = *connection->client;
+    guarded(client, [&] {
+        Status status(client);
+        m_statement = connection->attachment->prepare(&status, transaction.handle(), unsigned(sql.size()),
+                                                      sql.constData(), 3, 0);
+        Held<Firebird::IMessageMetadata> described{m_statement->getInputMetadata(&status)};
+        Held<Firebird::IMetadataBuilder> builder{described.p->getBuilder(&status)};
+        const unsigned count = described.p->getCount(&status);
+        for (unsigned i = 0; i < count; ++i) {
+            const Parameter p = i < parameters.size() ? parameters[i] : Parameter{};
+            builder.p->setType(&status, i, (p.text ? SQL_VARYING : SQL_INT64) | 1u);
+            builder.p->setSubType(&status, i, 0);
+            builder.p->setLength(&status, i, p.text ? 254 : sizeof(qint64));
+            builder.p->setCharSet(&status, i, 0);
+            builder.p->setScale(&status, i, p.text ? 0 : -p.scale);
+        }
+        m_metadata = builder.p->getMetadata(&status);
+        for (unsigned i = 0; i < count; ++i)
+            m_slots.push_back({m_metadata->getOffset(&status, i), m_metadata->getNullOffset(&status, i)});
+        m_buffer.assign(m_metadata->getMessageLength(&status) / 8 + 1, 0);
+    });
+    for (unsigned i = 0; i < m_slots.size(); ++i)
+        setNull(i);
+}
+
+Insert::~Insert()
+{
+    if (m_metadata)
+        m_metadata->release();
+    if (m_statement) {
+        QuietStatus status(*m_transaction.database().connection()->client);
+        m_statement->free(status.get());
+        if (status.failed())
+            m_statement->release();
+    }
+}
+
+void Insert::setNumber(unsigned index, qint64 units)
+{
+    auto* base = reinterpret_cast<unsigned char*>(m_buffer.data());
+    std::memcpy(base + m_slots[index].offset, &units, sizeof units);
+    const short notNull = 0;
+    std::memcpy(base + m_slots[index].nullOffset, &notNull, sizeof notNull);
+}
+
+void Insert::setText(unsigned index, const QByteArray& text)
+{
+    auto* base = reinterpret_cast<unsigned char*>(m_buffer.data());
+    const auto length = quint16(std::min<qsizetype>(text.size(), 254));
+    std::memcpy(base + m_slots[index].offset, &length, sizeof length);
+    std::memcpy(base + m_slots[index].offset + sizeof length, text.constData(), length);
+    const short notNull = 0;
+    std::memcpy(base + m_slots[index].nullOffset, &notNull, sizeof notNull);
+}
+
+void Insert::setNull(unsigned index)
+{
+    const short null = -1;
+    std::memcpy(reinterpret_cast<unsigned char*>(m_buffer.data()) + m_slots[index].nullOffset, &null,
+                sizeof null);
+}
+
+void Insert::execute()
+{
+    const ClientLibrary& client = *m_transaction.database().connection()->client;
+    guarded(client, [&] {
+        Status status(client);
+        m_statement->execute(&status, m_transaction.handle(), m_metadata, m_buffer.data(), nullptr, nullptr);
     });
 }
 

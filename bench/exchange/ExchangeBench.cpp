@@ -4,7 +4,10 @@
 //  - the load of that archive into a copy of the database without that year's rows (server
 //    procedures per row, catalogue rows created per table);
 //  - the baseline, measured in the same run: the same rows inserted into another such copy through
-//    one prepared insert in one transaction.
+//    one prepared insert in one transaction;
+//  - the raw insert: the same again into a third copy straight through the client's object
+//    interface, values written by position into one message (bench/common), what the engine
+//    itself does on this machine.
 //
 //     exchange_bench [--forms N] [--keep FOLDER]
 #include "db/Database.h"
@@ -17,6 +20,8 @@
 #include "granelctl/ReportDatabaseBuilder.h"
 #include "ui/Progress.h"
 #include "ui/UnattendedPrompter.h"
+
+#include "RawFirebird.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -72,7 +77,8 @@ int main(int argc, char** argv)
     const QString source = QDir(folder).filePath(QStringLiteral("source.fdb"));
     const QString loadCopy = QDir(folder).filePath(QStringLiteral("load.fdb"));
     const QString insertCopy = QDir(folder).filePath(QStringLiteral("insert.fdb"));
-    for (const QString& f : {source, loadCopy, insertCopy})
+    const QString rawCopy = QDir(folder).filePath(QStringLiteral("raw.fdb"));
+    for (const QString& f : {source, loadCopy, insertCopy, rawCopy})
         QFile::remove(f);
 
     QElapsedTimer timer;
@@ -97,8 +103,10 @@ int main(int argc, char** argv)
     }
     QFile::copy(source, loadCopy);
     QFile::copy(source, insertCopy);
+    QFile::copy(source, rawCopy);
     withoutYear(loadCopy);
     withoutYear(insertCopy);
+    withoutYear(rawCopy);
 
     exchange::ExchangeRequest request;
     request.year = Year;
@@ -111,7 +119,7 @@ int main(int argc, char** argv)
 
     ui::UnattendedPrompter prompter(nullptr, ui::Answer::No);
     ui::NullProgress progress;
-    qint64 unloadMs = 0, loadMs = 0, insertMs = 0;
+    qint64 unloadMs = 0, loadMs = 0, insertMs = 0, rawMs = 0;
     exchange::UnloadResult unloaded;
     {
         db::Database database;
@@ -163,6 +171,45 @@ int main(int argc, char** argv)
         insertMs = timer.elapsed();
     }
 
+    // The raw insert: the same rows, values by position straight into the client's message.
+    {
+        db::Database database;
+        database.attach(rawCopy);
+        QByteArray cols, marks;
+        std::vector<bench::raw::Insert::Parameter> parameters{{0}, {0}, {0}, {0}, {0, true}};
+        for (int k = 1; k <= 25; ++k) {
+            cols += ", data_" + QByteArray::number(k);
+            marks += ", ?";
+            parameters.push_back({4});
+        }
+        const int fLpu = data.requireField("ID_LPU"), fTabl = data.requireField("ID_TABL"),
+                  fNstr = data.requireField("NSTR"), fTime = data.requireField("UPDATE_T"),
+                  fData = data.requireField("DATA_1");
+        timer.restart();
+        db::Transaction tr(database);
+        bench::raw::Insert insert(tr,
+                                  "insert into data_obl (yeary, id_lpu, id_tabl, nstr, update_time" + cols +
+                                      ") values (?, ?, ?, ?, ?" + marks + ")",
+                                  parameters);
+        insert.setNumber(0, Year);
+        for (const dbase::DbfRecord record : data) {
+            insert.setNumber(1, std::llround(record.number(fLpu).value_or(0)));
+            insert.setNumber(2, std::llround(record.number(fTabl).value_or(0)));
+            insert.setNumber(3, std::llround(record.number(fNstr).value_or(0)));
+            insert.setText(4, record.text(fTime).toLatin1());
+            for (int k = 0; k < 25; ++k) {
+                const auto v = record.number(fData + k);
+                if (v)
+                    insert.setNumber(unsigned(5 + k), std::llround(*v * 10000));
+                else
+                    insert.setNull(unsigned(5 + k));
+            }
+            insert.execute();
+        }
+        tr.commit();
+        rawMs = timer.elapsed();
+    }
+
     exchange::LoadResult loaded;
     {
         db::Database database;
@@ -181,15 +228,20 @@ int main(int argc, char** argv)
 
     const qint64 rows = unloaded.figureRows;
     const double baseline = perSecond(rows, insertMs);
+    const double raw = perSecond(rows, rawMs);
+    // A figure per line: its time, its rate and that rate beside the baseline and the raw insert.
+    const auto line = [&](const char* label, qint64 ms) {
+        out << QStringLiteral("%1 %2 ms, %3 rows/s, %4 x baseline, %5 x raw insert\n")
+                   .arg(QLatin1StringView(label))
+                   .arg(ms)
+                   .arg(perSecond(rows, ms), 0, 'f', 0)
+                   .arg(perSecond(rows, ms) / baseline, 0, 'f', 2)
+                   .arg(perSecond(rows, ms) / raw, 0, 'f', 2);
+    };
     out << "district " << District << ", year " << Year << ": " << rows << " figure rows\n";
-    out << QStringLiteral("baseline insert: %1 ms, %2 rows/s\n").arg(insertMs).arg(baseline, 0, 'f', 0);
-    out << QStringLiteral("unload:          %1 ms, %2 rows/s, %3 x baseline\n")
-               .arg(unloadMs)
-               .arg(perSecond(rows, unloadMs), 0, 'f', 0)
-               .arg(perSecond(rows, unloadMs) / baseline, 0, 'f', 2);
-    out << QStringLiteral("load:            %1 ms, %2 rows/s, %3 x baseline\n")
-               .arg(loadMs)
-               .arg(perSecond(rows, loadMs), 0, 'f', 0)
-               .arg(perSecond(rows, loadMs) / baseline, 0, 'f', 2);
+    line("baseline insert:", insertMs);
+    line("raw insert:     ", rawMs);
+    line("unload:         ", unloadMs);
+    line("load:           ", loadMs);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "db/Database.h"
 #include "db/Decimal.h"
 #include "db/Error.h"
+#include "db/FixedStatement.h"
 #include "db/Procedure.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
@@ -144,19 +145,80 @@ struct Loader::Selection
     }
 };
 
-// The calls that store figures, and what they need between records.
+// The calls that store figures, and what they need between records. The update procedure is
+// prepared once with its inputs laid out by position, so that a record's values go straight into
+// the call; the empty catalogue rows of a table are made by one INSERT ... SELECT.
 struct Loader::FigureTarget
 {
     FigureTarget(db::Transaction& tr, const ExchangeRequest& request, int quarterNumber)
         : annual(request.report == Report::Annual), year(request.year), quarter(quarterNumber),
           add(tr, annual ? QStringLiteral("Add_data") : QStringLiteral("Add_data_kvartal")),
-          update(tr, annual ? QStringLiteral("Update_data") : QStringLiteral("Update_data_kvartal")),
+          emptyRows(tr, emptyRowsSql(annual)),
           catalogueRows(tr, annual ? QStringLiteral("select nstr from stroki where id_tabl = :t")
                                    : QStringLiteral("select nstr from stroki_kvartal where id_tabl = :t")),
           nowText(ExchangeFormat::dateTimeText(request.now()))
     {
-        for (int i = 1; i <= 25; ++i)
-            dataNames << QStringLiteral("data_%1").arg(i);
+        QString stored;
+        const QStringList inputs = db::Procedure::inputParameters(
+            tr, annual ? QStringLiteral("Update_data") : QStringLiteral("Update_data_kvartal"), &stored);
+        std::vector<db::FixedParameter> parameters;
+        QStringList marks;
+        for (const QString& input : inputs) {
+            const QString name = input.toLower();
+            if (name == QLatin1String("update_time"))
+                parameters.push_back(db::FixedParameter::text(kUpdateTimeLength));
+            else if (name.startsWith(QLatin1String("data_")))
+                parameters.push_back(db::FixedParameter::decimal(4));
+            else
+                parameters.push_back(db::FixedParameter::integer());
+            marks << QStringLiteral("?");
+        }
+        const auto position = [&](const QString& name) {
+            for (int at = 0; at < inputs.size(); ++at)
+                if (inputs[at].compare(name, Qt::CaseInsensitive) == 0)
+                    return at;
+            throw db::Error(QStringLiteral("Procedure %1 has no input \"%2\"").arg(stored, name));
+        };
+        atYear = position(QStringLiteral("yeary"));
+        atQuarter = annual ? -1 : position(QStringLiteral("kvartal"));
+        atTime = position(QStringLiteral("update_time"));
+        atLpu = position(QStringLiteral("id_lpu"));
+        atTabl = position(QStringLiteral("id_tabl"));
+        atNstr = position(QStringLiteral("nstr"));
+        for (int i = 0; i < 25; ++i)
+            atData[i] = position(QStringLiteral("data_%1").arg(i + 1));
+        QString quoted = stored;
+        quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+        update.emplace(
+            tr, QStringLiteral("execute procedure \"%1\"(%2)").arg(quoted, marks.join(QLatin1String(", "))),
+            parameters);
+        update->setInteger(atYear, year);
+        if (!annual)
+            update->setInteger(atQuarter, quarter);
+    }
+
+    // The catalogue rows of a table that an institution has not stored, created with zeros.
+    static QString emptyRowsSql(bool annual)
+    {
+        QString columns, zeros;
+        for (int i = 1; i <= 25; ++i) {
+            columns += QStringLiteral(", data_%1").arg(i);
+            zeros += QStringLiteral(", 0");
+        }
+        return annual ? QStringLiteral(
+                            "insert into data_obl (yeary, id_lpu, id_tabl, nstr%1) "
+                            "select cast(:y as integer), cast(:l as integer), s.id_tabl, s.nstr%2 "
+                            "from stroki s where s.id_tabl = :t and not exists (select 1 from "
+                            "data_obl d where d.yeary = :y and d.id_lpu = :l and d.id_tabl = s.id_tabl "
+                            "and d.nstr = s.nstr)")
+                            .arg(columns, zeros)
+                      : QStringLiteral(
+                            "insert into data_kvartal (yeary, kvartal, id_lpu, id_tabl, nstr%1) "
+                            "select cast(:y as integer), cast(:q as integer), cast(:l as integer), "
+                            "s.id_tabl, s.nstr%2 from stroki_kvartal s where s.id_tabl = :t and not "
+                            "exists (select 1 from data_kvartal d where d.yeary = :y and d.kvartal = :q "
+                            "and d.id_lpu = :l and d.id_tabl = s.id_tabl and d.nstr = s.nstr)")
+                            .arg(columns, zeros);
     }
 
     const QList<int>& rowsOf(int tabl)
@@ -173,6 +235,25 @@ struct Loader::FigureTarget
         return *rows;
     }
 
+    // Every catalogue row of the table that the institution has not stored gets created with zeros:
+    // one statement; should it fail (a row held by another workstation), row by row through the
+    // procedure, where a row that cannot be created is left alone.
+    void addEmptyRows(int lpu, int tabl)
+    {
+        try {
+            emptyRows.set(QStringLiteral("y"), year);
+            if (!annual)
+                emptyRows.set(QStringLiteral("q"), quarter);
+            emptyRows.set(QStringLiteral("l"), lpu);
+            emptyRows.set(QStringLiteral("t"), tabl);
+            emptyRows.execute();
+            return;
+        } catch (const db::Error&) {
+        }
+        for (const int nstr : rowsOf(tabl))
+            addEmptyRow(lpu, tabl, nstr);
+    }
+
     // An empty catalogue row; a row that cannot be created is left to the update call.
     void addEmptyRow(int lpu, int tabl, int nstr)
     {
@@ -182,8 +263,8 @@ struct Loader::FigureTarget
             add.set(QStringLiteral("kvartal"), quarter);
         add.set(QStringLiteral("id_lpu"), lpu);
         add.set(QStringLiteral("id_tabl"), tabl);
-        for (const QString& name : dataNames)
-            add.set(name, 0);
+        for (int i = 1; i <= 25; ++i)
+            add.set(QStringLiteral("data_%1").arg(i), 0);
         add.set(QStringLiteral("nstr"), nstr);
         try {
             add.execute();
@@ -195,11 +276,13 @@ struct Loader::FigureTarget
     int year;
     int quarter;
     db::Procedure add;
-    db::Procedure update;
+    db::Statement emptyRows;
     db::Statement catalogueRows;
+    std::optional<db::FixedStatement> update;
+    int atYear = -1, atQuarter = -1, atTime = -1, atLpu = -1, atTabl = -1, atNstr = -1;
+    int atData[25] = {};
     QHash<int, QList<int>> rowsOfTable;
     QString nowText;
-    QStringList dataNames;
 };
 
 Loader::Loader(db::Transaction& transaction, ui::Prompter& prompter, ui::Progress& progress)
@@ -510,6 +593,11 @@ bool Loader::storeFigures(const dbase::DbfTable& figures, const FigureFields& fi
     m_progress.setRange(0, clampInt(selection.records.size()));
     FigureTarget target(m_transaction, request, quarter);
     std::optional<int> previousTabl, previousLpu;
+    // The tables (per institution) the records go to, in file order: each gets its empty catalogue
+    // rows once every record has been stored, so that one statement makes exactly the rows that
+    // neither the database nor the file holds.
+    QList<std::pair<int, int>> tables;
+    QSet<std::pair<int, int>> seen;
     qint64 position = 0;
     for (const qint64 index : selection.records) {
         const dbase::DbfRecord record = figures.record(index);
@@ -519,84 +607,84 @@ bool Loader::storeFigures(const dbase::DbfTable& figures, const FigureFields& fi
         const std::optional<int> tablKey =
             tabl.state == WholeNumber::Valid ? std::optional<int>(tabl.value) : std::nullopt;
         const bool loadIt = !refused && tablKey && selection.loads(*tablKey, request.report);
-        // A new table or institution (in file order, loaded or not) gets its empty catalogue rows.
         const bool newTable = tablKey != previousTabl || lpu != previousLpu;
         previousTabl = tablKey;
         previousLpu = lpu;
-        if (loadIt && newTable) {
-            const QSet<int> written = selection.rowsInFile.value({lpu, *tablKey});
-            for (const int nstr : target.rowsOf(*tablKey))
-                if (!written.contains(nstr))
-                    target.addEmptyRow(lpu, *tablKey, nstr);
+        if (loadIt && newTable && !seen.contains({lpu, *tablKey})) {
+            seen.insert({lpu, *tablKey});
+            tables.append({lpu, *tablKey});
         }
-        if (loadIt && !storeRecord(target, figures, fields, index, result))
+        if (loadIt && !storeRecord(target, record, fields, lpu, *tablKey, result))
             return false;
         if (++position % 500 == 0)
             m_progress.setPosition(clampInt(position));
     }
+    // A catalogue row that the file does not write, or whose record was refused or failed, is
+    // created empty.
+    for (const auto& [lpu, tabl] : tables)
+        target.addEmptyRows(lpu, tabl);
     m_progress.setPosition(clampInt(position));
     return true;
 }
 
-bool Loader::storeRecord(FigureTarget& target, const dbase::DbfTable& figures, const FigureFields& fields,
-                         qint64 index, LoadResult& result)
+bool Loader::storeRecord(FigureTarget& target, const dbase::DbfRecord& record, const FigureFields& fields,
+                         int lpu, int tabl, LoadResult& result)
 {
-    const dbase::DbfRecord record = figures.record(index);
-    const int lpu = wholeNumber(record, fields.lpu).value;
-    const int tabl = wholeNumber(record, fields.tabl).value;
     const WholeNumber nstr = wholeNumber(record, fields.nstr);
-    const QString where = QStringLiteral("Запись %1 (ID_LPU %2, ID_TABL %3, строка %4)")
-                              .arg(index + 1)
-                              .arg(lpu)
-                              .arg(tabl)
-                              .arg(record.text(fields.nstr).trimmed());
+    // Built only for a record that goes into the failure list.
+    const auto where = [&] {
+        return QStringLiteral("Запись %1 (ID_LPU %2, ID_TABL %3, строка %4)")
+            .arg(record.index() + 1)
+            .arg(lpu)
+            .arg(tabl)
+            .arg(record.text(fields.nstr).trimmed());
+    };
     // Every value is checked before the row is sent: a row is stored whole or not at all. An
     // unreadable value is listed and sent as 0; a value the database cannot hold refuses the row,
     // whose catalogue row is then created empty.
-    db::Value values[25];
+    std::optional<db::Decimal> values[25];
     for (int i = 0; i < 25; ++i) {
         std::optional<double> v;
         try {
             v = record.number(fields.data[i]);
         } catch (const dbase::Error& e) {
             ++result.failedCalls;
-            result.failures << where + QStringLiteral(": ") + e.message();
-            values[i] = 0;
+            result.failures << where() + QStringLiteral(": ") + e.message();
+            values[i] = db::Decimal(0, 4);
             continue;
         }
         if (!v)
             continue;
-        const std::optional<db::Decimal> d = db::Decimal::fromDoubleInRange(*v, 4);
-        if (!d) {
-            refuse(result, where + QStringLiteral(": значение DATA_%1 = %2 не помещается в базу данных")
-                                       .arg(i + 1)
-                                       .arg(numberText(*v)));
-            if (nstr.state == WholeNumber::Valid && target.rowsOf(tabl).contains(nstr.value))
-                target.addEmptyRow(lpu, tabl, nstr.value);
+        values[i] = db::Decimal::fromDoubleInRange(*v, 4);
+        if (!values[i]) {
+            refuse(result, where() + QStringLiteral(": значение DATA_%1 = %2 не помещается в базу данных")
+                                         .arg(i + 1)
+                                         .arg(numberText(*v)));
             return true;
         }
-        values[i] = *d;
     }
     QString updateTime = record.text(fields.update).trimmed();
     if (updateTime.size() > kUpdateTimeLength) {
-        result.failures << where + QStringLiteral(": время изменения \"%1\" сокращено до %2 знаков")
-                                       .arg(updateTime)
-                                       .arg(kUpdateTimeLength);
+        result.failures << where() + QStringLiteral(": время изменения \"%1\" сокращено до %2 знаков")
+                                         .arg(updateTime)
+                                         .arg(kUpdateTimeLength);
         updateTime.truncate(kUpdateTimeLength);
     }
 
-    db::Procedure& update = target.update;
-    update.clearParameters();
-    update.set(QStringLiteral("YEARY"), target.year);
-    if (!target.annual)
-        update.set(QStringLiteral("kvartal"), target.quarter);
-    update.set(QStringLiteral("update_time"), updateTime.isEmpty() ? target.nowText : updateTime);
-    update.set(QStringLiteral("id_lpu"), lpu);
-    update.set(QStringLiteral("id_tabl"), tabl);
-    update.set(QStringLiteral("nstr"),
-               nstr.state == WholeNumber::Valid ? db::Value(nstr.value) : db::Value());
-    for (int i = 0; i < 25; ++i)
-        update.set(target.dataNames[i], values[i]);
+    db::FixedStatement& update = *target.update;
+    update.setText(target.atTime, updateTime.isEmpty() ? target.nowText : updateTime);
+    update.setInteger(target.atLpu, lpu);
+    update.setInteger(target.atTabl, tabl);
+    if (nstr.state == WholeNumber::Valid)
+        update.setInteger(target.atNstr, nstr.value);
+    else
+        update.setNull(target.atNstr);
+    for (int i = 0; i < 25; ++i) {
+        if (values[i])
+            update.setDecimal(target.atData[i], *values[i]);
+        else
+            update.setNull(target.atData[i]);
+    }
     try {
         update.execute();
         ++result.loaded;
@@ -609,9 +697,7 @@ bool Loader::storeRecord(FigureTarget& target, const dbase::DbfTable& figures, c
             return false;
         }
         ++result.failedCalls;
-        result.failures << where + QStringLiteral(": ") + e.message();
-        if (nstr.state == WholeNumber::Valid && target.rowsOf(tabl).contains(nstr.value))
-            target.addEmptyRow(lpu, tabl, nstr.value);
+        result.failures << where() + QStringLiteral(": ") + e.message();
         if (!m_askedToGoOn) {
             m_askedToGoOn = true;
             const ui::Answer answer = m_prompter.question(

@@ -29,7 +29,8 @@ class Transaction;
 }
 namespace dbase {
 class DbfTable;
-}
+class DbfRecord;
+} // namespace dbase
 namespace ui {
 class Prompter;
 class Progress;
@@ -88,8 +89,8 @@ private:
                             const ExchangeRequest& request, int key, int quarter, LoadResult& result);
     bool storeFigures(const dbase::DbfTable& figures, const FigureFields& fields, const Selection& selection,
                       const ExchangeRequest& request, int quarter, LoadResult& result);
-    bool storeRecord(FigureTarget& target, const dbase::DbfTable& figures, const FigureFields& fields,
-                     qint64 index, LoadResult& result);
+    bool storeRecord(FigureTarget& target, const dbase::DbfRecord& record, const FigureFields& fields,
+                     int lpu, int tabl, LoadResult& result);
     void registration(const ExchangeRequest& request, const QString& inFolder, LoadResult& result);
     void reportFailures(const ExchangeRequest& request, LoadResult& result);
     void refuse(LoadResult& result, const QString& line);

@@ -2,6 +2,7 @@
 // type both ways, NULLs, WIN1251 storage, procedures, scripts, errors and lock conflicts.
 #include "db/Database.h"
 #include "db/Error.h"
+#include "db/FixedStatement.h"
 #include "db/Procedure.h"
 #include "db/ScriptRunner.h"
 #include "db/Statement.h"
@@ -157,6 +158,55 @@ TEST_F(TypesTest, EveryTypeRoundTripsAndNullIsNotEmptyOrZero)
     EXPECT_EQ(sel.value("n").toString(), "0.00");
     EXPECT_FALSE(sel.next());
     EXPECT_THROW(sel.value("id"), db::Error); // no current row after the end
+}
+
+// Row after row through a statement of fixed parameter types: values by position, NULLs, texts in
+// WIN1251, decimals at the parameter's scale; a text beyond its room and a server error are
+// db::Error, and the values stay set between executions.
+TEST_F(TypesTest, FixedStatementWritesRowsByPosition)
+{
+    using P = db::FixedParameter;
+    db::Transaction tr(tdb.database());
+    db::FixedStatement ins(tr, "insert into v (id, n, vc, b) values (?, ?, ?, ?)",
+                           {P::integer(), P::decimal(2), P::text(40), P::integer()});
+    EXPECT_EQ(ins.parameterCount(), 4);
+    ins.setInteger(0, 1);
+    ins.setDecimal(1, Decimal(12345, 3)); // 12.345 sent as 12.35
+    ins.setText(2, QString("Ёжик"));
+    ins.setInteger(3, 9000000000LL);
+    ins.execute();
+    ins.setInteger(0, 2); // the others stay set
+    ins.setNull(3);
+    ins.execute();
+    ins.setInteger(0, 3);
+    ins.setNull(1);
+    ins.setNull(2);
+    ins.execute();
+
+    ins.setInteger(0, 4);
+    EXPECT_THROW(ins.setText(2, QString(41, QChar(u'ж'))), db::Error); // 41 bytes in WIN1251
+    ins.setInteger(0, 1);
+    EXPECT_THROW(ins.execute(), db::Error); // the key is taken
+    EXPECT_THROW(ins.setInteger(4, 1), db::Error);
+    EXPECT_THROW(db::FixedStatement(tr, "insert into v (id) values (?)", {}), db::Error);
+
+    db::Statement st(tr, "select id, n, vc, b, octet_length(vc) from v order by id");
+    st.execute();
+    ASSERT_TRUE(st.next());
+    EXPECT_EQ(st.value("n").toDecimal(), Decimal(1235, 2));
+    EXPECT_EQ(st.value("vc").toString(), "Ёжик");
+    EXPECT_EQ(st.value(4).toInt(), 4);
+    EXPECT_EQ(st.value("b").toInt64(), 9000000000LL);
+    ASSERT_TRUE(st.next());
+    EXPECT_EQ(st.value("vc").toString(), "Ёжик");
+    EXPECT_TRUE(st.value("b").isNull());
+    ASSERT_TRUE(st.next());
+    EXPECT_TRUE(st.value("n").isNull());
+    EXPECT_TRUE(st.value("vc").isNull());
+    EXPECT_FALSE(st.next());
+
+    tdb.database().disconnect();
+    EXPECT_THROW(ins.execute(), db::Error);
 }
 
 TEST_F(TypesTest, ValuesConvertToTheColumnType)
