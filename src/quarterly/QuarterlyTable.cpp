@@ -582,6 +582,17 @@ bool QuarterlyTable::SaveTablKvart()
                     break;
                 }
                 v = numfmt::roundToFormat(*read, s.numberFormat(sr, col));
+                if (!db::Decimal::fromDoubleInRange(v, 4)) {
+                    // Beyond NUMERIC(18,4): stored it would come back as another number.
+                    m_prompter.message(
+                        QStringLiteral("Строка ") + s.text(sr, 2) + QStringLiteral(", графа ") +
+                            s.text(3, col) + QStringLiteral(": число ") + QString::number(v, 'g', 17) +
+                            QStringLiteral(" не помещается в базу данных. Строка не сохранена, "
+                                           "сохранение остановлено."),
+                        kCaption, ui::MessageKind::Warning);
+                    ok = false;
+                    break;
+                }
             }
             update.set(QStringLiteral("data_%1").arg(k + 1), db::Decimal::fromDouble(v, 4));
         }

@@ -165,31 +165,46 @@ TEST(QuarterlyTableDemo, TypedFiguresAreSavedAndSeenAfterReopening)
     EXPECT_TRUE(QDateTime::fromString(stamp.scalar().toString(), "dd.MM.yyyy hh:mm:ss").isValid());
 }
 
-TEST(QuarterlyTableDemo, TextThatIsNotANumberStopsTheSaveAtItsRow)
+TEST(QuarterlyTableDemo, TextThatIsNotANumberOrAFigureBeyondTheDatabaseStopsTheSaveAtItsRow)
 {
-    Fixture fx(Fixture::Content::Demo);
-    Open o(fx.database());
-    ASSERT_TRUE(o.table.OpenTabl({lastYear(), "3", kCrb, kVisits}));
-    sheet::Sheet& s = o.s();
-    s.setEntry(QuarterlyTable::sheetRow(0), QuarterlyTable::sheetCol(2), "111");
-    s.setEntry(QuarterlyTable::sheetRow(1), QuarterlyTable::sheetCol(2), "222");
-    s.setEntry(QuarterlyTable::sheetRow(1), QuarterlyTable::sheetCol(6), "12а");
-    s.setEntry(QuarterlyTable::sheetRow(2), QuarterlyTable::sheetCol(2), "333");
-    EXPECT_FALSE(o.table.SaveTablKvart());
-    ASSERT_EQ(o.prompter.messages().size(), 1);
-    EXPECT_EQ(o.prompter.messages()[0],
-              "Строка 2, графа 2: \"12а\" - не число. Строка не сохранена, сохранение остановлено.");
-    EXPECT_EQ(s.text(QuarterlyTable::sheetRow(1), QuarterlyTable::sheetCol(6)), "12а");
-    auto stored = [&](int nstr) {
-        db::Statement st(o.tr, "select data_1 from data_kvartal where yeary = :y and kvartal = 3 and "
-                               "id_lpu = 220100 and id_tabl = 970101 and nstr = :n");
-        st.set("y", lastYear());
-        st.set("n", nstr);
-        return st.scalar().toDouble();
+    const struct
+    {
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {"12а", "Строка 2, графа 2: \"12а\" - не число. Строка не сохранена, сохранение остановлено."},
+        // NUMERIC(18,4) ends below 10^14: stored, 10^15 would come back as another number.
+        {"1000000000000000",
+         "Строка 2, графа 2: число 1000000000000000 не помещается в базу данных. Строка не "
+         "сохранена, сохранение остановлено."},
     };
-    EXPECT_EQ(stored(1), 111);
-    EXPECT_NE(stored(2), 222);
-    EXPECT_NE(stored(3), 333);
+    for (const auto& c : cases) {
+        Fixture fx(Fixture::Content::Demo);
+        Open o(fx.database());
+        ASSERT_TRUE(o.table.OpenTabl({lastYear(), "3", kCrb, kVisits}));
+        sheet::Sheet& s = o.s();
+        s.setEntry(QuarterlyTable::sheetRow(0), QuarterlyTable::sheetCol(2), "111");
+        s.setEntry(QuarterlyTable::sheetRow(1), QuarterlyTable::sheetCol(2), "222");
+        s.setEntry(QuarterlyTable::sheetRow(1), QuarterlyTable::sheetCol(6), c.typed);
+        s.setEntry(QuarterlyTable::sheetRow(2), QuarterlyTable::sheetCol(2), "333");
+        EXPECT_FALSE(o.table.SaveTablKvart());
+        ASSERT_EQ(o.prompter.messages().size(), 1);
+        EXPECT_EQ(o.prompter.messages()[0], c.message);
+        EXPECT_FALSE(s.value(QuarterlyTable::sheetRow(1), QuarterlyTable::sheetCol(6)).isEmpty());
+        auto stored = [&](int nstr, const char* column) {
+            db::Statement st(o.tr,
+                             QStringLiteral("select %1 from data_kvartal where yeary = :y and kvartal = 3 "
+                                            "and id_lpu = 220100 and id_tabl = 970101 and nstr = :n")
+                                 .arg(column));
+            st.set("y", lastYear());
+            st.set("n", nstr);
+            return st.scalar().toDouble();
+        };
+        EXPECT_EQ(stored(1, "data_1"), 111);
+        EXPECT_NE(stored(2, "data_1"), 222);
+        EXPECT_LT(stored(2, "data_2"), 1e14);
+        EXPECT_NE(stored(3, "data_1"), 333);
+    }
 }
 
 TEST(QuarterlyTableDemo, LockedTableIsNotShownToAnotherUser)
