@@ -32,7 +32,15 @@ Decimal Decimal::rescaled(int scale) const
 
 double Decimal::toDouble() const
 {
-    // Through text so that 0.1 comes out as the double nearest to 0.1.
+    // Units below 2^53 and a power of ten up to 10^22 are both exact doubles, so their quotient is
+    // the double nearest to the decimal (0.1 comes out as the double nearest to 0.1). Larger values
+    // go through text, which gives the nearest double too.
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr qint64 kExact = qint64(1) << 53;
+    if (m_scale >= 0 && m_scale <= 22 && m_units > -kExact && m_units < kExact)
+        return double(m_units) / kPowers[m_scale];
     return toString().toDouble();
 }
 

@@ -216,6 +216,14 @@ void Statement::ensurePrepared()
             if (!field.isEmpty() && !m_fieldIndex.contains(field))
                 m_fieldIndex.insert(field, int(i));
         }
+        m_outputFields.clear();
+        m_outputFields.reserve(count);
+        for (unsigned i = 0; i < count; ++i)
+            m_outputFields.push_back(
+                {m_outputMeta->getType(&status, i) & ~1u, unsigned(m_outputMeta->getSubType(&status, i)),
+                 m_outputMeta->getLength(&status, i), m_outputMeta->getCharSet(&status, i),
+                 m_outputMeta->getOffset(&status, i), m_outputMeta->getNullOffset(&status, i),
+                 m_outputMeta->getScale(&status, i)});
         m_outputBuffer.assign(m_outputMeta->getMessageLength(&status) / 8 + 1, 0);
     });
     m_preparedOn = current;
@@ -436,20 +444,23 @@ void Statement::readRow()
 {
     const Connection& conn = connection();
     const ClientLibrary& client = *conn.client;
-    Status status(client);
-    const unsigned count = m_outputMeta->getCount(&status);
+    const auto count = qsizetype(m_outputFields.size());
     const auto* base = reinterpret_cast<const unsigned char*>(m_outputBuffer.data());
-    m_row = QList<Value>(count);
+    if (m_row.size() != count)
+        m_row = QList<Value>(count);
+    Value* row = m_row.data(); // detached once here, not per value
     guarded(client, [&] {
-        for (unsigned i = 0; i < count; ++i) {
-            if (*reinterpret_cast<const short*>(base + m_outputMeta->getNullOffset(&status, i)))
+        for (qsizetype i = 0; i < count; ++i) {
+            const OutputField& field = m_outputFields[size_t(i)];
+            if (*reinterpret_cast<const short*>(base + field.nullOffset)) {
+                row[i] = Value();
                 continue;
-            const unsigned char* data = base + m_outputMeta->getOffset(&status, i);
-            const unsigned type = m_outputMeta->getType(&status, i) & ~1u;
-            const int scale = m_outputMeta->getScale(&status, i);
+            }
+            const unsigned char* data = base + field.offset;
+            const int scale = field.scale;
             auto integer = [&](qint64 n) { return scale < 0 ? Value(Decimal(n, -scale)) : Value(n); };
             Value v;
-            switch (type) {
+            switch (field.type) {
             case SQL_SHORT: {
                 qint16 n;
                 std::memcpy(&n, data, sizeof n);
@@ -485,14 +496,14 @@ void Statement::readRow()
             case SQL_TEXT:
             case SQL_VARYING: {
                 QByteArray b;
-                if (type == SQL_TEXT) {
-                    b = QByteArray(reinterpret_cast<const char*>(data), m_outputMeta->getLength(&status, i));
+                if (field.type == SQL_TEXT) {
+                    b = QByteArray(reinterpret_cast<const char*>(data), field.length);
                 } else {
                     quint16 length;
                     std::memcpy(&length, data, sizeof length);
                     b = QByteArray(reinterpret_cast<const char*>(data + sizeof length), length);
                 }
-                if (m_outputMeta->getCharSet(&status, i) == kCharsetOctets)
+                if (field.charSet == kCharsetOctets)
                     v = Value(b);
                 else
                     v = Value(fromWire(b));
@@ -528,17 +539,16 @@ void Statement::readRow()
                 ISC_QUAD id;
                 std::memcpy(&id, data, sizeof id);
                 const QByteArray b = readBlob(client, conn.attachment, m_transaction->handle(), id);
-                const bool text = m_outputMeta->getSubType(&status, i) == 1 &&
-                                  m_outputMeta->getCharSet(&status, i) != kCharsetOctets;
+                const bool text = field.subType == 1 && field.charSet != kCharsetOctets;
                 v = text ? Value(fromWire(b)) : Value(b);
                 break;
             }
             default:
                 throw Error(QStringLiteral("Field \"%1\" has a type this program cannot read (%2)")
                                 .arg(m_fieldNames.value(int(i)))
-                                .arg(type));
+                                .arg(field.type));
             }
-            m_row[i] = v;
+            row[i] = std::move(v);
         }
     });
 }

@@ -124,6 +124,13 @@ private:
     bool m_hasRow = false;
     qint64 m_rowsAffected = 0;
 
+    // Where and how each output field lies in the message, taken from the metadata once at prepare.
+    struct OutputField
+    {
+        unsigned type, subType, length, charSet, offset, nullOffset;
+        int scale;
+    };
+    std::vector<OutputField> m_outputFields;
     QStringList m_fieldNames;
     QHash<QString, int> m_fieldIndex; // upper-case alias -> first index
     std::vector<quint64> m_outputBuffer;

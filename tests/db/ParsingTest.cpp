@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <limits>
+#include <random>
+
 namespace {
 
 TEST(NamedParametersTest, ReplacesNamesOutsideLiteralsAndComments)
@@ -142,6 +146,26 @@ TEST(DecimalTest, ParsesFormatsAndRounds)
     EXPECT_EQ(db::Decimal(15, 1), db::Decimal(150, 2));
     EXPECT_EQ(db::Decimal::fromDouble(0.1 + 0.2, 2).toString(), "0.30");
     EXPECT_DOUBLE_EQ(db::Decimal(1, 1).toDouble(), 0.1);
+}
+
+// The arithmetic route of toDouble gives bit for bit the double that reading the decimal's text gives,
+// on both sides of the 2^53 bound and of the largest exact power of ten.
+TEST(DecimalTest, ToDoubleIsTheNearestDoubleOfTheText)
+{
+    std::mt19937_64 random(28);
+    const qint64 bounds[] = {9, 99999999, (qint64(1) << 53) - 1, qint64(1) << 53,
+                             std::numeric_limits<qint64>::max()};
+    for (qint64 bound : bounds)
+        for (int scale : {0, 1, 2, 4, 9, 18, 22, 23}) {
+            std::uniform_int_distribution<qint64> units(-bound, bound);
+            for (int i = 0; i < 2000; ++i) {
+                const db::Decimal d(units(random), scale);
+                const double viaText = d.toString().toDouble();
+                EXPECT_EQ(std::bit_cast<quint64>(d.toDouble()), std::bit_cast<quint64>(viaText))
+                    << d.toString().toStdString();
+            }
+        }
+    EXPECT_EQ(std::bit_cast<quint64>(db::Decimal(0, 4).toDouble()), std::bit_cast<quint64>(0.0));
 }
 
 } // namespace
