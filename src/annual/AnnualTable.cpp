@@ -456,6 +456,8 @@ void AnnualTable::fillRows(Opening& o)
     sheet::Sheet& s = sheet();
     const int n = m_dataColumns;
     bool secondNames = false;
+    // The number formats are set after filling, one pass per distinct format.
+    QHash<QString, std::vector<sheet::CellRange>> formatted;
     for (int i = 0; i < o.rows.size(); ++i) {
         const Row& r = o.rows[i];
         const int row = m_firstDataRow + i;
@@ -471,7 +473,7 @@ void AnnualTable::fillRows(Opening& o)
         for (int k = 1; k <= n; ++k) {
             const QString format = cellFormatOf(r.format, o.columns[k - 1].format);
             if (format != QLatin1String("All"))
-                s.setNumberFormat(sheet::CellRange::cell(row, currColumn(k)), format);
+                formatted[format].push_back(sheet::CellRange::cell(row, currColumn(k)));
             if (stored != o.current.constEnd()) {
                 const std::optional<double> v = stored->value(k - 1);
                 if (v && *v != 0)
@@ -488,6 +490,8 @@ void AnnualTable::fillRows(Opening& o)
         if ((i & 63) == 0)
             m_progress.setPosition(i + 1);
     }
+    for (auto it = formatted.cbegin(); it != formatted.cend(); ++it)
+        s.setNumberFormats(it.value(), it.key());
     if (secondNames)
         s.setColumnWidth(2, 3000);
     formatBody(o);
@@ -575,18 +579,24 @@ void AnnualTable::writeMappedValues(const Opening& o, int row, const control::Si
 void AnnualTable::compareYears(const Opening& o)
 {
     sheet::Sheet& s = sheet();
+    // The colours are set after the texts, one pass per colour; the cells of one column's three are
+    // coloured teal before red as cell by cell.
+    std::vector<sheet::CellRange> teal, red;
+    const QChar separator = numfmt::decimalSeparator(m_locale);
     for (int row = m_firstDataRow; row <= m_lastDataRow; ++row) {
         for (int k = 1; k <= m_dataColumns; ++k) {
             const Comparison cmp = annual::compareYears(o.formText, cellNumber(row, prevColumn(k)),
-                                                        cellNumber(row, currColumn(k)), m_locale);
+                                                        cellNumber(row, currColumn(k)), separator);
             if (!cmp.text.isEmpty())
                 s.setText(row, compColumn(k), cmp.text);
             if (cmp.teal)
-                s.setFontColor(sheet::CellRange::cell(row, compColumn(k)), sheet::kTeal);
+                teal.push_back(sheet::CellRange::cell(row, compColumn(k)));
             if (cmp.red)
-                s.setFontColor({row, prevColumn(k), row, compColumn(k)}, sheet::kRed);
+                red.push_back({row, prevColumn(k), row, compColumn(k)});
         }
     }
+    s.setFontColors(teal, sheet::kTeal);
+    s.setFontColors(red, sheet::kRed);
     if (o.formText == QLatin1String("12"))
         m_view.notes = {QStringLiteral("*Зелёным - разность текущ.и пред.годов"),
                         QStringLiteral("*Красным обозначены строки, где частное текущ.и пред.год > 1,5;")};
@@ -791,6 +801,8 @@ bool AnnualTable::SaveTablYear()
     m_progress.setRange(1, std::max(1, m_lastDataRow - m_firstDataRow + 1));
     QStringList inputs = {QStringLiteral("yeary"), QStringLiteral("update_time"), QStringLiteral("id_lpu"),
                           QStringLiteral("id_tabl"), QStringLiteral("nstr")};
+    const int nstrInput = int(inputs.size()) - 1;
+    const int firstDataInput = int(inputs.size()); // DATA_1; the figures are set by position row by row
     for (int k = 1; k <= 25; ++k)
         inputs << QStringLiteral("data_%1").arg(k);
     db::Procedure update(m_shared, QStringLiteral("update_data"), inputs);
@@ -813,7 +825,7 @@ bool AnnualTable::SaveTablYear()
 
     bool ok = true;
     for (int row = fixedRows + 1; row <= m_lastDataRow; ++row) {
-        update.set(QStringLiteral("nstr"), s.value(row, 3).number);
+        update.set(nstrInput, s.value(row, 3).number);
         bool rowOk = true;
         for (int k = 1; k <= 25; ++k) {
             double v = 0;
@@ -849,7 +861,7 @@ bool AnnualTable::SaveTablYear()
                     break;
                 }
             }
-            update.set(QStringLiteral("data_%1").arg(k), db::Decimal::fromDouble(v, 4));
+            update.set(firstDataInput + k - 1, db::Decimal::fromDouble(v, 4));
         }
         if (!rowOk) {
             ok = false;

@@ -178,6 +178,9 @@ double roundHalfEven(double value, int decimals)
 {
     if (!std::isfinite(value) || decimals < 0)
         return value;
+    // A whole number (most figures are) has nothing to round; zero comes back without its sign.
+    if (std::fabs(value) < 9007199254740992.0 && std::trunc(value) == value)
+        return value == 0 ? 0.0 : value;
     const Decimal d = shortestDecimal(value);
     const std::string digits = roundedDigits(d, decimals);
     std::string text = digits + "e-" + std::to_string(decimals);

@@ -75,6 +75,13 @@ void Procedure::set(const QString& input, const Value& value)
     m_values[index] = value;
 }
 
+void Procedure::set(int index, const Value& value)
+{
+    if (index < 0 || index >= m_values.size())
+        throw Error(QStringLiteral("Procedure %1 has no input number %2").arg(m_name).arg(index));
+    m_values[index] = value;
+}
+
 QString Procedure::argumentList() const
 {
     if (m_inputs.isEmpty())

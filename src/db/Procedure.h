@@ -28,6 +28,8 @@ public:
     const QStringList& inputNames() const { return m_inputs; }
 
     void set(const QString& input, const Value& value);
+    // By position among the inputs (0-based), for a call repeated row by row without name look-ups.
+    void set(int index, const Value& value);
     void setNull(const QString& input) { set(input, Value()); }
     void clearParameters() { m_values = QList<Value>(m_inputs.size()); }
 

@@ -70,6 +70,9 @@ TEST(NumberFormat, RoundsCellFormatsHalfToEven)
         {"1,23456", "General", 1.23456},
         {"0,0001", "0", 0},
         {"123456789012,5", "0", 123456789012},
+        {"-7", "0.00", -7},
+        {"9007199254740991", "0.0", 9007199254740991.0},
+        {"-0", "0.0", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " under " + c.format);
@@ -78,6 +81,7 @@ TEST(NumberFormat, RoundsCellFormatsHalfToEven)
     }
     EXPECT_EQ(numfmt::formatDecimals("0,00"), 2);
     EXPECT_TRUE(std::isnan(numfmt::roundHalfEven(std::nan(""), 2)));
+    EXPECT_FALSE(std::signbit(numfmt::roundHalfEven(-0.0, 2))); // zero comes back without its sign
 }
 
 TEST(NumberFormat, ScaledRoundingGivesExactIntegers)
