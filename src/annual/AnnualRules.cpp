@@ -62,14 +62,26 @@ QString cellFormatOf(const QString& rowFormat, const QString& columnFormat)
 
 QString cutText(double value, int decimals, const QLocale& locale)
 {
-    const double scale = std::pow(10.0, decimals);
+    return cutText(value, decimals, numfmt::decimalSeparator(locale));
+}
+
+QString cutText(double value, int decimals, QChar separator)
+{
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    const double scale = decimals >= 0 && decimals <= 8 ? kPowers[decimals] : std::pow(10.0, decimals);
     // Round away the binary noise first so that 1.5 stays 1.5 and is not cut to 1.4.
     const double scaled = std::round(value * scale * 1e6) / 1e6;
-    return numfmt::formatGeneral(std::trunc(scaled) / scale, locale);
+    return numfmt::formatGeneral(std::trunc(scaled) / scale, separator);
 }
 
 Comparison compareYears(const QString& formText, std::optional<double> p, std::optional<double> c,
                         const QLocale& locale)
+{
+    return compareYears(formText, p, c, numfmt::decimalSeparator(locale));
+}
+
+Comparison compareYears(const QString& formText, std::optional<double> p, std::optional<double> c,
+                        QChar separator)
 {
     Comparison out;
     if (!p || !c)
@@ -77,15 +89,15 @@ Comparison compareYears(const QString& formText, std::optional<double> p, std::o
     if (formText == QLatin1String("12")) {
         if (*p > 0 && *c / *p >= 1.5) {
             out.red = true;
-            out.text = cutText(*c / *p, 2, locale);
+            out.text = cutText(*c / *p, 2, separator);
         } else if (*c > 0 && *p / *c >= 1.5) {
             out.red = true;
-            out.text = u'-' + cutText(*p / *c, 2, locale);
+            out.text = u'-' + cutText(*p / *c, 2, separator);
         }
         return out;
     }
     out.teal = true;
-    out.text = cutText(*c - *p, 1, locale);
+    out.text = cutText(*c - *p, 1, separator);
     // Two zeros are no change; any other pair at double or half (or from or to zero) is marked.
     out.red = !(*p == 0 && *c == 0) && (*c >= 2 * *p || *p >= 2 * *c);
     return out;
@@ -153,8 +165,7 @@ EditRights editRights(int accessGroup, int idLpu, int mode, const QString& formT
     // A read-only user never loads figures from disk, whatever table is open.
     if (accessGroup == 1)
         return {P::On, S::Disabled, S::Disabled};
-    if (!shell::Session::holdsTypedFigures(idLpu) ||
-        (groupTwoThree && (mode == 1 || mode == 3)))
+    if (!shell::Session::holdsTypedFigures(idLpu) || (groupTwoThree && (mode == 1 || mode == 3)))
         return {P::On, S::Disabled, S::Enabled};
     if (accessGroup == 4) {
         if (formText != QStringLiteral("ф.62-экон.ГОДОВАЯ"))

@@ -32,6 +32,8 @@ QString cellFormatOf(const QString& rowFormat, const QString& columnFormat);
 
 // Cuts a value after the given decimals (towards zero), written in the general format.
 QString cutText(double value, int decimals, const QLocale& locale = QLocale());
+// The same with the locale's decimal separator already looked up.
+QString cutText(double value, int decimals, QChar separator);
 
 // How the comparison cell of one data column of a row looks.
 struct Comparison
@@ -46,6 +48,9 @@ struct Comparison
 // Nothing to compare when either value is missing.
 Comparison compareYears(const QString& formText, std::optional<double> p, std::optional<double> c,
                         const QLocale& locale = QLocale());
+// The same with the locale's decimal separator already looked up (for a loop over a whole table).
+Comparison compareYears(const QString& formText, std::optional<double> p, std::optional<double> c,
+                        QChar separator);
 
 // Extra indicators of the bed tables of form "30": the block titles and the value of each
 // indicator from the figures of one year (d(k) the value of data column k, nothing when unreadable).

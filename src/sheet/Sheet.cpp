@@ -316,6 +316,11 @@ void Sheet::modifyFormat(const CellRange& range, const std::function<void(CellFo
 {
     if (range.isNull())
         return;
+    modifyFormats({range}, edit);
+}
+
+void Sheet::modifyFormats(const std::vector<CellRange>& ranges, const std::function<void(CellFormat&)>& edit)
+{
     std::unordered_map<std::uint32_t, std::uint32_t> mapped; // old index -> edited index
     auto editIndex = [&](std::uint32_t old) {
         auto it = mapped.find(old);
@@ -327,23 +332,30 @@ void Sheet::modifyFormat(const CellRange& range, const std::function<void(CellFo
         mapped.emplace(old, idx);
         return idx;
     };
-    const bool whole =
-        range.firstRow <= 1 && range.firstCol <= 1 && range.lastRow >= m_maxRow && range.lastCol >= m_maxCol;
-    if (whole) {
-        m_defaultFormat = editIndex(m_defaultFormat);
-        for (auto& r : m_rows)
-            for (Cell& c : r)
-                c.format = editIndex(c.format);
-    } else {
-        const int lastRow = std::min(range.lastRow, m_maxRow);
-        const int lastCol = std::min(range.lastCol, m_maxCol);
-        for (int row = range.firstRow; row <= lastRow; ++row)
-            for (int col = range.firstCol; col <= lastCol; ++col) {
-                Cell& c = touch(row, col);
-                c.format = editIndex(c.format);
-            }
+    bool any = false;
+    for (const CellRange& range : ranges) {
+        if (range.isNull())
+            continue;
+        any = true;
+        const bool whole = range.firstRow <= 1 && range.firstCol <= 1 && range.lastRow >= m_maxRow &&
+                           range.lastCol >= m_maxCol;
+        if (whole) {
+            m_defaultFormat = editIndex(m_defaultFormat);
+            for (auto& r : m_rows)
+                for (Cell& c : r)
+                    c.format = editIndex(c.format);
+        } else {
+            const int lastRow = std::min(range.lastRow, m_maxRow);
+            const int lastCol = std::min(range.lastCol, m_maxCol);
+            for (int row = range.firstRow; row <= lastRow; ++row)
+                for (int col = range.firstCol; col <= lastCol; ++col) {
+                    Cell& c = touch(row, col);
+                    c.format = editIndex(c.format);
+                }
+        }
     }
-    formatChanged();
+    if (any)
+        formatChanged();
 }
 
 void Sheet::setFormat(const CellRange& range, const CellFormat& format)
@@ -354,6 +366,11 @@ void Sheet::setFormat(const CellRange& range, const CellFormat& format)
 void Sheet::setNumberFormat(const CellRange& range, const QString& numberFormat)
 {
     modifyFormat(range, [&](CellFormat& f) { f.numberFormat = numberFormat; });
+}
+
+void Sheet::setNumberFormats(const std::vector<CellRange>& ranges, const QString& numberFormat)
+{
+    modifyFormats(ranges, [&](CellFormat& f) { f.numberFormat = numberFormat; });
 }
 
 QString Sheet::numberFormat(int row, int col) const
@@ -394,16 +411,28 @@ void Sheet::setBorder(const CellRange& range, BorderStyle outline, BorderStyle i
         return;
     const Border out{outline, color};
     const Border in{inner, color};
-    // Eight edge classes: each cell's four sides are either outline or inner.
+    // Eight edge classes: each cell's four sides are either outline or inner. Each format met is
+    // edited and interned once per class.
+    std::unordered_map<quint64, std::uint32_t> edited; // old index and class -> edited index
     for (int row = range.firstRow; row <= std::min(range.lastRow, m_maxRow); ++row)
         for (int col = range.firstCol; col <= std::min(range.lastCol, m_maxCol); ++col) {
             Cell& c = touch(row, col);
-            CellFormat f = m_formats.at(c.format);
-            f.top = row == range.firstRow ? out : in;
-            f.bottom = row == range.lastRow ? out : in;
-            f.left = col == range.firstCol ? out : in;
-            f.right = col == range.lastCol ? out : in;
-            c.format = m_formats.intern(f);
+            const bool top = row == range.firstRow;
+            const bool bottom = row == range.lastRow;
+            const bool left = col == range.firstCol;
+            const bool right = col == range.lastCol;
+            const quint64 k = quint64(c.format) << 4 | quint64(top) | quint64(bottom) << 1 |
+                              quint64(left) << 2 | quint64(right) << 3;
+            auto it = edited.find(k);
+            if (it == edited.end()) {
+                CellFormat f = m_formats.at(c.format);
+                f.top = top ? out : in;
+                f.bottom = bottom ? out : in;
+                f.left = left ? out : in;
+                f.right = right ? out : in;
+                it = edited.emplace(k, m_formats.intern(f)).first;
+            }
+            c.format = it->second;
         }
     formatChanged();
 }
@@ -425,6 +454,11 @@ void Sheet::setFont(const CellRange& range, const FontSpec& font)
 void Sheet::setFontColor(const CellRange& range, Rgb color)
 {
     modifyFormat(range, [&](CellFormat& f) { f.font.color = color; });
+}
+
+void Sheet::setFontColors(const std::vector<CellRange>& ranges, Rgb color)
+{
+    modifyFormats(ranges, [&](CellFormat& f) { f.font.color = color; });
 }
 
 void Sheet::setFontBold(const CellRange& range, bool bold)

@@ -94,7 +94,11 @@ public:
     // Applies an edit to the format of every cell in the range (and, for a range that covers the
     // whole sheet extent, to the sheet's default format too, so new cells get it).
     void modifyFormat(const CellRange& range, const std::function<void(CellFormat&)>& edit);
+    // The same edit over many ranges in one pass: each distinct format is edited and interned once
+    // for all of them (a table filled cell by cell formats its cells here, after filling).
+    void modifyFormats(const std::vector<CellRange>& ranges, const std::function<void(CellFormat&)>& edit);
     void setNumberFormat(const CellRange& range, const QString& numberFormat); // "0", "0.0", "0.00", ""
+    void setNumberFormats(const std::vector<CellRange>& ranges, const QString& numberFormat);
     QString numberFormat(int row, int col) const;
     void setProtection(const CellRange& range, bool locked, bool hidden);
     void setAlignment(const CellRange& range, HAlign h, VAlign v, bool wrap);
@@ -105,6 +109,7 @@ public:
     void setPattern(const CellRange& range, int pattern, Rgb foreground, Rgb background);
     void setFont(const CellRange& range, const FontSpec& font); // replaces the whole font
     void setFontColor(const CellRange& range, Rgb color);
+    void setFontColors(const std::vector<CellRange>& ranges, Rgb color);
     void setFontBold(const CellRange& range, bool bold);
     FormatTable& formats() { return m_formats; }
     const FormatTable& formats() const { return m_formats; }
