@@ -108,6 +108,22 @@ std::optional<double> number(const db::Value& value)
 
 } // namespace
 
+QString unloadSummary(const UnloadResult& result)
+{
+    QString text = QStringLiteral("Операция успешно завершена");
+    const auto& held = result.institutions;
+    if (held.isEmpty())
+        return text;
+    text += held.size() == 1 ? QStringLiteral("\n\nВ файле данные учреждения:")
+                             : QStringLiteral("\n\nВ файле данные %1 учреждений:").arg(held.size());
+    constexpr int kListed = 25; // a longer list would not fit a message box
+    for (int i = 0; i < held.size() && i < kListed; ++i)
+        text += u'\n' + QStringLiteral("%1 %2").arg(held[i].first).arg(held[i].second).trimmed();
+    if (held.size() > kListed)
+        text += QStringLiteral("\n… и ещё %1").arg(held.size() - kListed);
+    return text;
+}
+
 Unloader::Unloader(db::Database& database, ui::Prompter& prompter, ui::Progress& progress)
     : m_database(database), m_prompter(prompter), m_progress(progress)
 {
@@ -167,8 +183,12 @@ UnloadResult Unloader::unload(const ExchangeRequest& request)
                            ui::MessageKind::Warning);
         return result;
     }
-    result.figureRows = writeFigures(tr, request, query, rows, figurePath);
-    result.registrationRows = writeRegistration(tr, request, key, registrationPath);
+    QList<int> keysWritten;
+    QHash<int, QString> names;
+    result.figureRows = writeFigures(tr, request, query, rows, figurePath, &keysWritten);
+    result.registrationRows = writeRegistration(tr, request, key, registrationPath, &names);
+    for (const int written : keysWritten)
+        result.institutions.append({written, names.value(written)});
     tr.commit();
     if (result.registrationRows == 0) {
         m_prompter.message(
@@ -179,8 +199,8 @@ UnloadResult Unloader::unload(const ExchangeRequest& request)
     packArchive(request, key, figurePath, registrationPath, result);
     m_progress.setMemo({});
     m_progress.setPosition(0);
-    m_prompter.message(QStringLiteral("Операция успешно завершена"), kCaption, ui::MessageKind::Information);
     result.done = true;
+    m_prompter.message(unloadSummary(result), kCaption, ui::MessageKind::Information);
     return result;
 }
 
@@ -196,7 +216,7 @@ qint64 Unloader::countFigureRows(db::Transaction& tr, const FigureQuery& query)
 }
 
 qint64 Unloader::writeFigures(db::Transaction& tr, const ExchangeRequest& request, const FigureQuery& query,
-                              qint64 rows, const QString& path)
+                              qint64 rows, const QString& path, QList<int>* keysWritten)
 {
     const Report report = request.report;
     const int quarter = ExchangeFormat::quarterFromText(request.quarter);
@@ -228,7 +248,10 @@ qint64 Unloader::writeFigures(db::Transaction& tr, const ExchangeRequest& reques
                 figures.setInteger(2, quarter);
             const QString updateTime = st.value(cUpdate).toString().trimmed();
             figures.setText(fUpdate, updateTime.isEmpty() ? nowText : updateTime);
-            figures.setInteger(fLpu, st.value(cLpu).toInt64());
+            const int institution = int(st.value(cLpu).toInt64());
+            if (keysWritten->isEmpty() || keysWritten->last() != institution)
+                keysWritten->append(institution); // rows come ordered by institution
+            figures.setInteger(fLpu, institution);
             figures.setInteger(fTabl, st.value(cTabl).toInt64());
             figures.setInteger(fNstr, st.value(cNstr).toInt64());
             for (int i = 0; i < 25; ++i)
@@ -243,7 +266,7 @@ qint64 Unloader::writeFigures(db::Transaction& tr, const ExchangeRequest& reques
 }
 
 int Unloader::writeRegistration(db::Transaction& tr, const ExchangeRequest& request, int key,
-                                const QString& path)
+                                const QString& path, QHash<int, QString>* names)
 {
     const Report report = request.report;
     dbase::DbfWriter registration(path, ExchangeFormat::registrationFields(report));
@@ -274,7 +297,9 @@ int Unloader::writeRegistration(db::Transaction& tr, const ExchangeRequest& requ
     while (reg.next()) {
         if (rows == 0)
             m_progress.setMemo(QStringLiteral("Выгрузка регистрационной информации на диск"));
-        registration.setInteger(QStringLiteral("ID_LPU"), reg.value(QStringLiteral("id_lpu")).toInt64());
+        const qint64 id = reg.value(QStringLiteral("id_lpu")).toInt64();
+        names->insert(int(id), text("name_lpu"));
+        registration.setInteger(QStringLiteral("ID_LPU"), id);
         registration.setText(QStringLiteral("NAME_LPU"), text("name_lpu"));
         registration.setText(QStringLiteral("PUNKT"), text("punkt"));
         registration.setNumber(QStringLiteral("INDEX"), optionalInt("index_punkt"));

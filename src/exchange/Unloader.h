@@ -7,6 +7,9 @@
 
 #include "exchange/ExchangeRequest.h"
 
+#include <QHash>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 namespace db {
@@ -28,7 +31,13 @@ struct UnloadResult
     int registrationRows = 0;
     QString archivePath; // empty when the tables were copied instead
     bool copiedInstead = false;
+    // The institutions whose figures the file holds, by key, with their names where registered.
+    QList<QPair<int, QString>> institutions;
 };
+
+// The closing message of a finished unload: the fixed text, then which institutions the file holds,
+// so that a whole district's file is never handed over unnoticed.
+QString unloadSummary(const UnloadResult& result);
 
 class Unloader
 {
@@ -45,8 +54,9 @@ private:
                                    int layoutYear);
     qint64 countFigureRows(db::Transaction& tr, const FigureQuery& query);
     qint64 writeFigures(db::Transaction& tr, const ExchangeRequest& request, const FigureQuery& query,
-                        qint64 rows, const QString& path);
-    int writeRegistration(db::Transaction& tr, const ExchangeRequest& request, int key, const QString& path);
+                        qint64 rows, const QString& path, QList<int>* keysWritten);
+    int writeRegistration(db::Transaction& tr, const ExchangeRequest& request, int key, const QString& path,
+                          QHash<int, QString>* names);
     void packArchive(const ExchangeRequest& request, int key, const QString& figurePath,
                      const QString& registrationPath, UnloadResult& result);
 

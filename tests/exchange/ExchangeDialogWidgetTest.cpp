@@ -111,7 +111,13 @@ protected:
         EXPECT_FALSE(files(window).contains(kArchive));
 
         window.findChild<QAction*>(QStringLiteral("ButtonOut"))->trigger();
-        ASSERT_EQ(prompter.messages(), QStringList{QStringLiteral("Операция успешно завершена")});
+        // The regional hospital belongs to the district of the regional institutions, so the file
+        // holds the whole district, and the message says which institutions it holds.
+        ASSERT_EQ(prompter.messages(),
+                  QStringList{"Операция успешно завершена\n\nВ файле данные 3 учреждений:\n150100 " +
+                              DemoRegion::regionalHospitalName() +
+                              "\n150200 ГБУ \"Тальская областная детская больница\""
+                              "\n150300 ГБУ \"Тальский областной онкологический диспансер\""});
         EXPECT_TRUE(files(window).contains(kArchive)) << files(window).join(u' ').toStdString();
         prompter.clear();
     }

@@ -104,7 +104,10 @@ TEST_F(ExchangeTest, UnloadOfAnInstitutionWithoutDistrictMatchesTheGoldenFiles)
 
     const auto result = unload(fx, fx.request(150100));
     ASSERT_TRUE(result.done) << prompter.messages().join('\n').toStdString();
-    EXPECT_EQ(prompter.messages(), QStringList{kDone});
+    EXPECT_EQ(prompter.messages(),
+              QStringList{kDone +
+                          "\n\nВ файле данные учреждения:\n150100 ГБУ \"Тальская областная клиническая "
+                          "больница\""});
     EXPECT_EQ(result.key, 150100);
     EXPECT_EQ(result.figureRows, 4);
     EXPECT_EQ(QFileInfo(result.archivePath).fileName(), "year150100.zip");
@@ -156,10 +159,13 @@ TEST_F(ExchangeTest, UnloadSelectsTheDistrictOrTheFormsTablesInForce)
     fx.figure(210200, exchangetest::kForm12Table, 1, 4);
     fx.figure(150100, exchangetest::kForm30Staff, 1, 5);
 
-    // A member of district 21 unloads the whole district.
+    // A member of district 21 unloads the whole district, and the message says so.
     auto result = unload(fx, fx.request(210100));
     ASSERT_TRUE(result.done);
     EXPECT_EQ(QFileInfo(result.archivePath).fileName(), "year21.zip");
+    EXPECT_EQ(prompter.messages().value(0), kDone + "\n\nВ файле данные 2 учреждений:\n"
+                                                    "210100 ГБУ \"Тальская городская больница № 1\"\n"
+                                                    "210200 ГБУ \"Тальская городская поликлиника № 2\"");
     EXPECT_EQ(result.figureRows, 4);
     const dbase::DbfTable reg(fx.work.filePath("out/reglpu.dbf"));
     ASSERT_EQ(reg.recordCount(), 2); // the members, not the district's own record
