@@ -27,7 +27,8 @@ class Prompter;
 namespace consolidation {
 
 // sost_swod: recomputes the consolidation's figures of one form and year from its members, in its
-// own transaction; returns the rows written. Throws db::Error (nothing is kept then).
+// own transaction; returns the rows written. Throws db::Error (nothing is kept then), also when a
+// sum does not fit a stored figure (NUMERIC(18,4)): the message names the table, row and column.
 int recalculateForm(db::Database& database, int year, int forma, int consolidationKey);
 
 // The number of institutions in use that belong to the consolidation.

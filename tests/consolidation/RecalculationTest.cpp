@@ -201,4 +201,42 @@ TEST_F(RecalculationTest, AFailedFormKeepsTheEarlierFigures)
     EXPECT_EQ(rowCount(21), 1) << "no half-written consolidation";
 }
 
+TEST_F(RecalculationTest, ASumBeyondAStoredFigureIsRefusedNamingItsPlace)
+{
+    // 1001 and 1002 are the members of 21. Each figure fits NUMERIC(18,4); the sums do not: the first
+    // fits 64 bits on the server, the second does not even that.
+    const struct
+    {
+        int column;
+        double figure;
+        const char* message;
+    } cases[] = {
+        {3, 6e13,
+         "Свод 21, форма 30, таблица 1000, строка 3, графа 3: сумма 120000000000000 не помещается в базу "
+         "данных. Данные свода по форме не изменены."},
+        {4, 9e14,
+         "Свод 21, форма 30, таблица 1000, строка 3, графа 4: сумма 1800000000000000 не помещается в базу "
+         "данных. Данные свода по форме не изменены."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        {
+            db::Transaction tr(fx.database());
+            db::Statement(tr, "delete from data_obl where nstr = 3 or id_lpu = 21").execute();
+            QVariantList big(c.column);
+            big[c.column - 1] = c.figure;
+            putRow(tr, 1001, kTable1000, 3, big);
+            putRow(tr, 1002, kTable1000, 3, big);
+            putRow(tr, 21, kTable1000, 1, {777});
+            tr.commit();
+        }
+        prompter.clear();
+        EXPECT_FALSE(recalculation.recalculate("2024", form30, town));
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_EQ(prompter.messages().first(), c.message);
+        EXPECT_EQ(figure(21, kTable1000, 1, 1), 777.0);
+        EXPECT_EQ(rowCount(21), 1) << "the earlier figures stay, nothing of the sums is kept";
+    }
+}
+
 } // namespace
