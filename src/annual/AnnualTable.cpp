@@ -456,11 +456,52 @@ void AnnualTable::fillRows(Opening& o)
     sheet::Sheet& s = sheet();
     const int n = m_dataColumns;
     bool secondNames = false;
-    // The number formats are set after filling, one pass per distinct format.
-    QHash<QString, std::vector<sheet::CellRange>> formatted;
+    // The number formats of the reporting-year cells are set after filling: the rows of one column
+    // that follow each other with the same format make one range, and each format is one pass.
+    std::vector<std::pair<QString, std::vector<sheet::CellRange>>> formatted;
+    std::vector<int> formatOfColumn(size_t(std::max(n, 0)),
+                                    -1); // per column: index into formatted, -1 general
+    QString slotsOfRowFormat;
+    bool slotsKnown = false;
+    struct Run
+    {
+        int first = 0; // first row, 0 before the first row
+        int slot = -1;
+    };
+    std::vector<Run> runs(formatOfColumn.size());
+    auto closeRun = [&](int k, int lastRow) {
+        const Run& run = runs[size_t(k - 1)];
+        if (run.first > 0 && run.slot >= 0)
+            formatted[size_t(run.slot)].second.push_back({run.first, currColumn(k), lastRow, currColumn(k)});
+    };
     for (int i = 0; i < o.rows.size(); ++i) {
         const Row& r = o.rows[i];
         const int row = m_firstDataRow + i;
+        if (!slotsKnown || r.format != slotsOfRowFormat) {
+            for (int k = 1; k <= n; ++k) {
+                const QString format = cellFormatOf(r.format, o.columns[k - 1].format);
+                int slot = -1;
+                if (format != QLatin1String("All")) {
+                    for (size_t f = 0; f < formatted.size() && slot < 0; ++f)
+                        if (formatted[f].first == format)
+                            slot = int(f);
+                    if (slot < 0) {
+                        slot = int(formatted.size());
+                        formatted.push_back({format, {}});
+                    }
+                }
+                formatOfColumn[size_t(k - 1)] = slot;
+            }
+            slotsOfRowFormat = r.format;
+            slotsKnown = true;
+        }
+        for (int k = 1; k <= n; ++k) {
+            Run& run = runs[size_t(k - 1)];
+            if (run.first == 0 || run.slot != formatOfColumn[size_t(k - 1)]) {
+                closeRun(k, row - 1);
+                run = {row, formatOfColumn[size_t(k - 1)]};
+            }
+        }
         m_grid.rowOf.insert(r.nstr, row);
         s.setNumber(row, 3, r.nstr);
         s.setText(row, 1, r.stroka.trimmed());
@@ -471,9 +512,6 @@ void AnnualTable::fillRows(Opening& o)
         const auto stored = o.current.constFind(r.nstr);
         const auto before = o.previous.constFind(r.nstr);
         for (int k = 1; k <= n; ++k) {
-            const QString format = cellFormatOf(r.format, o.columns[k - 1].format);
-            if (format != QLatin1String("All"))
-                formatted[format].push_back(sheet::CellRange::cell(row, currColumn(k)));
             if (stored != o.current.constEnd()) {
                 const std::optional<double> v = stored->value(k - 1);
                 if (v && *v != 0)
@@ -490,8 +528,10 @@ void AnnualTable::fillRows(Opening& o)
         if ((i & 63) == 0)
             m_progress.setPosition(i + 1);
     }
-    for (auto it = formatted.cbegin(); it != formatted.cend(); ++it)
-        s.setNumberFormats(it.value(), it.key());
+    for (int k = 1; k <= n; ++k)
+        closeRun(k, m_firstDataRow + int(o.rows.size()) - 1);
+    for (const auto& [format, ranges] : formatted)
+        s.setNumberFormats(ranges, format);
     if (secondNames)
         s.setColumnWidth(2, 3000);
     formatBody(o);

@@ -227,6 +227,9 @@ QString formatGeneral(double value, QChar separator)
         return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
     if (value == 0)
         return QStringLiteral("0");
+    // A whole number of at most 15 digits is written as it is.
+    if (std::fabs(value) < 1e15 && std::trunc(value) == value)
+        return QString::number(static_cast<qint64>(value));
 
     // 15 significant digits, correctly rounded from the binary value.
     char buf[64];
