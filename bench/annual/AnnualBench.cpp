@@ -1,3 +1,5 @@
+// annual_bench [rounds]
+//
 // Opening and saving a large annual table (300 rows by 25 columns, figures of both years) through
 // the annual table logic, beside a baseline in the same run: the same figures read by one select
 // per year and written by one prepared update per row, and the same selects fetched straight through
@@ -19,7 +21,11 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <limits>
 
 namespace {
 
@@ -88,6 +94,7 @@ double ms(qint64 ns)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     QGuiApplication app(argc, argv);
     QTemporaryDir dir;
     db::Database database;
@@ -95,10 +102,9 @@ int main(int argc, char** argv)
     reportdb::ReportDatabaseBuilder::applySchema(database);
     fill(database);
 
-    // Baseline: the figures of both years by one select each, then one prepared update per row.
-    QElapsedTimer timer;
-    timer.start();
-    {
+    // Baselines: the figures of both years by one select each, the same selects fetched raw (the
+    // engine and the client library, nothing of ours), and one prepared update per row.
+    auto plainRead = [&] {
         db::Transaction tr(database);
         QString sql = "select nstr";
         for (int k = 1; k <= Cols; ++k)
@@ -115,13 +121,9 @@ int main(int argc, char** argv)
                 for (int k = 1; k <= Cols; ++k)
                     sum += st.value(k).toDouble();
         }
-        if (sum < 0)
-            std::puts("");
-    }
-    const qint64 plainRead = timer.nsecsElapsed();
-    // The same selects fetched raw: the engine and the client library, nothing of ours.
-    timer.restart();
-    {
+        return sum >= 0;
+    };
+    auto rawRead = [&] {
         db::Transaction tr(database);
         QByteArray sql = "select nstr";
         for (int k = 1; k <= Cols; ++k)
@@ -130,12 +132,9 @@ int main(int argc, char** argv)
         double sum = 0;
         for (int id : {1, 2})
             sum += bench::raw::fetch(tr, sql, {Year - 2 + id, Lpu, id}).sum;
-        if (sum < 0)
-            std::puts("");
-    }
-    const qint64 rawRead = timer.nsecsElapsed();
-    timer.restart();
-    {
+        return sum >= 0;
+    };
+    auto plainWrite = [&] {
         db::Transaction tr(database);
         QString sets;
         for (int k = 1; k <= Cols; ++k)
@@ -151,8 +150,8 @@ int main(int argc, char** argv)
             st.execute();
         }
         tr.commit();
-    }
-    const qint64 plainWrite = timer.nsecsElapsed();
+        return true;
+    };
 
     // The annual table: open (layout, both years, comparison, title heights) and save.
     db::Transaction shared(database);
@@ -164,24 +163,40 @@ int main(int argc, char** argv)
     common::FixedPlatform platform;
     sheet::Workbook book;
     annual::AnnualTable table(database, shared, session, prompter, progress, platform, book);
-    timer.restart();
-    const bool opened = table.OpenTablYear({Year, "ф.30", "1000", Lpu, Year, false});
-    table.MinusYear();
-    const qint64 open = timer.nsecsElapsed();
-    timer.restart();
-    const bool saved = table.SaveTablYear();
-    const qint64 save = timer.nsecsElapsed();
-    if (!opened || !saved) {
-        std::fprintf(stderr, "annual bench: the table could not be opened or saved\n");
-        return 1;
-    }
+    auto open = [&] {
+        const bool opened = table.OpenTablYear({Year, "ф.30", "1000", Lpu, Year, false});
+        table.MinusYear();
+        return opened;
+    };
+    auto save = [&] { return table.SaveTablYear(); };
 
-    std::printf("annual table %d rows x %d columns, both years\n", Rows, Cols);
-    std::printf("  open  %8.1f ms   plain read of both years  %8.1f ms   ratio %6.1f\n", ms(open),
-                ms(plainRead), double(open) / plainRead);
-    std::printf("  open  %8.1f ms   raw fetch of both years   %8.1f ms   ratio %6.1f\n", ms(open),
-                ms(rawRead), double(open) / rawRead);
-    std::printf("  save  %8.1f ms   plain prepared updates    %8.1f ms   ratio %6.1f\n", ms(save),
-                ms(plainWrite), double(save) / plainWrite);
+    // Each figure is the best of the rounds; the rounds run every job in turn, so that a busy
+    // moment of the machine falls on baselines and jobs alike.
+    struct Figure
+    {
+        std::function<bool()> job;
+        qint64 best = std::numeric_limits<qint64>::max();
+    };
+    Figure figures[] = {{plainRead}, {rawRead}, {plainWrite}, {open}, {save}};
+    for (int round = 0; round < rounds; ++round)
+        for (Figure& f : figures) {
+            QElapsedTimer timer;
+            timer.start();
+            if (!f.job()) {
+                std::fprintf(stderr, "annual bench: the table could not be opened or saved\n");
+                return 1;
+            }
+            f.best = std::min(f.best, timer.nsecsElapsed());
+        }
+    const qint64 plainReadNs = figures[0].best, rawReadNs = figures[1].best, plainWriteNs = figures[2].best,
+                 openNs = figures[3].best, saveNs = figures[4].best;
+
+    std::printf("annual table %d rows x %d columns, both years (best of %d rounds)\n", Rows, Cols, rounds);
+    std::printf("  open  %8.1f ms   plain read of both years  %8.1f ms   ratio %6.1f\n", ms(openNs),
+                ms(plainReadNs), double(openNs) / plainReadNs);
+    std::printf("  open  %8.1f ms   raw fetch of both years   %8.1f ms   ratio %6.1f\n", ms(openNs),
+                ms(rawReadNs), double(openNs) / rawReadNs);
+    std::printf("  save  %8.1f ms   plain prepared updates    %8.1f ms   ratio %6.1f\n", ms(saveNs),
+                ms(plainWriteNs), double(saveNs) / plainWriteNs);
     return 0;
 }
