@@ -6,8 +6,6 @@
 
 #include "db/Wire.h"
 
-#include <QFile>
-
 #include <ibase.h>
 
 namespace db {
@@ -54,12 +52,15 @@ void Database::open(const QString& path, const ConnectOptions& options, bool cre
     Firebird::IXpbBuilder* dpb = nullptr;
     try {
         dpb = client->util()->getXpbBuilder(&status, Firebird::IXpbBuilder::DPB, nullptr, 0);
+        // Every text of the parameter block and the file name travel as UTF-8, so that a name or a
+        // password typed in Cyrillic reaches the engine as typed.
+        dpb->insertTag(&status, isc_dpb_utf8_filename);
         if (!options.user.isEmpty())
-            dpb->insertString(&status, isc_dpb_user_name, toWire(options.user).constData());
+            dpb->insertString(&status, isc_dpb_user_name, options.user.toUtf8().constData());
         if (!options.password.isEmpty())
-            dpb->insertString(&status, isc_dpb_password, toWire(options.password).constData());
+            dpb->insertString(&status, isc_dpb_password, options.password.toUtf8().constData());
         if (!options.role.isEmpty())
-            dpb->insertString(&status, isc_dpb_sql_role_name, toWire(options.role).constData());
+            dpb->insertString(&status, isc_dpb_sql_role_name, options.role.toUtf8().constData());
         dpb->insertString(&status, isc_dpb_lc_ctype, "WIN1251");
         dpb->insertInt(&status, isc_dpb_sql_dialect, 3);
         // A local path must never fall back silently to a server that happens to hold the file.
@@ -71,7 +72,7 @@ void Database::open(const QString& path, const ConnectOptions& options, bool cre
             dpb->insertInt(&status, isc_dpb_page_size, options.pageSize);
             dpb->insertInt(&status, isc_dpb_force_write, options.forcedWrites ? 1 : 0);
         }
-        const QByteArray name = remote ? path.toUtf8() : QFile::encodeName(path);
+        const QByteArray name = path.toUtf8();
         const unsigned length = dpb->getBufferLength(&status);
         const unsigned char* buffer = dpb->getBuffer(&status);
         connection->attachment =

@@ -9,6 +9,11 @@
 #include "db/Transaction.h"
 #include "db/testing/TestDatabase.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using db::Decimal;
@@ -62,6 +67,34 @@ TEST_F(DatabaseTest, DisconnectRollsBackAndAttachAgainWorks)
     EXPECT_EQ(count.scalar().toInt(), 0);
     ins.execute(); // prepared again on the new attachment
     EXPECT_EQ(count.scalar().toInt(), 1);
+}
+
+// Names and passwords typed in Cyrillic reach the engine: the connection parameters are sent as UTF-8
+// and marked so (sent in the client's code page, the engine refused them as bad characters).
+TEST_F(DatabaseTest, CyrillicPasswordPassesTheConnectionParameters)
+{
+    db::Database& d = tdb.database();
+    d.disconnect();
+    db::ConnectOptions options;
+    options.user = "SYSDBA";
+    options.password = "пароль№1";
+    ASSERT_NO_THROW(d.attach(tdb.path(), options));
+    {
+        db::Transaction tr(d, db::Transaction::readParameters());
+        EXPECT_EQ(db::Statement(tr, "select current_user from rdb$database").scalar().toString(), "SYSDBA");
+    }
+    d.disconnect();
+
+    // A file in a folder with a Cyrillic name opens too.
+    QTemporaryDir dir;
+    const QString copy = dir.filePath("Отчёты 2026/база.fdb");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(copy).path()));
+    ASSERT_TRUE(QFile::copy(tdb.path(), copy));
+    db::Database other;
+    ASSERT_NO_THROW(other.attach(copy, options));
+    EXPECT_TRUE(other.isConnected());
+    other.disconnect();
+    d.attach(tdb.path());
 }
 
 // One table with a column of every type the layer reads and writes.
