@@ -322,15 +322,22 @@ void Sheet::modifyFormat(const CellRange& range, const std::function<void(CellFo
 void Sheet::modifyFormats(const std::vector<CellRange>& ranges, const std::function<void(CellFormat&)>& edit)
 {
     std::unordered_map<std::uint32_t, std::uint32_t> mapped; // old index -> edited index
+    // Neighbouring cells mostly share their format: the last answer is kept at hand.
+    std::uint32_t lastOld = 0, lastEdited = 0;
+    bool haveLast = false;
     auto editIndex = [&](std::uint32_t old) {
+        if (haveLast && old == lastOld)
+            return lastEdited;
         auto it = mapped.find(old);
-        if (it != mapped.end())
-            return it->second;
-        CellFormat f = m_formats.at(old);
-        edit(f);
-        std::uint32_t idx = m_formats.intern(f);
-        mapped.emplace(old, idx);
-        return idx;
+        if (it == mapped.end()) {
+            CellFormat f = m_formats.at(old);
+            edit(f);
+            it = mapped.emplace(old, m_formats.intern(f)).first;
+        }
+        lastOld = old;
+        lastEdited = it->second;
+        haveLast = true;
+        return lastEdited;
     };
     bool any = false;
     for (const CellRange& range : ranges) {
@@ -414,6 +421,9 @@ void Sheet::setBorder(const CellRange& range, BorderStyle outline, BorderStyle i
     // Eight edge classes: each cell's four sides are either outline or inner. Each format met is
     // edited and interned once per class.
     std::unordered_map<quint64, std::uint32_t> edited; // old index and class -> edited index
+    quint64 lastKey = 0;                               // the last answer, kept at hand for the next cell
+    std::uint32_t lastEdited = 0;
+    bool haveLast = false;
     for (int row = range.firstRow; row <= std::min(range.lastRow, m_maxRow); ++row)
         for (int col = range.firstCol; col <= std::min(range.lastCol, m_maxCol); ++col) {
             Cell& c = touch(row, col);
@@ -423,6 +433,10 @@ void Sheet::setBorder(const CellRange& range, BorderStyle outline, BorderStyle i
             const bool right = col == range.lastCol;
             const quint64 k = quint64(c.format) << 4 | quint64(top) | quint64(bottom) << 1 |
                               quint64(left) << 2 | quint64(right) << 3;
+            if (haveLast && k == lastKey) {
+                c.format = lastEdited;
+                continue;
+            }
             auto it = edited.find(k);
             if (it == edited.end()) {
                 CellFormat f = m_formats.at(c.format);
@@ -433,6 +447,9 @@ void Sheet::setBorder(const CellRange& range, BorderStyle outline, BorderStyle i
                 it = edited.emplace(k, m_formats.intern(f)).first;
             }
             c.format = it->second;
+            lastKey = k;
+            lastEdited = it->second;
+            haveLast = true;
         }
     formatChanged();
 }
