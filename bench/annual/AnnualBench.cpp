@@ -2,8 +2,9 @@
 //
 // Opening and saving a large annual table (300 rows by 25 columns, figures of both years) through
 // the annual table logic, beside a baseline in the same run: the same figures read by one select
-// per year and written by one prepared update per row, and the same selects fetched straight through
-// the client's object interface (values by position, no conversion) to show what the engine costs.
+// per year and written by one prepared update per row, and the same rows fetched straight through
+// the client's object interface (values by position, no conversion) to show what the engine costs:
+// by the same selects, and through the server procedure read_data the open reads them with.
 #include "RawFirebird.h"
 #include "annual/AnnualTable.h"
 #include "common/Platform.h"
@@ -94,7 +95,7 @@ double ms(qint64 ns)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
     QGuiApplication app(argc, argv);
     QTemporaryDir dir;
     db::Database database;
@@ -129,6 +130,18 @@ int main(int argc, char** argv)
         for (int k = 1; k <= Cols; ++k)
             sql += ", data_" + QByteArray::number(k);
         sql += " from data_obl where yeary = ? and id_lpu = ? and id_tabl = ? order by nstr";
+        double sum = 0;
+        for (int id : {1, 2})
+            sum += bench::raw::fetch(tr, sql, {Year - 2 + id, Lpu, id}).sum;
+        return sum >= 0;
+    };
+    // The same rows through the server procedure the open reads them with.
+    auto rawProcedure = [&] {
+        db::Transaction tr(database);
+        QByteArray sql = "select nstr";
+        for (int k = 1; k <= Cols; ++k)
+            sql += ", data_" + QByteArray::number(k);
+        sql += " from read_data(?, ?, ?)";
         double sum = 0;
         for (int id : {1, 2})
             sum += bench::raw::fetch(tr, sql, {Year - 2 + id, Lpu, id}).sum;
@@ -177,7 +190,7 @@ int main(int argc, char** argv)
         std::function<bool()> job;
         qint64 best = std::numeric_limits<qint64>::max();
     };
-    Figure figures[] = {{plainRead}, {rawRead}, {plainWrite}, {open}, {save}};
+    Figure figures[] = {{plainRead}, {rawRead}, {rawProcedure}, {plainWrite}, {open}, {save}};
     for (int round = 0; round < rounds; ++round)
         for (Figure& f : figures) {
             QElapsedTimer timer;
@@ -188,14 +201,16 @@ int main(int argc, char** argv)
             }
             f.best = std::min(f.best, timer.nsecsElapsed());
         }
-    const qint64 plainReadNs = figures[0].best, rawReadNs = figures[1].best, plainWriteNs = figures[2].best,
-                 openNs = figures[3].best, saveNs = figures[4].best;
+    const qint64 plainReadNs = figures[0].best, rawReadNs = figures[1].best, rawProcedureNs = figures[2].best,
+                 plainWriteNs = figures[3].best, openNs = figures[4].best, saveNs = figures[5].best;
 
     std::printf("annual table %d rows x %d columns, both years (best of %d rounds)\n", Rows, Cols, rounds);
     std::printf("  open  %8.1f ms   plain read of both years  %8.1f ms   ratio %6.1f\n", ms(openNs),
                 ms(plainReadNs), double(openNs) / plainReadNs);
     std::printf("  open  %8.1f ms   raw fetch of both years   %8.1f ms   ratio %6.1f\n", ms(openNs),
                 ms(rawReadNs), double(openNs) / rawReadNs);
+    std::printf("  open  %8.1f ms   raw fetch via read_data   %8.1f ms   ratio %6.1f\n", ms(openNs),
+                ms(rawProcedureNs), double(openNs) / rawProcedureNs);
     std::printf("  save  %8.1f ms   plain prepared updates    %8.1f ms   ratio %6.1f\n", ms(saveNs),
                 ms(plainWriteNs), double(saveNs) / plainWriteNs);
     return 0;
