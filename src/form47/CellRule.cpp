@@ -72,6 +72,24 @@ void CellRule::setRuleCode(const QString& code)
     m_evaluator->setRuleCode(code);
 }
 
+FixedPoint checkedSum(FixedPoint a, FixedPoint b, int sign)
+{
+    const std::optional<FixedPoint> sum =
+        sign < 0 ? FixedPoint::checkedSubtract(a, b) : FixedPoint::checkedAdd(a, b);
+    if (!sum)
+        throw FormulaError(QStringLiteral("Переполнение при вычислении"));
+    return *sum;
+}
+
+FixedPoint storable(FixedPoint v)
+{
+    constexpr std::int64_t kLargest = 999'999'999'999'999'999; // 99999999999999.9999
+    if (v.raw() > kLargest || v.raw() < -kLargest)
+        throw FormulaError(
+            QStringLiteral("число %1 не помещается в базу данных").arg(v.toString(QLatin1Char('.'))));
+    return v;
+}
+
 FixedPoint CellRule::evaluate(const QString& ruleText, const KeyList& list, int year, QStringList* listErrors)
 {
     QString rule = ruleText.trimmed();
@@ -84,13 +102,13 @@ FixedPoint CellRule::evaluate(const QString& ruleText, const KeyList& list, int 
     }
     FixedPoint result = takeConstant(rule);
     if (rule.trimmed().isEmpty())
-        return result;
+        return storable(result);
     for (const SignedKey& k : keys)
         if (!m_known.isEmpty() && !m_known.contains(k.key))
             throw FormulaError(QStringLiteral("неизвестный код учреждения %1").arg(k.key));
 
     if (rule.contains(kCount))
-        return result + FixedPoint::fromInt(countInCategory(rule, keys));
+        return storable(checkedSum(result, FixedPoint::fromInt(countInCategory(rule, keys))));
 
     QString expression = rule;
     for (const Marker& m : kMarkers)
@@ -98,10 +116,9 @@ FixedPoint CellRule::evaluate(const QString& ruleText, const KeyList& list, int 
     for (const SignedKey& k : keys) {
         if (!inCategories(rule, k))
             continue;
-        const FixedPoint v = valueFor(expression, k.key, year);
-        result += k.sign < 0 ? -v : v;
+        result = checkedSum(result, valueFor(expression, k.key, year), k.sign);
     }
-    return result;
+    return storable(result);
 }
 
 FixedPoint CellRule::valueFor(const QString& expression, int key, int year)

@@ -33,6 +33,13 @@ class Prompter;
 
 namespace form47 {
 
+// a + b (b subtracted when sign < 0); FormulaError "Переполнение при вычислении" when the result
+// does not fit the 64-bit fixed point.
+FixedPoint checkedSum(FixedPoint a, FixedPoint b, int sign = 1);
+// v itself; FormulaError naming the number when it does not fit a stored figure (NUMERIC(18,4):
+// at most 99999999999999.9999 either way).
+FixedPoint storable(FixedPoint v);
+
 // The four institution categories of the conditions workbook's last sheet.
 struct Categories
 {

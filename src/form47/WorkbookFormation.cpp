@@ -73,8 +73,7 @@ private:
             ++m_pos;
         }
         while (true) {
-            const FixedPoint t = term();
-            sum += sign < 0 ? -t : t;
+            sum = checkedSum(sum, term(), sign);
             const QChar c = peek();
             if (c == QLatin1Char('+') || c == QLatin1Char('-')) {
                 sign = c == QLatin1Char('-') ? -1 : 1;
@@ -103,7 +102,7 @@ private:
         valueOf(last);
         FixedPoint sum;
         for (int c : m_between(first, last))
-            sum += valueOf(c);
+            sum = checkedSum(sum, valueOf(c));
         return sum;
     }
     int code()
@@ -189,7 +188,7 @@ FixedPoint WorkbookFormation::calculatedRow(const QString& formula,
     for (const QChar c : formula)
         if (!c.isSpace() && c != QLatin1Char('='))
             text.append(c);
-    return CalcParser(text, value, rowsBetween).run();
+    return storable(CalcParser(text, value, rowsBetween).run());
 }
 
 Categories WorkbookFormation::categoriesOf(const sheet::Sheet& last)

@@ -108,3 +108,24 @@ TEST_F(CellRuleFixture, UnknownKeyAndBadRuleFailTheCell)
     EXPECT_THROW(eval(QStringLiteral("30,3100,x,1"), {{1001, 1}}), form47::FormulaError);
     EXPECT_DOUBLE_EQ(eval(QStringLiteral("30,3100,1,1"), {{1001, 1}}), 10);
 }
+
+TEST_F(CellRuleFixture, ASumBeyondAStoredFigureFailsTheCell)
+{
+    // Each figure fits NUMERIC(18,4); their sum does not, or not even the 64-bit fixed point.
+    source.setRow(2024, 0, 1001, 30, 3100, 1, {9e13, 9e14});
+    source.setRow(2024, 0, 1002, 30, 3100, 1, {9e13, 9e14});
+    const KeyList both{{1001, 1}, {1002, 1}};
+    auto failure = [&](const char* r, const KeyList& list) {
+        try {
+            eval(QString::fromUtf8(r), list);
+        } catch (const form47::FormulaError& e) {
+            return e.why();
+        }
+        return QString();
+    };
+    EXPECT_EQ(failure("30,3100,1,1", both), "число 180000000000000 не помещается в базу данных");
+    EXPECT_EQ(failure("30,3100,1,2", both), "Переполнение при вычислении");
+    EXPECT_EQ(failure("30,3100,1,2", {{1001, 1}, {1002, -1}}), QString());
+    EXPECT_EQ(failure("\"99999999999999\"", both), QString());
+    EXPECT_DOUBLE_EQ(eval(QStringLiteral("30,3100,1,1"), {{1001, 1}}), 9e13);
+}
