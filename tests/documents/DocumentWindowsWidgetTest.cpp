@@ -7,7 +7,11 @@
 #include "sheet/Workbook.h"
 #include "sheet/widgets/SheetView.h"
 
+#include <QApplication>
 #include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +61,17 @@ TEST(DocumentWindows, FormatDialogDefaultsAndPreviewWindow)
     preview.workbook().sheet(1).setPrintSettings(p);
     preview.refresh();
     EXPECT_EQ(preview.sheetView()->objectName(), QStringLiteral("F1B3"));
+
+    // Page set-up changes the sheet's print settings and keeps the rest of them.
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        d->findChild<QRadioButton*>(QStringLiteral("Landscape"))->setChecked(true);
+        d->accept();
+    });
+    preview.findChild<QPushButton*>(QStringLiteral("ButtonPageSetup"))->click();
+    EXPECT_TRUE(preview.workbook().sheet(1).printSettings().landscape);
+    EXPECT_EQ(preview.workbook().sheet(1).printSettings().printArea, sheet::CellRange(1, 1, 20, 11));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "documents/widgets/DocumentPreviewWindow.h"
 
+#include "office/widgets/PageSetupDialog.h"
+
 #include "sheet/Workbook.h"
 #include "sheet/widgets/SheetDialogs.h"
 #include "sheet/widgets/SheetView.h"
@@ -31,12 +33,15 @@ DocumentPreviewWindow::DocumentPreviewWindow(Kind kind, QWidget* parent)
 
     auto* buttons = new QHBoxLayout;
     auto* preview = new QPushButton(QStringLiteral("Предпросмотр"), this);
+    auto* setup = new QPushButton(QStringLiteral("Параметры страницы"), this);
     auto* print = new QPushButton(QStringLiteral("Печать документа"), this);
     auto* save = new QPushButton(QStringLiteral("Сохранить документ как *.*"), this);
     preview->setObjectName(QStringLiteral("ButtonPreview"));
+    setup->setObjectName(QStringLiteral("ButtonPageSetup"));
     print->setObjectName(QStringLiteral("ButtonPrint"));
     save->setObjectName(QStringLiteral("ButtonSaveAs"));
     buttons->addWidget(preview);
+    buttons->addWidget(setup);
     buttons->addWidget(print);
     buttons->addWidget(save);
     buttons->addStretch(1);
@@ -49,6 +54,7 @@ DocumentPreviewWindow::DocumentPreviewWindow(Kind kind, QWidget* parent)
     layout->addWidget(m_tabs);
 
     connect(preview, &QPushButton::clicked, this, &DocumentPreviewWindow::showPrintPreview);
+    connect(setup, &QPushButton::clicked, this, &DocumentPreviewWindow::pageSetup);
     connect(print, &QPushButton::clicked, this, &DocumentPreviewWindow::printDocument);
     connect(save, &QPushButton::clicked, this, [this] { saveAs(); });
 }
@@ -75,6 +81,11 @@ void DocumentPreviewWindow::refresh()
 void DocumentPreviewWindow::showPrintPreview()
 {
     sheet::SheetDialogs::preview(this, m_book->currentSheet());
+}
+
+void DocumentPreviewWindow::pageSetup()
+{
+    office::PageSetupDialog::edit(this, m_book->currentSheet());
 }
 
 void DocumentPreviewWindow::printDocument()

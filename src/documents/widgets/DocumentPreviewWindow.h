@@ -34,6 +34,7 @@ public:
     void refresh();
 
     void showPrintPreview();
+    void pageSetup(); // the current sheet's page set-up
     void printDocument();
     // Writes the workbook where the person chooses, without the preview's print area.
     QString saveAs();

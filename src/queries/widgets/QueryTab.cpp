@@ -7,6 +7,8 @@
 #include "db/Database.h"
 #include "db/Error.h"
 #include "db/Transaction.h"
+#include "office/SheetClipboard.h"
+#include "office/widgets/PageSetupDialog.h"
 #include "queries/FixedQuerySheets.h"
 #include "queries/QueryCatalog.h"
 #include "queries/QueryGroups.h"
@@ -173,7 +175,8 @@ void QueryTab::buildControls()
     auto* middle = new QHBoxLayout;
     m_listsPanel = buildListsPanel();
     middle->addWidget(m_listsPanel, 3);
-    middle->addWidget(buildLayoutBox(), 0);
+    m_layoutBox = buildLayoutBox();
+    middle->addWidget(m_layoutBox, 0);
     top->addLayout(middle);
     top->addWidget(buildToolBar());
     auto* sheetPanel = new QWidget(this);
@@ -322,10 +325,23 @@ QWidget* QueryTab::buildListsPanel()
         row->addWidget(reset);
         v->addLayout(row);
         grid->addWidget(box, 0, at);
+        m_listBoxes[index] = box;
         return v;
     };
     column(0, QStringLiteral("Button5"), QStringLiteral("Button6"), 0);
-    column(1, QStringLiteral("Button9"), QStringLiteral("Button8"), 1);
+    QVBoxLayout* columns = column(1, QStringLiteral("Button9"), QStringLiteral("Button8"), 1);
+    // The columns list over the whole panel, for long column and indicator names, and back.
+    auto* widthRow = new QHBoxLayout;
+    QToolButton* widen = toolButton(QStringLiteral("SpeedButton27"), QStringLiteral("⇔"),
+                                    QStringLiteral("Расширить список граф"), panel);
+    QToolButton* narrow = toolButton(QStringLiteral("SpeedButton28"), QStringLiteral("⇆"),
+                                     QStringLiteral("Вернуть список граф к исходной ширине"), panel);
+    connect(widen, &QToolButton::clicked, this, [this] { widenColumnsList(true); });
+    connect(narrow, &QToolButton::clicked, this, [this] { widenColumnsList(false); });
+    widthRow->addWidget(widen);
+    widthRow->addWidget(narrow);
+    widthRow->addStretch(1);
+    columns->addLayout(widthRow);
     QVBoxLayout* institutions = column(2, QString(), QStringLiteral("Button10"), 2);
 
     // Group tick boxes and "Выделить".
@@ -918,7 +934,15 @@ void QueryTab::printSheet()
     sheet::Sheet& s = m_book->currentSheet();
     QueryHeader::applyPrintSettings(s,
                                     layout() == QueryLayout::None ? QueryLayout::InstitutionsDown : layout());
-    sheet::SheetDialogs::print(this, s);
+    if (office::PageSetupDialog::edit(this, s))
+        sheet::SheetDialogs::print(this, s);
+}
+
+void QueryTab::widenColumnsList(bool wide)
+{
+    m_listBoxes[0]->setVisible(!wide);
+    m_listBoxes[2]->setVisible(!wide);
+    m_layoutBox->setVisible(!wide);
 }
 
 void QueryTab::editSelection(const std::function<void(sheet::CellRange)>& edit)
@@ -932,7 +956,7 @@ void QueryTab::editSelection(const std::function<void(sheet::CellRange)>& edit)
 void QueryTab::copySelection(bool notice)
 {
     const sheet::Sheet& s = m_book->currentSheet();
-    QApplication::clipboard()->setText(s.copyText(s.selection()));
+    QApplication::clipboard()->setMimeData(office::SheetClipboard::mimeData(s, s.selection()));
     if (!notice)
         return;
     auto* note = new QLabel(QStringLiteral("Блок в память"), this, Qt::ToolTip);

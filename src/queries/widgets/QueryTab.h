@@ -81,7 +81,8 @@ public:
     void loadFixedSheet();              // SpeedButton22
     void runAppendix5();                // "5 приложение"
     void showSectionIndicators();       // mouse-up on the section list
-    void printSheet();                  // SpeedButton12
+    void printSheet();                  // SpeedButton12: print settings, page set-up, print dialog
+    void widenColumnsList(bool wide);   // SpeedButton27 / SpeedButton28
 
     QListWidget* list(int number) const; // CheckListBox1..4
     void tickAll(QListWidget* list, bool on);
@@ -136,6 +137,8 @@ private:
     QList<QCheckBox*> m_groups;
     QFrame* m_profilePanel = nullptr;
     QWidget* m_listsPanel = nullptr;
+    QWidget* m_listBoxes[3] = {}; // the rows, columns and institutions lists with their buttons
+    QWidget* m_layoutBox = nullptr;
     QPushButton* m_run = nullptr;
     QPushButton* m_stop = nullptr;
     QProgressBar* m_gauge = nullptr;
