@@ -94,6 +94,11 @@ ZipParts readZipParts(const QString& path)
         throw DocxError(reason);
     }
     ZipParts parts;
+    // A template is a few hundred kilobytes: a part or a package far beyond that is refused before
+    // it is unpacked into memory.
+    constexpr zip_uint64_t kLargestPart = 64ull << 20;
+    constexpr zip_uint64_t kLargestPackage = 256ull << 20;
+    zip_uint64_t total = 0;
     const zip_int64_t count = zip_get_num_entries(z, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
@@ -101,6 +106,14 @@ ZipParts readZipParts(const QString& path)
             const QString reason = zipReason(z);
             zip_discard(z);
             throw DocxError(reason);
+        }
+        total += st.size;
+        if (!(st.valid & ZIP_STAT_SIZE) || st.size > kLargestPart || total > kLargestPackage) {
+            const QString name = QString::fromUtf8(st.name);
+            zip_discard(z);
+            throw DocxError(QStringLiteral("часть %1 документа больше %2 МБ после распаковки")
+                                .arg(name)
+                                .arg(st.size > kLargestPart ? kLargestPart >> 20 : kLargestPackage >> 20));
         }
         QByteArray data;
         data.resize(qsizetype(st.size));
@@ -244,10 +257,10 @@ QStringList DocxDocument::bookmarks() const
 
 bool DocxDocument::goTo(const QString& name)
 {
-    const QByteArray utf8 = name.toUtf8();
+    // Names compared as bookmarks() reads them, so that a name that is not valid UTF-8 is found too.
     pugi::xml_node mark;
     for (const pugi::xpath_node& n : d->doc.select_nodes("//w:bookmarkStart"))
-        if (utf8 == n.node().attribute("w:name").value()) {
+        if (name == QString::fromUtf8(n.node().attribute("w:name").value())) {
             mark = n.node();
             break;
         }

@@ -181,4 +181,35 @@ TEST_F(DocxDocumentTest, FilesThatAreNoDocument)
     }
 }
 
+// Two templates the fuzz harness found: a bookmark whose name is not valid UTF-8 (listed, but not
+// found again), and a part that says it unpacks to 4 GB (allocated whole before it was read).
+TEST_F(DocxDocumentTest, OddBookmarkNamesAndPartsTooLargeToUnpack)
+{
+    const QString odd = dir.filePath(QStringLiteral("odd.dotx"));
+    doctest::writeDocx(odd, QStringLiteral("<w:p>") + doctest::bookmark(QStringLiteral("Tel@Ln"), 1) +
+                                QStringLiteral("</w:p>"));
+    office::ZipParts parts = office::readZipParts(odd);
+    for (auto& [name, data] : parts)
+        data.replace("Tel@Ln", "Tel\xffLn");
+    office::writeZipParts(parts, odd);
+    DocxDocument doc(odd);
+    ASSERT_EQ(doc.bookmarks().size(), 1);
+    EXPECT_TRUE(doc.goTo(doc.bookmarks().first()));
+    doc.typeText(QStringLiteral("22-33"));
+    EXPECT_EQ(doc.plainText(), QStringLiteral("22-33"));
+
+    const QString huge = dir.filePath(QStringLiteral("huge.dotx"));
+    doctest::writeDocx(huge, QStringLiteral("<w:p/>"));
+    parts = office::readZipParts(huge);
+    parts.append({QStringLiteral("word/media/zeros.bin"), QByteArray(65 << 20, '\0')});
+    office::writeZipParts(parts, huge);
+    try {
+        DocxDocument big(huge);
+        FAIL() << "a part of 65 MB was unpacked";
+    } catch (const office::DocxError& e) {
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("часть word/media/zeros.bin документа больше 64 МБ после распаковки"));
+    }
+}
+
 } // namespace
