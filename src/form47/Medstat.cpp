@@ -5,6 +5,7 @@
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "dbase/CdxIndex.h"
+#include "dbase/DbfLock.h"
 #include "dbase/DbfTable.h"
 #include "dbase/DbfUpdater.h"
 #include "dbase/DbfWriter.h"
@@ -396,7 +397,9 @@ std::optional<MedstatExportResult> Medstat::exportFigures(const MedstatExportReq
     const QString yy = twoDigitYear(request.year);
     MedstatExportResult result;
     try {
-        // The whole table is read and checked before anything is copied or written.
+        // The other program is kept out of the table until the new one is in place; the whole
+        // table is read and checked before anything is copied or written.
+        const dbase::DbfTableLock lock(medctatPath, m_lockWaitMs);
         dbase::DbfUpdater medctat(medctatPath);
         const dbase::DbfTable convert(fileIn(request.folder, QStringLiteral("convert.dbf")));
         const QDir dir(request.folder);
@@ -475,8 +478,16 @@ std::optional<MedstatExportResult> Medstat::exportFigures(const MedstatExportReq
                     if (field < 0)
                         continue;
                     const db::Value v = figures.value(3 + k);
-                    medctat.setNumber(record, field,
-                                      v.isNull() ? std::nullopt : std::optional<double>(v.toDouble()));
+                    try {
+                        medctat.setNumber(record, field,
+                                          v.isNull() ? std::nullopt : std::optional<double>(v.toDouble()));
+                    } catch (const dbase::Error& e) {
+                        // The whole export stops: the figure is named by form, table, row and column.
+                        throw dbase::Error(QStringLiteral("%1, таблица %2, строка %3, графа %4: %5")
+                                               .arg(form, figures.value(1).toString(),
+                                                    figures.value(3).toString(), QString::number(c),
+                                                    e.message()));
+                    }
                 }
                 const std::optional<double> n2Value = t.number(record, n2);
                 if (!n2Value || *n2Value < nmin)

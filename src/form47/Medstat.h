@@ -5,7 +5,10 @@
 // medctat.dbf is read and written by the other program as well: the export checks and reads the
 // whole table first, backs it up into "backups", and writes the changed table back in one step
 // (a complete new file replaces the old one), so that a failure at any point leaves the table as
-// it was. Its index medctat.cdx is rebuilt after every export.
+// it was. Its index medctat.cdx is rebuilt after every export. While it works, the export holds
+// the table lock of medctat.dbf that the other program respects, and it refuses to start while
+// that program holds a record or the table locked. A figure that does not fit its numeric field
+// stops the export, naming the form, table, row and column; nothing is written then.
 #pragma once
 
 #include <QDateTime>
@@ -52,6 +55,8 @@ public:
 
     // The clock used for backup names (tests fix it).
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+    // How long the export waits for another program's lock of medctat.dbf before it gives up.
+    void setLockWait(int milliseconds) { m_lockWaitMs = milliseconds; }
 
     // "Построить справочник перекодировки": convert.dbf and convert.cdx for the forms (short
     // names) of year. False when it stopped (message shown) or the person declined.
@@ -82,6 +87,7 @@ private:
     ui::Prompter& m_prompter;
     ui::Progress& m_progress;
     std::function<QDateTime()> m_clock;
+    int m_lockWaitMs = 1000;
 };
 
 } // namespace form47

@@ -4,6 +4,7 @@
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "dbase/CdxIndex.h"
+#include "dbase/DbfLock.h"
 #include "dbase/DbfTable.h"
 #include "dbase/DbfWriter.h"
 #include "form47/Medstat.h"
@@ -13,9 +14,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using form47::medstatFormCode;
 using form47::medstatTableCode;
@@ -228,9 +233,14 @@ TEST_F(MedstatFolder, FailedExportLeavesTheTableAsItWas)
         dir.path(), year, 9, {QStringLiteral("ф.30")}, false, {}, QStringLiteral("7100")};
     EXPECT_FALSE(medstat.exportFigures(request).has_value());
     ASSERT_EQ(prompter.messages().size(), 1);
-    EXPECT_TRUE(prompter.messages()[0].startsWith(
-        QStringLiteral("Выгрузка не выполнена, база Медстата не изменена: ")));
+    // The message names the figure by form, table, row and column, and the dBase record.
+    const QRegularExpression named(QStringLiteral(
+        "^Выгрузка не выполнена, база Медстата не изменена: ф\\.30, таблица \\d+, строка \\d+, графа \\d+: "
+        "Значение \"[^\"]+\" не помещается в поле A8\\d+ \\(N;4;2\\) файла \".*medctat\\.dbf\", запись "
+        "№\\d+$"));
+    EXPECT_TRUE(named.match(prompter.messages()[0]).hasMatch()) << prompter.messages()[0].toStdString();
     EXPECT_EQ(bytesOf(path(QStringLiteral("medctat.dbf"))), before);
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("medctat.cdx"))));
 
     // A damaged table: refused before any backup is made.
     QDir(path(QStringLiteral("backups"))).removeRecursively();
@@ -242,4 +252,41 @@ TEST_F(MedstatFolder, FailedExportLeavesTheTableAsItWas)
     prompter.answer(ui::Answer::Yes);
     EXPECT_FALSE(medstat.exportFigures(request).has_value());
     EXPECT_FALSE(QDir(path(QStringLiteral("backups"))).exists());
+}
+
+TEST_F(MedstatFolder, ExportRefusesWhileAnotherProgramLocksTheTable)
+{
+    writeStr(yy);
+    writeMedctat();
+    ASSERT_TRUE(medstat.buildRecoding(dir.path(), year, {QStringLiteral("ф.30")}));
+    const QByteArray before = bytesOf(path(QStringLiteral("medctat.dbf")));
+    // Another handle holds record 1 locked, as the other program does while it edits the record.
+    const int fd = ::open(QFile::encodeName(path(QStringLiteral("medctat.dbf"))).constData(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    struct flock l = {};
+    l.l_type = F_WRLCK;
+    l.l_whence = SEEK_SET;
+    l.l_start = dbase::DbfTableLock::recordByte(1);
+    l.l_len = 1;
+    ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &l), 0);
+    medstat.setLockWait(0);
+    prompter.clear();
+    prompter.answer(ui::Answer::Yes);
+    form47::MedstatExportRequest request{
+        dir.path(), year, 9, {QStringLiteral("ф.30")}, false, {}, QStringLiteral("7100")};
+    EXPECT_FALSE(medstat.exportFigures(request).has_value());
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.messages()[0].startsWith(
+        QStringLiteral("Выгрузка не выполнена, база Медстата не изменена: Таблица \"")));
+    EXPECT_TRUE(prompter.messages()[0].endsWith(
+        QStringLiteral("medctat.dbf\" занята другой программой (заблокирована запись или вся таблица)")));
+    EXPECT_EQ(bytesOf(path(QStringLiteral("medctat.dbf"))), before);
+    EXPECT_FALSE(QDir(path(QStringLiteral("backups"))).exists());
+
+    // Once the record is released the export goes ahead.
+    ::close(fd);
+    prompter.clear();
+    prompter.answer(ui::Answer::Yes);
+    EXPECT_TRUE(medstat.exportFigures(request).has_value()) << prompter.messages().join('|').toStdString();
+    EXPECT_NE(bytesOf(path(QStringLiteral("medctat.dbf"))), before);
 }
