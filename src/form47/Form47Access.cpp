@@ -1,6 +1,7 @@
 // Access to the form-47 tab and the wizard's institution list.
 #include "form47/Form47Access.h"
 
+#include "catalog/LpuDirectory.h"
 #include "catalog/SelectionProcedures.h"
 #include "common/IniFile.h"
 #include "ui/Progress.h"
@@ -27,6 +28,11 @@ bool mayUseForm47Tab(const QString& identity, const QStringList& permitted, int 
         if (p.trimmed().toLower() == me)
             return true;
     return false;
+}
+
+bool mayUseMedstatPage(db::Database& database, const QString& machineKey)
+{
+    return catalog::LpuDirectory(database).registeredLpu(machineKey) == medstatOfficeRegistration;
 }
 
 QStringList wizardInstitutions(catalog::SelectionProcedures& procedures, const QString& lpu, int year,

@@ -7,6 +7,9 @@
 namespace catalog {
 class SelectionProcedures;
 }
+namespace db {
+class Database;
+}
 namespace common {
 class IniFile;
 }
@@ -23,6 +26,12 @@ QStringList permittedWorkstations(const common::IniFile& otchetIni);
 // True when identity ("computer;user") is one of the permitted ones; with no permitted identities
 // configured, the administrators' access group (3, full access) may use the tab.
 bool mayUseForm47Tab(const QString& identity, const QStringList& permitted, int accessGroup);
+
+// The administration page "Выгрузка в медстат / Формирование 47" belongs to the regional
+// statistics office: it is shown only on a workstation registered (registr_lpu) for the office's
+// institution key.
+constexpr int medstatOfficeRegistration = 3150862;
+bool mayUseMedstatPage(db::Database& database, const QString& machineKey);
 
 // The wizard's check list: for every district of the annual selection, the institutions that
 // SmenalpuTabl_Year gives for year and form "ф.30" with their short names, each as its key,

@@ -88,7 +88,7 @@ void wireMedstatPage(shell::MainWindow& window, shell::DataModule& dm, shell::Se
     admin->removeTab(index);
     admin->insertTab(index, page, caption);
     placeholder->deleteLater();
-    admin->setTabVisible(index, session.accessGroup == 3);
+    admin->setTabVisible(index, form47::mayUseMedstatPage(dm.pFIBDatabase1(), platform.NameComputerUser()));
 }
 
 } // namespace granel
