@@ -1,11 +1,15 @@
 // granelctl init-db --birthdeath PATH [--demo]: creates the births-and-deaths database (schema,
 // KOL_BIRTH_DEATH, and the demo figures with --demo). An existing file is never overwritten.
 // granelctl demo-files FOLDER: writes the demo workbooks of the query tab (appendix-5 templates and
-// reference workbook, fixed query sheets in FOLDER/queries) and a print.ini naming that folder.
+// reference workbook, fixed query sheets in FOLDER/queries) and a print.ini naming that folder;
+// the demo Medstat folder (FOLDER/Медстат, of the year before this one) and form 47's conditions
+// workbook, unless the folder is there already (an export may have written into it).
 #include "Command.h"
 
 #include "db/Database.h"
 #include "db/Error.h"
+#include "dbase/Error.h"
+#include "form47/MedstatDemoFiles.h"
 #include "queries/BirthDeathDatabase.h"
 #include "queries/QueryDemoFiles.h"
 #include "sheet/SheetError.h"
@@ -66,8 +70,17 @@ int runDemoFiles(const QStringList& args, QTextStream& out, QTextStream& err)
         queries::QueryDemoFiles::write(folder.path());
         queries::QueryDemoFiles::writeFixedSheets(folder.filePath(QStringLiteral("queries")),
                                                   QDate::currentDate().year());
+        const QString medstat = folder.filePath(form47::MedstatDemoFiles::folderName());
+        if (!QFileInfo::exists(QDir(medstat).filePath(QStringLiteral("medctat.dbf")))) {
+            form47::MedstatDemoFiles::writeFolder(medstat, QDate::currentDate().year() - 1);
+            form47::MedstatDemoFiles::writeConditionsWorkbook(
+                folder.filePath(form47::MedstatDemoFiles::workbookName()));
+        }
     } catch (const sheet::SheetError& e) {
         err << "demo-files: " << QString::fromUtf8(e.what()) << "\n";
+        return Failure;
+    } catch (const dbase::Error& e) {
+        err << "demo-files: " << e.message() << "\n";
         return Failure;
     }
     QFile ini(folder.filePath(QStringLiteral("print.ini")));

@@ -36,7 +36,8 @@ const QList<Command>& commands()
                         "exit 3 when cells show Err"),
          runQuery},
         {QStringLiteral("demo-files"), QStringLiteral("demo-files FOLDER"),
-         QStringLiteral("write the demo workbooks of the query tab (appendix 5, fixed query sheets) and print.ini"),
+         QStringLiteral("write the demo workbooks of the query tab (appendix 5, fixed query sheets) and print.ini, "
+                        "the demo Medstat folder and form 47's conditions workbook"),
          runDemoFiles},
         {QStringLiteral("recalc"),
          QStringLiteral("recalc --database PATH --year Y --consolidation K [--form N | --all]"),
