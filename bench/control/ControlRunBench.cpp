@@ -1,7 +1,9 @@
 // Control run speed on a synthetic region: an in-form control (kind 0) of one form carrying 1000
 // rules, and the in-form control of every form (kind 5), each for one institution, through the
-// same ControlRunner the program uses. Reported as rules per second beside the baseline measured in
-// the same run: one select reading all of that institution's figures for the year.
+// same ControlRunner the program uses, each the best of three runs (the first run's time beside it).
+// Reported as rules per second beside the baseline measured in the same run: one select reading all of that
+// institution's figures for the year; and beside the raw fetch of the same rows straight through the client's
+// object interface, values read by position (bench/common), what the engine itself does on this machine.
 //
 //     control_run_bench [--institutions N] [--keep PATH]
 #include "control/ControlRunner.h"
@@ -14,6 +16,8 @@
 #include "ui/Progress.h"
 #include "ui/UnattendedPrompter.h"
 
+#include "RawFirebird.h"
+
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
@@ -22,11 +26,22 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <ctime>
+
 namespace {
 
 double seconds(QElapsedTimer& t)
 {
     return double(t.nsecsElapsed()) / 1e9;
+}
+
+// Processor time of this thread (the embedded engine works in it), which the other jobs of a shared
+// machine do not inflate.
+double cpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
 }
 
 } // namespace
@@ -161,11 +176,12 @@ int main(int argc, char** argv)
     tr.commitRetaining();
 
     // Baseline: one select of all of the institution's figures for the year.
-    double baseline = 1e9;
+    double baseline = 1e9, baselineCpu = 1e9;
     qint64 figureRows = 0;
     for (int pass = 0; pass < 5; ++pass) {
         QElapsedTimer t;
         t.start();
+        const double cpu = cpuSeconds();
         db::Statement st(tr, "select * from data_obl where yeary = :y and id_lpu = :l");
         st.set("y", year);
         st.set("l", lpu);
@@ -178,10 +194,25 @@ int main(int argc, char** argv)
                 sum += st.value(QStringLiteral("data_%1").arg(k)).toDouble();
         }
         baseline = qMin(baseline, seconds(t));
+        baselineCpu = qMin(baselineCpu, cpuSeconds() - cpu);
         (void)sum;
     }
     out << "baseline: one select of institution " << lpu << "'s " << figureRows
-        << " figure rows: " << baseline * 1000 << " ms\n";
+        << " figure rows: " << baseline * 1000 << " ms (cpu " << baselineCpu * 1000 << " ms)\n";
+    // The raw fetch of the same rows (best of five, as the baseline).
+    double raw = 1e9, rawCpu = 1e9;
+    for (int pass = 0; pass < 5; ++pass) {
+        QElapsedTimer t;
+        t.start();
+        const double cpu = cpuSeconds();
+        const bench::raw::Fetched fetched =
+            bench::raw::fetch(tr, "select * from data_obl where yeary = ? and id_lpu = ?", {year, lpu});
+        raw = qMin(raw, seconds(t));
+        rawCpu = qMin(rawCpu, cpuSeconds() - cpu);
+        (void)fetched;
+    }
+    out << "raw fetch: the same rows: " << raw * 1000 << " ms (cpu " << rawCpu * 1000 << " ms), "
+        << raw / baseline << " x the baseline (cpu " << rawCpu / baselineCpu << " x)\n";
 
     ui::UnattendedPrompter prompter(nullptr, ui::Answer::No);
     ui::NullProgress progress;
@@ -200,13 +231,25 @@ int main(int argc, char** argv)
         s.form = formName;
         s.forms = selection.formsUpTo(year);
         const auto rules = selection.annual(s);
-        QElapsedTimer t;
-        t.start();
-        const control::RunResult result = runner.run(r);
-        const double sec = seconds(t);
-        out << label << ": " << rules.size() << " rules in " << sec * 1000 << " ms, "
+        // The best of three runs, as the baselines take their best pass; the first run beside it.
+        double sec = 1e9, first = 0, cpuSec = 1e9;
+        control::RunResult result;
+        for (int pass = 0; pass < 3; ++pass) {
+            QElapsedTimer t;
+            t.start();
+            const double cpu = cpuSeconds();
+            result = runner.run(r);
+            const double took = seconds(t);
+            cpuSec = qMin(cpuSec, cpuSeconds() - cpu);
+            if (pass == 0)
+                first = took;
+            sec = qMin(sec, took);
+        }
+        out << label << ": " << rules.size() << " rules in " << sec * 1000 << " ms (best of 3; first run "
+            << first * 1000 << " ms, " << first / baseline << " x; cpu " << cpuSec * 1000 << " ms), "
             << qRound(rules.size() / sec) << " rules/s, " << result.failures << " failures; "
-            << sec / baseline << " x the baseline\n";
+            << sec / baseline << " x the baseline (cpu " << cpuSec / baselineCpu << " x), " << sec / raw
+            << " x the raw fetch (cpu " << cpuSec / rawCpu << " x)\n";
     };
     measure(control::ControlKind::InForm, "kind 0, form " + formName);
     measure(control::ControlKind::InFormAllForms, "kind 5, every form");

@@ -160,6 +160,8 @@ RunResult ControlRunner::StartKontrol(const ControlRequest& request)
         FigureSource* source = m_source;
         if (!source) {
             own = std::make_unique<PrefetchingFigureSource>(m_tr);
+            // Every form of the institution: all of its figures are read at once.
+            own->setWholeInstitution(!quarterly && request.kind == ControlKind::InFormAllForms);
             source = own.get();
         }
         RuleEvaluator evaluator(*source, m_prompter, m_locale);

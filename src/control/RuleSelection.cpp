@@ -4,6 +4,10 @@
 #include "db/Transaction.h"
 #include "ui/Progress.h"
 
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
 namespace control {
 namespace {
 
@@ -130,32 +134,7 @@ QList<SelectedRule> RuleSelection::annual(const AnnualSelection& s, ui::Progress
         return readAnnual(
             select(QStringLiteral("yeary = :y and ") + kodText + QStringLiteral(" starting with :k")),
             {{"y", s.year}, {"k", s.kind == ControlKind::InterForm ? "3" : "4"}});
-    case ControlKind::InFormAllForms: {
-        QStringList clauses;
-        QList<QPair<QString, QVariant>> params;
-        int previousYear = s.year;
-        if (progress)
-            progress->setRange(0, static_cast<int>(s.forms.size()));
-        for (int i = 0; i < s.forms.size(); ++i) {
-            const int forma = s.forms[i];
-            if (progress) {
-                progress->setMemo(QStringLiteral("Поиск условий по ф.") + QString::number(forma));
-                progress->setPosition(i + 1);
-            }
-            // A form without a catalogue year takes the one of the form before.
-            const int yf = formYear(forma, s.year).value_or(previousYear);
-            previousYear = yf;
-            const QString fff = paddedForm(forma);
-            clauses.append(QStringLiteral(" (yeary = :y%1 and %2 starting with :k%1) ").arg(i).arg(kodText));
-            params.append({QStringLiteral("y%1").arg(i), yf});
-            params.append({QStringLiteral("k%1").arg(i), QStringLiteral("1") + fff + fff});
-        }
-        if (clauses.isEmpty())
-            return {};
-        return readAnnual(select(QStringLiteral("(") + clauses.join(QStringLiteral(" or ")) +
-                                 QStringLiteral(") and (tip <> 911 or tip is null)")),
-                          params);
-    }
+    case ControlKind::InFormAllForms: return allForms(s, progress);
     case ControlKind::InterFormOfForm:
     case ControlKind::StaffVisits: {
         QString fff;
@@ -180,6 +159,92 @@ QList<SelectedRule> RuleSelection::annual(const AnnualSelection& s, ui::Progress
     case ControlKind::LastUpdate: return {};
     }
     return {};
+}
+
+QHash<int, int> RuleSelection::formYears(int year)
+{
+    // Per form, the year of its greatest table key not after the year.
+    db::Statement st(m_tr, QStringLiteral("select forma, id_tabl, yeary from tables where yeary <= :y"));
+    st.set("y", year);
+    st.execute();
+    QHash<int, std::pair<int, int>> latest; // forma -> (id_tabl, yeary)
+    while (st.next()) {
+        if (st.value(0).isNull() || st.value(1).isNull())
+            continue;
+        const int forma = st.value(0).toInt();
+        const int key = st.value(1).toInt();
+        const auto found = latest.constFind(forma);
+        if (found == latest.cend() || key > found->first)
+            latest.insert(forma, {key, st.value(2).toInt()});
+    }
+    QHash<int, int> years;
+    for (auto it = latest.cbegin(); it != latest.cend(); ++it)
+        years.insert(it.key(), it->second);
+    return years;
+}
+
+QList<SelectedRule> RuleSelection::allForms(const AnnualSelection& s, ui::Progress* progress)
+{
+    // The prefixes "1fffFFF" of the rule keys wanted, under the catalogue year of each form.
+    const QHash<int, int> years = formYears(s.year);
+    QHash<int, QStringList> prefixes; // year -> prefixes
+    int previousYear = s.year;
+    if (progress)
+        progress->setRange(0, static_cast<int>(s.forms.size()));
+    for (int i = 0; i < s.forms.size(); ++i) {
+        const int forma = s.forms[i];
+        if (progress) {
+            progress->setMemo(QStringLiteral("Поиск условий по ф.") + QString::number(forma));
+            progress->setPosition(i + 1);
+        }
+        // A form without a catalogue year takes the one of the form before.
+        const int yf = years.value(forma, previousYear);
+        previousYear = yf;
+        const QString fff = paddedForm(forma);
+        prefixes[yf].append(QStringLiteral("1") + fff + fff);
+    }
+    if (prefixes.isEmpty())
+        return {};
+    // One pass over the in-form rules of those years; the keys are matched and ordered here, so
+    // that the server neither tests every prefix on every rule nor sorts the long texts.
+    QStringList yearClauses;
+    QList<QPair<QString, QVariant>> params;
+    for (auto it = prefixes.cbegin(); it != prefixes.cend(); ++it) {
+        const QString name = QStringLiteral("y%1").arg(yearClauses.size());
+        yearClauses.append(QStringLiteral("yeary = :") + name);
+        params.append({name, it.key()});
+    }
+    db::Statement st(m_tr,
+                     QStringLiteral("select kod, leftusl, usl, rightusl, text, yeary from uslov where (") +
+                         yearClauses.join(QStringLiteral(" or ")) + QStringLiteral(") and ") + kodText +
+                         QStringLiteral(" starting with '1' and (tip <> 911 or tip is null)"));
+    for (const auto& [name, value] : params)
+        st.set(name, db::Value::fromVariant(value));
+    st.execute();
+    std::vector<std::tuple<qint64, int, SelectedRule>> found; // kod, year, rule
+    while (st.next()) {
+        const qint64 kod = st.value(0).toInt64();
+        const QString key = QString::number(kod);
+        const int ruleYear = st.value(5).toInt();
+        const QStringList wanted = prefixes.value(ruleYear);
+        if (std::none_of(wanted.cbegin(), wanted.cend(), [&](const QString& p) { return key.startsWith(p); }))
+            continue;
+        SelectedRule r;
+        r.rule.kod = key;
+        r.rule.left = st.value(1).toString();
+        r.rule.sign = st.value(2).toString().trimmed();
+        r.rule.right = st.value(3).toString();
+        r.rule.text = st.value(4).toString();
+        found.emplace_back(kod, ruleYear, std::move(r));
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b));
+    });
+    QList<SelectedRule> out;
+    out.reserve(qsizetype(found.size()));
+    for (auto& [kod, ruleYear, rule] : found)
+        out.append(std::move(rule));
+    return out;
 }
 
 QList<SelectedRule> RuleSelection::quarterly(int idLpu, int year)

@@ -15,6 +15,7 @@
 #include "control/ControlKind.h"
 #include "control/RuleChecker.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -73,6 +74,10 @@ public:
 
 private:
     QList<SelectedRule> readAnnual(const QString& sql, const QList<QPair<QString, QVariant>>& params);
+    // Kind 5: the rules of every listed form (each under the catalogue year in force for it).
+    QList<SelectedRule> allForms(const AnnualSelection& s, ui::Progress* progress);
+    // formYear of every form at once: form number -> catalogue year.
+    QHash<int, int> formYears(int year);
 
     db::Transaction& m_tr;
 };

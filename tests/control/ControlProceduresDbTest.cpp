@@ -104,7 +104,9 @@ TEST_F(ControlProceduresDbTest, ZamenaPoslNewFollowsDisplayOrderAndTheVersionInF
     // The 2020 version has rows 1 and 3 only; the quarterly table rows 1 and 2. The prefetching
     // source answers the same.
     PrefetchingFigureSource prefetching(tr);
-    for (FigureSource* s : std::initializer_list<FigureSource*>{&source, &prefetching}) {
+    PrefetchingFigureSource whole(tr); // the annual layouts of a year read at once
+    whole.setWholeInstitution(true);
+    for (FigureSource* s : std::initializer_list<FigureSource*>{&source, &prefetching, &whole}) {
         EXPECT_EQ(s->zamenaPoslNew(2021, 0, 30, 1000, "1S3"), ".1+3");
         EXPECT_EQ(s->zamenaPoslNew(2023, 5, 30, 1000, "1:3"), ".1+2");
         EXPECT_EQ(s->zamenaPoslNew(2019, 0, 30, 1000, "1S3"), "");
@@ -120,6 +122,8 @@ TEST_F(ControlProceduresDbTest, ReadDataKvartalGivesTheRowFromItsFirstColumn)
     db::Transaction tr(database->database(), db::Transaction::readParameters());
     DbFigureSource source(tr);
     PrefetchingFigureSource prefetching(tr);
+    PrefetchingFigureSource whole(tr); // every figure of the institution read at once
+    whole.setWholeInstitution(true);
     for (const auto& [yeary, kvartal, forma, tabl, nstr] : {std::tuple{2023, 0, 30, 1000, 5},
                                                             {2023, 0, 30, 1000, 9},
                                                             {2023, 5, 30, 1000, 1},
@@ -136,6 +140,8 @@ TEST_F(ControlProceduresDbTest, ReadDataKvartalGivesTheRowFromItsFirstColumn)
                          .arg(nstr)
                          .toStdString());
         EXPECT_EQ(prefetching.readDataKvartal(yeary, kvartal, 1001, forma, tabl, nstr),
+                  source.readDataKvartal(yeary, kvartal, 1001, forma, tabl, nstr));
+        EXPECT_EQ(whole.readDataKvartal(yeary, kvartal, 1001, forma, tabl, nstr),
                   source.readDataKvartal(yeary, kvartal, 1001, forma, tabl, nstr));
     }
     FigureRow row = source.readDataKvartal(2023, 0, 1001, 30, 1000, 5);

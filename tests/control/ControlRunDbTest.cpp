@@ -3,6 +3,7 @@
 #include "control/ControlCorrectionHost.h"
 #include "control/ControlRunner.h"
 #include "control/ControlSheetModel.h"
+#include "control/RuleSelection.h"
 #include "database/ReportDatabaseFixture.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
@@ -10,6 +11,8 @@
 #include "ui/ScriptedPrompter.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace control;
 
@@ -156,6 +159,56 @@ TEST_F(ControlRunTest, EveryKindFindsTheFailingInstitutionAndSparesTheCleanOne)
         EXPECT_EQ(runner.run(clean).outcome, RunOutcome::Clean) << int(kind);
     }
     EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().join("\n").toStdString();
+}
+
+// Every form's in-form rules, each form under its own catalogue year (a form the catalogue lacks
+// under the year of the form before it), rules of type 911 left out, in key order: the same rules
+// as one select per form gives.
+TEST_F(ControlRunTest, AllFormsSelectionTakesEachFormsRulesInKeyOrder)
+{
+    RuleSelection selection(tr);
+    AnnualSelection s;
+    s.kind = ControlKind::InFormAllForms;
+    s.year = year;
+    s.forms = selection.formsUpTo(year);
+    ASSERT_GT(s.forms.size(), 2);
+    s.forms.insert(1, 998); // not in the catalogue
+    db::Statement add(tr, "insert into uslov (yeary, kod, leftusl, usl, rightusl, text, tip) "
+                          "values (:y, :k, '30,1000,1,1', '>', '\"0\"', 'added', :t)");
+    const int yf = selection.formYear(s.forms[0], year).value_or(year);
+    const QString fff = RuleSelection::paddedForm(s.forms[0]);
+    const QString ggg = RuleSelection::paddedForm(998);
+    for (const auto& [kod, tip] : {std::pair{"1" + ggg + ggg + "0001", QVariant()},
+                                   {"1" + fff + fff + "0998", QVariant(911)},
+                                   {"1" + fff + fff + "0999", QVariant(1)}}) {
+        add.set("y", yf);
+        add.set("k", kod.toLongLong());
+        add.set("t", db::Value::fromVariant(tip));
+        add.execute();
+    }
+
+    QList<qint64> expected;
+    int previous = year;
+    db::Statement one(tr,
+                      "select kod from uslov where yeary = :y and cast(kod as varchar(20)) starting with :k "
+                      "and (tip <> 911 or tip is null)");
+    for (const int forma : s.forms) {
+        const int y = selection.formYear(forma, year).value_or(previous);
+        previous = y;
+        one.set("y", y);
+        one.set("k", "1" + RuleSelection::paddedForm(forma) + RuleSelection::paddedForm(forma));
+        one.execute();
+        while (one.next())
+            expected.append(one.value(0).toInt64());
+    }
+    std::sort(expected.begin(), expected.end());
+    QList<qint64> got;
+    for (const SelectedRule& r : selection.annual(s))
+        got.append(r.rule.kod.toLongLong());
+    EXPECT_EQ(got, expected);
+    EXPECT_TRUE(got.contains(("1" + ggg + ggg + "0001").toLongLong()));
+    EXPECT_TRUE(got.contains(("1" + fff + fff + "0999").toLongLong()));
+    EXPECT_FALSE(got.contains(("1" + fff + fff + "0998").toLongLong()));
 }
 
 TEST_F(ControlRunTest, NoRulesSaysSo)
