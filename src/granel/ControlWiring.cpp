@@ -10,10 +10,11 @@
 #include "control/widgets/ControlSheetWindow.h"
 #include "db/Error.h"
 #include "db/Statement.h"
-#include "shell/Session.h"
 #include "shell/DataModule.h"
+#include "shell/Session.h"
 #include "ui/Prompter.h"
 #include "ui/widgets/WidgetProgress.h"
+#include "ui/widgets/WindowPlacement.h"
 
 #include <QAction>
 #include <QDate>
@@ -28,11 +29,13 @@ namespace {
 class ControlState : public QObject
 {
 public:
-    ControlState(annual::AnnualTab* tab, shell::DataModule& dm, shell::Session& session, ui::Prompter& prompter)
+    ControlState(annual::AnnualTab* tab, shell::DataModule& dm, shell::Session& session,
+                 ui::Prompter& prompter)
         : QObject(tab), m_tab(tab), m_dm(dm), m_session(session), m_prompter(prompter),
           m_progress(tab->gauge(), tab->memo()), m_window(m_sheet)
     {
         m_window.setSaver([this] { return save(); });
+        m_window.setOwner(tab);
     }
 
     void controlClicked()
@@ -44,6 +47,8 @@ public:
         try {
             m_dm.Commitbase();
             m_dialog.setUseCorrectionMode(false);
+            m_dialog.adjustSize();
+            ui::centreOver(&m_dialog, m_tab);
             if (m_dialog.exec() == QDialog::Accepted)
                 runner().run(request());
             m_dm.Commitbase();

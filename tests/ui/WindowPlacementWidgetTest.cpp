@@ -26,3 +26,21 @@ TEST(WindowPlacementTest, CentredOverTheOwnerAndInsideTheScreen)
     EXPECT_GE(window.frameGeometry().top(), area.top());
     EXPECT_LE(window.frameGeometry().right(), area.right());
 }
+
+// Opened from a dialog of the program (the control run's choice), the window is centred over the
+// program's own window, not over the dialog.
+TEST(WindowPlacementTest, CentredOverTheProgramWindowWhenTheOwnerIsItsDialog)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget main;
+    main.setGeometry(area.left() + 10, area.top() + 10, 600, 400);
+    main.show();
+    QWidget dialog(&main, Qt::Dialog);
+    dialog.setGeometry(area.left() + 400, area.top() + 300, 200, 100);
+    dialog.show();
+    QWidget window;
+    window.resize(300, 200);
+    ui::centreOver(&window, &dialog);
+    const QPoint offset = window.frameGeometry().center() - main.frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 2);
+}

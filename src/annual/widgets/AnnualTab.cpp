@@ -81,7 +81,7 @@ AnnualTab::AnnualTab(QWidget* parent) : QWidget(parent)
 
     m_sheetArea = new QVBoxLayout;
     layout->addLayout(m_sheetArea, 1);
-    m_tableTitle = new QLabel(QStringLiteral(" т."), this);
+    m_tableTitle = new QLabel(this); // filled when a table is shown
     m_tableTitle->setObjectName(QStringLiteral("LTableTitle"));
     m_tableTitle->setWordWrap(true);
     m_sheetArea->addWidget(m_tableTitle);

@@ -95,7 +95,7 @@ void ControlSheetWindow::showSheet(bool stayOnTop)
     m_view->setColumnWidth(0, ControlSheetModel::ColumnWidth);
     // A hidden sheet opens centred over the program's window, inside its screen.
     if (!isVisible())
-        ui::centreOver(this, QApplication::activeWindow());
+        ui::centreOver(this, m_owner ? m_owner.data() : QApplication::activeWindow());
     showNormal();
     raise();
     activateWindow();
@@ -133,8 +133,8 @@ QList<QList<ControlSheetWindow::PrintedRow>> ControlSheetWindow::layoutPages(QPr
         double height = unit * m_sheet.height(row) / ControlSheetModel::RowHeight;
         const QString text = m_sheet.text(row);
         if (!text.isEmpty()) {
-            const QRectF needed =
-                metrics.boundingRect(QRectF(0, 0, page.width(), 1e9), Qt::AlignLeft | Qt::TextWrapAnywhere, text);
+            const QRectF needed = metrics.boundingRect(QRectF(0, 0, page.width(), 1e9),
+                                                       Qt::AlignLeft | Qt::TextWrapAnywhere, text);
             height = qMax(height, needed.height());
         }
         if (top + height > page.height() + 0.5 && !pages.last().isEmpty()) {
@@ -165,7 +165,8 @@ void ControlSheetWindow::printPages(QPrinter& printer, int from, int to) const
             const QRectF line(0, r.top, page.width(), r.height);
             if (const auto bg = m_sheet.background(r.row))
                 painter.fillRect(line, *bg);
-            painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWrapAnywhere, m_sheet.text(r.row));
+            painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWrapAnywhere,
+                             m_sheet.text(r.row));
         }
     }
 }

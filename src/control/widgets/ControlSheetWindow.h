@@ -6,6 +6,7 @@
 #include "control/ControlCorrectionHost.h"
 
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -30,6 +31,8 @@ public:
     // Saving: builds the file name for the tab in front and writes the file (messages included);
     // the saved path or nothing.
     void setSaver(std::function<std::optional<QString>()> saver) { m_saver = std::move(saver); }
+    // The window the sheet opens centred over (else the active window).
+    void setOwner(QWidget* owner) { m_owner = owner; }
 
     void showSheet(bool stayOnTop) override;
     void hideSheet() override;
@@ -64,6 +67,7 @@ private:
     QCheckBox* m_onTop;
     QLabel* m_savedPath;
     std::function<std::optional<QString>()> m_saver;
+    QPointer<QWidget> m_owner;
 };
 
 } // namespace control

@@ -12,7 +12,10 @@ void centreOver(QWidget* window, const QWidget* owner)
 {
     if (!window)
         return;
+    // Over the program's own window, not over a dialog of it that happens to be active.
     const QWidget* top = owner ? owner->window() : nullptr;
+    while (top && top->parentWidget())
+        top = top->parentWidget()->window();
     QScreen* screen = top && top->screen() ? top->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect();
     const QPoint centre = top && top->isVisible() ? top->frameGeometry().center() : area.center();
