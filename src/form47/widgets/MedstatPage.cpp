@@ -425,9 +425,9 @@ void MedstatPage::formClicked()
         // Prepare the export of the formed tables.
         if (result.errors.isEmpty() && !result.formed.isEmpty() && year == m_year->text().toInt()) {
             QSignalBlocker block(m_forms);
+            const int form47 = form47Item(m_year->text().toInt());
             for (int i = 0; i < m_forms->count(); ++i)
-                m_forms->item(i)->setCheckState(
-                    m_forms->item(i)->text() == QStringLiteral("ф.47-новая") ? Qt::Checked : Qt::Unchecked);
+                m_forms->item(i)->setCheckState(i == form47 ? Qt::Checked : Qt::Unchecked);
             refillTables();
             for (int i = 0; i < m_tables->count() && i < m_f47Tables->count(); ++i)
                 m_tables->item(i)->setCheckState(m_f47Tables->item(i)->checkState());
@@ -444,6 +444,21 @@ void MedstatPage::formClicked()
     } catch (const db::Error& e) {
         m_context.prompter->message(e.message(), {}, ui::MessageKind::Error);
     }
+}
+
+int MedstatPage::form47Item(int year) const
+{
+    for (int i = 0; i < m_forms->count(); ++i)
+        if (m_forms->item(i)->text() == QStringLiteral("ф.47-новая"))
+            return i;
+    // A catalogue that names form 47 otherwise: the form of that number.
+    for (int i = 0; i < m_forms->count(); ++i) {
+        const QList<Medstat::Table> tables =
+            Medstat::tablesOfForm(*m_context.database, year, m_forms->item(i)->text());
+        if (!tables.isEmpty() && tables.first().forma == 47)
+            return i;
+    }
+    return -1;
 }
 
 } // namespace form47

@@ -69,6 +69,9 @@ private:
     void refillTables();
     void refillForm47Tables();
     int chosenLpu();
+    // The row of form 47 in the export's form list ("ф.47-новая", else the form numbered 47); -1
+    // when there is none.
+    int form47Item(int year) const;
     void updateExportEnabled();
 
     MedstatPageContext m_context;
