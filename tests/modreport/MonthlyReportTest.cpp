@@ -4,11 +4,11 @@
 
 #include "modreport/ModreportSettings.h"
 #include "modreport/MonthlyReport.h"
-#include "modreport/widgets/PreviewWindow.h"
 #include "modreport/ReportError.h"
 #include "modreport/ReportSource.h"
-#include "modreport/widgets/MonthlyReportWindow.h"
 #include "modreport/TemplateXml.h"
+#include "modreport/widgets/MonthlyReportWindow.h"
+#include "modreport/widgets/PreviewWindow.h"
 
 #include "common/IniFile.h"
 #include "common/TextCodec.h"
@@ -273,8 +273,14 @@ TEST_F(MonthlyReportWindowTest, WindowAndControls)
     EXPECT_EQ(month->currentText(), QStringLiteral("январь"));
     EXPECT_EQ(window().findChild<QComboBox*>(QStringLiteral("formBox"))->currentText(),
               QStringLiteral("ф.485 (МЗСР) мес."));
-    for (const char* name : {"selectAllButton", "clearSelectionButton", "invertSelectionButton"})
-        EXPECT_EQ(window().findChild<QPushButton*>(QLatin1String(name))->width(), 150) << name;
+    // The selection buttons are 150 pixels wide, or wider where the substituted font needs it to
+    // show the whole caption, and the window opens wide enough for them.
+    for (const char* name : {"selectAllButton", "clearSelectionButton", "invertSelectionButton"}) {
+        auto* button = window().findChild<QPushButton*>(QLatin1String(name));
+        EXPECT_GE(button->width(), 150) << name;
+        EXPECT_GE(button->width(), button->sizeHint().width()) << name;
+        EXPECT_TRUE(window().rect().contains(button->mapTo(&window(), button->rect().bottomRight()))) << name;
+    }
     // Before any run the report holds the built-in template.
     EXPECT_EQ(window().report().reportTemplate().pages.size(), 1);
 }

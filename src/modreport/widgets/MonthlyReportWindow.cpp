@@ -2,9 +2,9 @@
 #include "modreport/widgets/MonthlyReportWindow.h"
 
 #include "modreport/BuiltInTemplate.h"
-#include "modreport/widgets/PreviewWindow.h"
 #include "modreport/ReportError.h"
 #include "modreport/ReportSource.h"
+#include "modreport/widgets/PreviewWindow.h"
 
 #include "ui/Prompter.h"
 #include "ui/widgets/WindowPlacement.h"
@@ -20,6 +20,8 @@
 #include <QSpinBox>
 #include <QStatusBar>
 
+#include <algorithm>
+
 namespace modreport {
 
 namespace {
@@ -31,8 +33,9 @@ void reportFailure(ui::Prompter& prompter, const QString& text)
 
 } // namespace
 
-MonthlyReportWindow::MonthlyReportWindow(ReportSource& source, ui::Prompter& prompter, const QString& programDir,
-               const QString& reportFolder, QWidget* parent)
+MonthlyReportWindow::MonthlyReportWindow(ReportSource& source, ui::Prompter& prompter,
+                                         const QString& programDir, const QString& reportFolder,
+                                         QWidget* parent)
     : QMainWindow(parent), m_source(source), m_prompter(prompter), m_monthly(source, m_report, programDir)
 {
     setObjectName(QStringLiteral("TForm1"));
@@ -86,7 +89,8 @@ MonthlyReportWindow::MonthlyReportWindow(ReportSource& source, ui::Prompter& pro
     const auto addSelectionButton = [&](const QString& name, const QString& text, int mode) {
         auto* button = new QPushButton(text, strip);
         button->setObjectName(name);
-        button->setFixedWidth(150);
+        // 150 pixels, or wider where the substituted font needs it, so no caption is cut.
+        button->setFixedWidth(std::max(150, button->sizeHint().width()));
         connect(button, &QPushButton::clicked, this, [this, mode] { setAllTicks(mode); });
         stripLayout->addWidget(button);
     };
@@ -102,8 +106,8 @@ MonthlyReportWindow::MonthlyReportWindow(ReportSource& source, ui::Prompter& pro
 
     connect(build, &QPushButton::clicked, this, [this] { buildReport(); });
 
-    setMinimumSize(660, 390);
-    resize(660, 390);
+    setMinimumSize(QSize(660, 390).expandedTo(minimumSizeHint()));
+    resize(minimumSize());
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
