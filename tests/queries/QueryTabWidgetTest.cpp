@@ -211,4 +211,12 @@ TEST(QueryTab, SheetToolsCopyAsCellsPageSetupAndColumnsPanel)
     click(tab, "SpeedButton28");
     EXPECT_TRUE(tab.list(1)->isVisible());
     EXPECT_TRUE(tab.list(3)->isVisible());
+    // The sheet over the lists and the layout box, and back.
+    auto* run = tab.findChild<QWidget*>(QStringLiteral("SpeedButton4"));
+    click(tab, "SpeedButton1");
+    EXPECT_FALSE(tab.list(2)->isVisible());
+    EXPECT_FALSE(run->isVisible());
+    click(tab, "SpeedButton2");
+    EXPECT_TRUE(tab.list(2)->isVisible());
+    EXPECT_TRUE(run->isVisible());
 }

@@ -119,6 +119,7 @@ QWidget* PageSetupDialog::buildMarginsBox()
 {
     auto* box = new QGroupBox(QStringLiteral("Поля, см"), this);
     auto* grid = new QFormLayout(box);
+    grid->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     const QStringList captions = {QStringLiteral("Левое:"), QStringLiteral("Правое:"),
                                   QStringLiteral("Верхнее:"), QStringLiteral("Нижнее:")};
     const QStringList names = {QStringLiteral("LeftMargin"), QStringLiteral("RightMargin"),

@@ -500,10 +500,15 @@ QWidget* QueryTab::buildToolBar()
         [this] { editSelection([this](CellRange r) { m_book->currentSheet().deleteCells(r, false); }); });
     add("SpeedButton20", QStringLiteral("−↑"), QStringLiteral("Удаление выделенных ячеек - по вертикали"),
         [this] { editSelection([this](CellRange r) { m_book->currentSheet().deleteCells(r, true); }); });
-    add("SpeedButton1", QStringLiteral("⤢"), QStringLiteral("Увеличить размеры окна"),
-        [this] { m_listsPanel->hide(); });
-    add("SpeedButton2", QStringLiteral("⤡"), QStringLiteral("Вернуться к исходному размеру"),
-        [this] { m_listsPanel->show(); });
+    // The sheet over the lists and the layout box, and back.
+    add("SpeedButton1", QStringLiteral("⤢"), QStringLiteral("Увеличить размеры окна"), [this] {
+        m_listsPanel->hide();
+        m_layoutBox->hide();
+    });
+    add("SpeedButton2", QStringLiteral("⤡"), QStringLiteral("Вернуться к исходному размеру"), [this] {
+        m_listsPanel->show();
+        m_layoutBox->show();
+    });
     add("SpeedButton12", QStringLiteral("Печать"), QStringLiteral("Печать"), [this] { printSheet(); });
     row->addStretch(1);
     return bar;
