@@ -2,6 +2,7 @@
 
 #include "common/NumberFormat.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <stdexcept>
@@ -33,6 +34,10 @@ std::int64_t divideHalfEven(__int128 n, __int128 d)
 
 std::optional<FixedPoint> FixedPoint::fromDouble(double value)
 {
+    // A whole number well inside the range is exact as it is (most figures are); any other value
+    // goes through its shortest decimal, rounded half to even.
+    if (std::fabs(value) < 1e11 && std::trunc(value) == value)
+        return FixedPoint(static_cast<std::int64_t>(value) * Scale);
     const auto scaled = numfmt::scaledRoundHalfEven(value, 4);
     if (!scaled)
         return std::nullopt;

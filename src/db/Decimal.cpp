@@ -1,13 +1,25 @@
 #include "db/Decimal.h"
 
+#include <array>
 #include <cmath>
 #include <stdexcept>
 
 namespace db {
 namespace {
 
+// 10^0 to 10^18, looked up: a load converts every figure it stores (25 a row).
+constexpr auto kPowersOfTen = [] {
+    std::array<qint64, 19> p{};
+    p[0] = 1;
+    for (size_t i = 1; i < p.size(); ++i)
+        p[i] = p[i - 1] * 10;
+    return p;
+}();
+
 qint64 power10(int n)
 {
+    if (n >= 0 && n < int(kPowersOfTen.size()))
+        return kPowersOfTen[size_t(n)];
     qint64 p = 1;
     for (int i = 0; i < n; ++i)
         p *= 10;

@@ -598,6 +598,7 @@ bool Loader::storeFigures(const dbase::DbfTable& figures, const FigureFields& fi
     // neither the database nor the file holds.
     QList<std::pair<int, int>> tables;
     QSet<std::pair<int, int>> seen;
+    QSet<std::pair<int, int>> incomplete; // a record of theirs was not stored
     qint64 position = 0;
     for (const qint64 index : selection.records) {
         const dbase::DbfRecord record = figures.record(index);
@@ -614,15 +615,27 @@ bool Loader::storeFigures(const dbase::DbfTable& figures, const FigureFields& fi
             seen.insert({lpu, *tablKey});
             tables.append({lpu, *tablKey});
         }
-        if (loadIt && !storeRecord(target, record, fields, lpu, *tablKey, result))
-            return false;
+        if (loadIt) {
+            const qint64 stored = result.loaded;
+            if (!storeRecord(target, record, fields, lpu, *tablKey, result))
+                return false;
+            if (result.loaded == stored)
+                incomplete.insert({lpu, *tablKey});
+        }
         if (++position % 500 == 0)
             m_progress.setPosition(clampInt(position));
     }
     // A catalogue row that the file does not write, or whose record was refused or failed, is
-    // created empty.
-    for (const auto& [lpu, tabl] : tables)
-        target.addEmptyRows(lpu, tabl);
+    // created empty; a table whose every catalogue row was stored from the file has none to make.
+    for (const auto& [lpu, tabl] : tables) {
+        const QSet<int> written = selection.rowsInFile.value({lpu, tabl});
+        const QList<int>& catalogue = target.rowsOf(tabl);
+        const bool whole = !incomplete.contains({lpu, tabl}) &&
+                           std::all_of(catalogue.cbegin(), catalogue.cend(),
+                                       [&written](int nstr) { return written.contains(nstr); });
+        if (!whole)
+            target.addEmptyRows(lpu, tabl);
+    }
     m_progress.setPosition(clampInt(position));
     return true;
 }
