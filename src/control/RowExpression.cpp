@@ -16,9 +16,12 @@ namespace {
 
 QString RowExpression::expand(const QString& expression, QList<Row> rows)
 {
-    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+    const auto displayOrder = [](const Row& a, const Row& b) {
         return a.rang != b.rang ? a.rang < b.rang : a.nstr < b.nstr;
-    });
+    };
+    // Rows usually come in display order already: then they are neither copied nor sorted again.
+    if (!std::is_sorted(rows.cbegin(), rows.cend(), displayOrder))
+        std::stable_sort(rows.begin(), rows.end(), displayOrder);
     const auto rangOf = [&rows](int nstr) -> std::optional<int> {
         for (const Row& r : rows) {
             if (r.nstr == nstr)
@@ -37,7 +40,7 @@ QString RowExpression::expand(const QString& expression, QList<Row> rows)
             ++pos;
         if (pos == start || pos - start > 9)
             malformed(expression);
-        return text.mid(start, pos - start).toInt();
+        return QStringView(text).mid(start, pos - start).toInt();
     };
 
     QString out;

@@ -95,7 +95,7 @@ QList<RuleEvaluator::ExpandedRow> parseExpansion(const QString& strEnd)
         while (pos < n && strEnd[pos].isDigit())
             ++pos;
         bool ok = false;
-        const int nstr = strEnd.mid(start, pos - start).toInt(&ok);
+        const int nstr = QStringView(strEnd).mid(start, pos - start).toInt(&ok);
         if (!ok)
             throw EvalFailure("unexpected row expansion " + strEnd.toStdString());
         rows.append({op, nstr});
