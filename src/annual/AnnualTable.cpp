@@ -40,12 +40,17 @@ const QString kMessageCaption = QStringLiteral("Сообщение");
 
 using Figures = QMap<int, QList<std::optional<double>>>; // nstr -> DATA_1..DATA_m
 
-// The table key of a form's table in force in a year.
-int tableKeyFor(db::Transaction& tr, int year, const QString& form, int table)
+// The statement of tableKeyFor, prepared once for both years.
+QString tableKeySql()
 {
-    db::Statement st(tr, QStringLiteral("with s as (select distinct forma from tables where yeary <= :y and "
-                                        "name_short = :f) select max(t.id_tabl) from tables t join s on "
-                                        "s.forma = t.forma where t.yeary <= :y and t.tabl = :t"));
+    return QStringLiteral("with s as (select distinct forma from tables where yeary <= :y and "
+                          "name_short = :f) select max(t.id_tabl) from tables t join s on "
+                          "s.forma = t.forma where t.yeary <= :y and t.tabl = :t");
+}
+
+// The table key of a form's table in force in a year, by the statement of tableKeySql.
+int tableKeyFor(db::Statement& st, int year, const QString& form, int table)
+{
     st.set(QStringLiteral("y"), year);
     st.set(QStringLiteral("f"), form);
     st.set(QStringLiteral("t"), table);
@@ -232,8 +237,9 @@ bool AnnualTable::findTables(Opening& o)
     bool tableOk = false;
     o.tabl = o.tableText.toInt(&tableOk);
     const int year = o.request.year;
-    m_opened.idTabl = tableOk ? tableKeyFor(m_shared, year, o.formText, o.tabl) : 0;
-    m_opened.prevIdTabl = tableOk ? tableKeyFor(m_shared, year - 1, o.formText, o.tabl) : 0;
+    db::Statement keys(m_shared, tableKeySql());
+    m_opened.idTabl = tableOk ? tableKeyFor(keys, year, o.formText, o.tabl) : 0;
+    m_opened.prevIdTabl = tableOk ? tableKeyFor(keys, year - 1, o.formText, o.tabl) : 0;
     m_session.idTabl = m_opened.idTabl;
     if (m_opened.idTabl != 0)
         return true;
@@ -619,9 +625,16 @@ void AnnualTable::writeMappedValues(const Opening& o, int row, const control::Si
 void AnnualTable::compareYears(const Opening& o)
 {
     sheet::Sheet& s = sheet();
-    // The colours are set after the texts, one pass per colour; the cells of one column's three are
-    // coloured teal before red as cell by cell.
+    // The colours are set after the texts, one pass per colour, teal before red as cell by cell; the
+    // teal comparison cells of one column in following rows make one range.
     std::vector<sheet::CellRange> teal, red;
+    std::vector<int> tealFrom(size_t(std::max(m_dataColumns, 0)), 0); // per column: first row of the run
+    auto closeTeal = [&](int k, int lastRow) {
+        int& from = tealFrom[size_t(k - 1)];
+        if (from > 0)
+            teal.push_back({from, compColumn(k), lastRow, compColumn(k)});
+        from = 0;
+    };
     const QChar separator = numfmt::decimalSeparator(m_locale);
     for (int row = m_firstDataRow; row <= m_lastDataRow; ++row) {
         for (int k = 1; k <= m_dataColumns; ++k) {
@@ -629,12 +642,16 @@ void AnnualTable::compareYears(const Opening& o)
                                                         cellNumber(row, currColumn(k)), separator);
             if (!cmp.text.isEmpty())
                 s.setText(row, compColumn(k), cmp.text);
-            if (cmp.teal)
-                teal.push_back(sheet::CellRange::cell(row, compColumn(k)));
+            if (!cmp.teal)
+                closeTeal(k, row - 1);
+            else if (tealFrom[size_t(k - 1)] == 0)
+                tealFrom[size_t(k - 1)] = row;
             if (cmp.red)
                 red.push_back({row, prevColumn(k), row, compColumn(k)});
         }
     }
+    for (int k = 1; k <= m_dataColumns; ++k)
+        closeTeal(k, m_lastDataRow);
     s.setFontColors(teal, sheet::kTeal);
     s.setFontColors(red, sheet::kRed);
     if (o.formText == QLatin1String("12"))
