@@ -102,7 +102,7 @@ int DocumentCatalog::CreateIDPrint(int y, int forma, int tabl)
     return id;
 }
 
-QList<CatalogTable> DocumentCatalog::formTables(int forma, int y)
+QList<CatalogTable> DocumentCatalog::readFormTables(int forma, int y)
 {
     db::Statement& st =
         statement(QStringLiteral("select id_tabl, tabl, name from tables where forma = :f and tabl > 0 "
@@ -140,7 +140,7 @@ QList<CatalogTable> DocumentCatalog::quarterlyTablesWithFigures(int year, int id
     return out;
 }
 
-QList<CatalogRow> DocumentCatalog::rows(int idTabl, bool rankBelowOneMeansUnordered)
+QList<CatalogRow> DocumentCatalog::readRows(int idTabl, bool rankBelowOneMeansUnordered)
 {
     bool byRank = true;
     if (m_kind == ReportKind::Annual) {
@@ -164,7 +164,7 @@ QList<CatalogRow> DocumentCatalog::rows(int idTabl, bool rankBelowOneMeansUnorde
     return out;
 }
 
-QList<CatalogColumn> DocumentCatalog::columns(int idTabl, int split, int block)
+QList<CatalogColumn> DocumentCatalog::readColumns(int idTabl, int split, int block)
 {
     QString where;
     if (split > 0 && block == 1)
@@ -187,7 +187,7 @@ QList<CatalogColumn> DocumentCatalog::columns(int idTabl, int split, int block)
     return out;
 }
 
-int DocumentCatalog::splitColumn(int idTabl)
+int DocumentCatalog::readSplitColumn(int idTabl)
 {
     db::Statement& st =
         statement(QStringLiteral("select ncol from %1 where id_tabl = :id and grafa containing '->' "
@@ -201,7 +201,7 @@ int DocumentCatalog::splitColumn(int idTabl)
     return s;
 }
 
-std::optional<std::pair<int, int>> DocumentCatalog::dataColumnRange(int idTabl)
+std::optional<std::pair<int, int>> DocumentCatalog::readDataColumnRange(int idTabl)
 {
     db::Statement& st =
         statement(QStringLiteral("select min(ncol), max(ncol) from %1 where id_tabl = :id and ncol <> 0")
@@ -211,6 +211,48 @@ std::optional<std::pair<int, int>> DocumentCatalog::dataColumnRange(int idTabl)
     if (!st.next() || st.value(0).isNull())
         return std::nullopt;
     return std::make_pair(int(st.value(0).toInt()), int(st.value(1).toInt()));
+}
+
+namespace {
+
+// The layout of a table is read once for the catalogue's life: a batch builds many documents of
+// the same forms.
+template <typename Key, typename Value, typename Read>
+const Value& remembered(std::map<Key, Value>& memory, const Key& key, Read read)
+{
+    const auto found = memory.find(key);
+    if (found != memory.end())
+        return found->second;
+    return memory.emplace(key, read()).first->second;
+}
+
+} // namespace
+
+QList<CatalogTable> DocumentCatalog::formTables(int forma, int y)
+{
+    return remembered(m_formTables, std::make_pair(forma, y), [&] { return readFormTables(forma, y); });
+}
+
+QList<CatalogRow> DocumentCatalog::rows(int idTabl, bool rankBelowOneMeansUnordered)
+{
+    return remembered(m_rows, std::make_pair(idTabl, rankBelowOneMeansUnordered),
+                      [&] { return readRows(idTabl, rankBelowOneMeansUnordered); });
+}
+
+QList<CatalogColumn> DocumentCatalog::columns(int idTabl, int split, int block)
+{
+    return remembered(m_columns, std::make_tuple(idTabl, split, block),
+                      [&] { return readColumns(idTabl, split, block); });
+}
+
+int DocumentCatalog::splitColumn(int idTabl)
+{
+    return remembered(m_splits, idTabl, [&] { return readSplitColumn(idTabl); });
+}
+
+std::optional<std::pair<int, int>> DocumentCatalog::dataColumnRange(int idTabl)
+{
+    return remembered(m_ranges, idTabl, [&] { return readDataColumnRange(idTabl); });
 }
 
 TableFigures DocumentCatalog::figures(int year, int idLpu, int idTabl, int kvartal)

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace db {
@@ -84,7 +85,8 @@ enum class ReportKind { Annual, Quarterly };
 class DocumentCatalog
 {
 public:
-    // Statements are prepared once and kept for the catalogue's life (one transaction).
+    // Statements are prepared once and kept for the catalogue's life (one transaction); the tables
+    // of a form and each table's rows and columns are read once in that life too.
     explicit DocumentCatalog(db::Transaction& transaction, ReportKind kind = ReportKind::Annual);
     ~DocumentCatalog();
     DocumentCatalog(const DocumentCatalog&) = delete;
@@ -120,9 +122,20 @@ private:
     QString table(const char* annualName) const;
     db::Statement& statement(const QString& sql);
 
+    QList<CatalogTable> readFormTables(int forma, int y);
+    QList<CatalogRow> readRows(int idTabl, bool rankBelowOneMeansUnordered);
+    QList<CatalogColumn> readColumns(int idTabl, int split, int block);
+    int readSplitColumn(int idTabl);
+    std::optional<std::pair<int, int>> readDataColumnRange(int idTabl);
+
     db::Transaction& m_tr;
     ReportKind m_kind;
     std::map<QString, std::unique_ptr<db::Statement>> m_statements;
+    std::map<std::pair<int, int>, QList<CatalogTable>> m_formTables;
+    std::map<std::pair<int, bool>, QList<CatalogRow>> m_rows;
+    std::map<std::tuple<int, int, int>, QList<CatalogColumn>> m_columns;
+    std::map<int, int> m_splits;
+    std::map<int, std::optional<std::pair<int, int>>> m_ranges;
 };
 
 } // namespace documents

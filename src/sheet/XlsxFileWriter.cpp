@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <unordered_map>
+#include <vector>
 #include <xlsxwriter.h>
 
 namespace sheet {
@@ -50,10 +51,15 @@ public:
 
     lxw_format* format(const Sheet& s, std::uint32_t index)
     {
-        auto& cache = m_cache[&s];
-        auto it = cache.find(index);
-        if (it != cache.end())
-            return it->second;
+        // The sheet's formats by index; the last sheet's table is kept at hand, as cells come
+        // sheet by sheet.
+        if (&s != m_cachedSheet) {
+            m_cachedSheet = &s;
+            m_sheetCache = &m_cache[&s];
+        }
+        auto& cache = *m_sheetCache;
+        if (index < cache.size() && cache[index])
+            return cache[index];
         const CellFormat& f = s.formats().at(index);
         lxw_format* x = workbook_add_format(m_wb);
         const QByteArray fontName = (f.font.name.isEmpty() ? m_book.defaultFontName() : f.font.name).toUtf8();
@@ -122,7 +128,9 @@ public:
             format_set_unlocked(x);
         if (f.hidden)
             format_set_hidden(x);
-        cache.emplace(index, x);
+        if (index >= cache.size())
+            cache.resize(size_t(index) + 1, nullptr);
+        cache[index] = x;
         return x;
     }
 
@@ -241,7 +249,9 @@ public:
 private:
     const Workbook& m_book;
     lxw_workbook* m_wb;
-    std::unordered_map<const Sheet*, std::unordered_map<std::uint32_t, lxw_format*>> m_cache;
+    std::unordered_map<const Sheet*, std::vector<lxw_format*>> m_cache;
+    const Sheet* m_cachedSheet = nullptr;
+    std::vector<lxw_format*>* m_sheetCache = nullptr;
 };
 
 } // namespace
