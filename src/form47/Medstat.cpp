@@ -374,6 +374,30 @@ QString figuresSql(int tableKeys)
                           "d.id_lpu = :lpu order by ids.tabl, s.rang");
 }
 
+// Values 1 to 25 of the figure row into the record's fields "A8" + column (up to column 28
+// before 2016). A figure too wide for its field stops the whole export, named by form, table, row
+// and column.
+void writeValues(dbase::DbfUpdater& medctat, qint64 record, const db::Statement& figures, int nmin, int year,
+                 const QString& form)
+{
+    for (int k = 1; k <= 25; ++k) {
+        const int c = k + nmin - 1;
+        if (c > 28 && year % 100 < 16)
+            break;
+        const int field = medctat.table().fieldIndex(QStringLiteral("A8%1").arg(c));
+        if (field < 0)
+            continue;
+        const db::Value v = figures.value(3 + k);
+        try {
+            medctat.setNumber(record, field, v.isNull() ? std::nullopt : std::optional<double>(v.toDouble()));
+        } catch (const dbase::Error& e) {
+            throw dbase::Error(QStringLiteral("%1, таблица %2, строка %3, графа %4: %5")
+                                   .arg(form, figures.value(1).toString(), figures.value(3).toString(),
+                                        QString::number(c), e.message()));
+        }
+    }
+}
+
 // The result label: the forms added to and changed in medctat.dbf.
 QString resultLabel(const MedstatExportResult& result)
 {
@@ -470,25 +494,7 @@ std::optional<MedstatExportResult> Medstat::exportFigures(const MedstatExportReq
                     medctat.setInteger(record, n2, nmax);
                     last = Last::Added;
                 }
-                for (int k = 1; k <= 25; ++k) {
-                    const int c = k + nmin - 1;
-                    if (c > 28 && request.year % 100 < 16)
-                        break;
-                    const int field = t.fieldIndex(QStringLiteral("A8%1").arg(c));
-                    if (field < 0)
-                        continue;
-                    const db::Value v = figures.value(3 + k);
-                    try {
-                        medctat.setNumber(record, field,
-                                          v.isNull() ? std::nullopt : std::optional<double>(v.toDouble()));
-                    } catch (const dbase::Error& e) {
-                        // The whole export stops: the figure is named by form, table, row and column.
-                        throw dbase::Error(QStringLiteral("%1, таблица %2, строка %3, графа %4: %5")
-                                               .arg(form, figures.value(1).toString(),
-                                                    figures.value(3).toString(), QString::number(c),
-                                                    e.message()));
-                    }
-                }
+                writeValues(medctat, record, figures, nmin, request.year, form);
                 const std::optional<double> n2Value = t.number(record, n2);
                 if (!n2Value || *n2Value < nmin)
                     medctat.setInteger(record, n2, nmax);
