@@ -47,8 +47,16 @@ DbfTableLock::DbfTableLock(const QString& path, int waitMs)
     lock.l_len = recordByte(0) - lock.l_start + 1;
     QElapsedTimer waited;
     waited.start();
-    while (::fcntl(m_fd, F_OFD_SETLK, &lock) != 0) {
+    int command = F_OFD_SETLK;
+    while (::fcntl(m_fd, command, &lock) != 0) {
         const int error = errno;
+        if (command == F_OFD_SETLK && (error == EINVAL || error == ENOLCK || error == EOPNOTSUPP)) {
+            // A file system without open-file-description locks (some network mounts): the
+            // process's own lock still keeps other programs out, though closing another handle
+            // of the file in this process would release it early.
+            command = F_SETLK;
+            continue;
+        }
         if ((error == EAGAIN || error == EACCES) && waited.elapsed() < waitMs) {
             QThread::msleep(50);
             continue;
