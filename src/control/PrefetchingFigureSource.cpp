@@ -153,9 +153,12 @@ const PrefetchingFigureSource::StoredRows& PrefetchingFigureSource::figures(int 
                 readFigures(yeary, kvartal, idLpu, std::nullopt, byTable);
                 institution = m_institutions.emplace(institutionKey, std::move(byTable)).first;
             }
+            // Each table is asked for under one form and number: its rows move to that answer.
             const auto stored = institution->second.find(*t.idTabl);
-            if (stored != institution->second.end())
-                rows = stored->second;
+            if (stored != institution->second.end()) {
+                rows = std::move(stored->second);
+                institution->second.erase(stored);
+            }
         } else {
             std::map<int, StoredRows> byTable;
             readFigures(yeary, kvartal, idLpu, *t.idTabl, byTable);
