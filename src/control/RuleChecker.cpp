@@ -63,7 +63,8 @@ bool RuleCheckResult::failed() const
 }
 
 RuleChecker::RuleChecker(RuleEvaluator& evaluator, ui::Prompter& prompter, const QLocale& locale)
-    : m_evaluator(evaluator), m_prompter(prompter), m_locale(locale)
+    : m_evaluator(evaluator), m_prompter(prompter), m_locale(locale),
+      m_separator(numfmt::decimalSeparator(locale))
 {
 }
 
@@ -102,7 +103,7 @@ RuleCheckResult RuleChecker::check(const ControlRule& rule, const EvalScope& sco
 {
     RuleCheckResult result;
     m_evaluator.setRuleCode(rule.kod);
-    const QChar sep = numfmt::decimalSeparator(m_locale);
+    const QChar sep = m_separator;
 
     result.left = m_evaluator.evaluate(rule.left, scope);
     if (result.left.status == SideStatus::Failed)

@@ -76,6 +76,7 @@ private:
     RuleEvaluator& m_evaluator;
     ui::Prompter& m_prompter;
     QLocale m_locale;
+    QChar m_separator; // the locale's decimal separator, asked once
 };
 
 } // namespace control

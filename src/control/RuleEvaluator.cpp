@@ -125,13 +125,13 @@ QStringList SideResult::listItems() const
 }
 
 RuleEvaluator::RuleEvaluator(FigureSource& source, ui::Prompter& prompter, const QLocale& locale)
-    : m_source(source), m_prompter(prompter), m_locale(locale)
+    : m_source(source), m_prompter(prompter), m_locale(locale), m_separator(numfmt::decimalSeparator(locale))
 {
 }
 
 QChar RuleEvaluator::separator() const
 {
-    return numfmt::decimalSeparator(m_locale);
+    return m_separator;
 }
 
 void RuleEvaluator::reportServerError(SideResult& result)

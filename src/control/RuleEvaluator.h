@@ -148,6 +148,7 @@ private:
     FigureSource& m_source;
     ui::Prompter& m_prompter;
     QLocale m_locale;
+    QChar m_separator; // the locale's decimal separator, asked once
     QString m_kod;
 };
 
