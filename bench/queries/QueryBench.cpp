@@ -2,7 +2,9 @@
 // cells (10 rows by 10 columns) of one annual table, computed as "Выполнить запрос" does. Reported as
 // cells per second beside the baseline measured in the same run: one select of those figures.
 //
-//     query_bench [--institutions N] [--keep PATH]
+//     query_bench [--institutions N] [--keep PATH] [--repeat N]
+//
+// --repeat computes the sheet N more times after the measured run (for a profiler).
 #include "db/Database.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
@@ -13,10 +15,10 @@
 #include "ui/Progress.h"
 #include "ui/UnattendedPrompter.h"
 
-#include <QGuiApplication>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -39,11 +41,14 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     int institutions = 200; // about 40 of them fill each table
     QString keep;
+    int repeat = 0;
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == "--institutions")
             institutions = args[++i].toInt();
         else if (args[i] == "--keep")
             keep = args[++i];
+        else if (args[i] == "--repeat")
+            repeat = args[++i].toInt();
     }
     QTemporaryDir dir;
     const QString path = keep.isEmpty() ? dir.filePath("bench.fdb") : keep;
@@ -140,6 +145,8 @@ int main(int argc, char** argv)
     const auto summary = queries::computeQuerySheet(database, book.currentSheet(), request.layout, progress);
     const double runSeconds = seconds(run);
     const int cells = summary.computed + summary.failed;
+    for (int i = 0; i < repeat; ++i)
+        queries::computeQuerySheet(database, book.currentSheet(), request.layout, progress);
 
     out << "baseline: one select of " << baseRows << " figure rows in " << baseSeconds * 1000 << " ms\n";
     out << "query sheet: " << cells << " cells (" << summary.failed << " Err) in " << runSeconds * 1000
