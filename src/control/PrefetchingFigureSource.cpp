@@ -22,6 +22,7 @@ void PrefetchingFigureSource::clear()
     m_tables.clear();
     m_figures.clear();
     m_institutions.clear();
+    m_last = {};
 }
 
 PrefetchingFigureSource::Table& PrefetchingFigureSource::table(int yeary, int kvartal, int forma, int tabl)
@@ -173,11 +174,17 @@ FigureRow PrefetchingFigureSource::readDataKvartal(int yeary, int kvartal, int i
                                                    int nstr)
 {
     try {
+        // A sum reads row after row of one table: the table of the last read is kept at hand.
+        const auto key = std::make_tuple(yeary, kvartal, idLpu, forma, tabl);
+        if (!m_last.rows || m_last.key != key) {
+            const int mincol = table(yeary, kvartal, forma, tabl).mincol;
+            m_last = {key, mincol, &figures(yeary, kvartal, idLpu, forma, tabl)};
+        }
+        static const QList<std::optional<double>> notStored(DataFields);
         FigureRow row;
-        row.mincol = table(yeary, kvartal, forma, tabl).mincol;
-        const auto& stored = figures(yeary, kvartal, idLpu, forma, tabl);
-        const auto found = stored.find(nstr);
-        row.data = found != stored.end() ? found->second : QList<std::optional<double>>(DataFields);
+        row.mincol = m_last.mincol;
+        const auto found = m_last.rows->find(nstr);
+        row.data = found != m_last.rows->end() ? found->second : notStored;
         return row;
     } catch (const db::Error& e) {
         throw FigureSourceError(e.message().toStdString());

@@ -68,6 +68,14 @@ private:
     // Whole institutions read at once: (yeary, kvartal, idLpu) -> id_tabl -> rows.
     std::map<std::tuple<int, int, int>, std::map<int, StoredRows>> m_institutions;
     bool m_wholeInstitution = false;
+    // The table of the last figure read: (yeary, kvartal, idLpu, forma, tabl), its first column,
+    // its stored rows (in m_figures).
+    struct LastRead
+    {
+        std::tuple<int, int, int, int, int> key;
+        int mincol = 1;
+        const StoredRows* rows = nullptr;
+    } m_last;
     std::set<int> m_layoutYears; // years whose annual layouts were read at once
     // The statements, prepared once and run for every institution and table: the figure selects
     // (one table, every table; annual, quarterly), the table version and the table's rows.
