@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <array>
+
 namespace queries {
 
 namespace {
@@ -136,9 +138,16 @@ int areaKey(int key, const QString& swod)
 {
     if (QString::number(key).size() < 3)
         return key;
+    // ":43:" down to ":20:", made once.
+    static const std::array<QString, 24> districts = [] {
+        std::array<QString, 24> out;
+        for (int n = 43; n >= 20; --n)
+            out[size_t(43 - n)] = QStringLiteral(":%1:").arg(n);
+        return out;
+    }();
     int area = key;
     for (int n = 43; n >= 20; --n)
-        if (swod.contains(QStringLiteral(":%1:").arg(n))) {
+        if (swod.contains(districts[size_t(43 - n)])) {
             area = n;
             break;
         }
@@ -151,6 +160,9 @@ int areaKey(int key, const QString& swod)
 
 bool hasPopulationPhrase(const QString& text)
 {
+    // Every phrase starts with this word; most expressions have none.
+    if (!text.contains(QStringLiteral("Численность")))
+        return false;
     for (const QString& p : phraseTexts())
         if (text.contains(p))
             return true;

@@ -113,11 +113,17 @@ std::optional<QString> QueryComputation::preparedExpression(const QueryCell& cel
     const int demographyYear = quarterly ? *year - 1 : *year;
 
     int area = *key;
-    if (QString::number(*key).size() >= 3) {
-        const auto it = m_swod.constFind(*key);
-        if (it == m_swod.constEnd())
-            return fail(QStringLiteral("institution %1 is not in the directory").arg(*key));
-        area = areaKey(*key, *it);
+    if (*key >= 100 || *key <= -10) {
+        const auto known = m_areas.constFind(*key);
+        if (known != m_areas.constEnd()) {
+            area = *known;
+        } else {
+            const auto it = m_swod.constFind(*key);
+            if (it == m_swod.constEnd())
+                return fail(QStringLiteral("institution %1 is not in the directory").arg(*key));
+            area = areaKey(*key, *it);
+            m_areas.insert(*key, area);
+        }
     }
     QString text = cell.expression;
     if (hasPopulationPhrase(text)) {

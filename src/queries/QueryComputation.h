@@ -71,6 +71,7 @@ public:
 private:
     const PopulationTable& m_population;
     const QHash<int, QString>& m_swod;
+    QHash<int, int> m_areas; // area key of each institution met so far
     control::FigureSource& m_figures;
     QLocale m_locale;
 };
