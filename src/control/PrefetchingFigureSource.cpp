@@ -23,6 +23,7 @@ void PrefetchingFigureSource::clear()
     m_figures.clear();
     m_institutions.clear();
     m_last = {};
+    m_expansions.clear();
 }
 
 PrefetchingFigureSource::Table& PrefetchingFigureSource::table(int yeary, int kvartal, int forma, int tabl)
@@ -235,7 +236,15 @@ QString PrefetchingFigureSource::zamenaPoslNew(int yeary, int kvartal, int forma
                                                const QString& strStart)
 {
     try {
-        return RowExpression::expand(strStart, rowsOf(table(yeary, kvartal, forma, tabl)));
+        // Many rules of a table name the same rows: each expression is expanded once (a malformed
+        // one throws every time, as it is not kept).
+        auto key = std::make_tuple(yeary, kvartal, forma, tabl, strStart);
+        const auto found = m_expansions.find(key);
+        if (found != m_expansions.end())
+            return found->second;
+        QString expanded = RowExpression::expand(strStart, rowsOf(table(yeary, kvartal, forma, tabl)));
+        m_expansions.emplace(std::move(key), expanded);
+        return expanded;
     } catch (const db::Error& e) {
         throw FigureSourceError(e.message().toStdString());
     }

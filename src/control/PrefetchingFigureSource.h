@@ -67,6 +67,8 @@ private:
     std::map<std::tuple<int, int, int, int, int>, StoredRows> m_figures;
     // Whole institutions read at once: (yeary, kvartal, idLpu) -> id_tabl -> rows.
     std::map<std::tuple<int, int, int>, std::map<int, StoredRows>> m_institutions;
+    // Row expressions expanded so far: (yeary, kvartal, forma, tabl, expression) -> expansion.
+    std::map<std::tuple<int, int, int, int, QString>, QString> m_expansions;
     bool m_wholeInstitution = false;
     // The table of the last figure read: (yeary, kvartal, idLpu, forma, tabl), its first column,
     // its stored rows (in m_figures).
