@@ -406,7 +406,7 @@ TEST_F(ExchangeTest, DamagedArchiveOrTableChangesNothing)
     const QList<std::pair<const char*, std::function<void(const QString&)>>> damage = {
         {"corrupt archive",
          [](const QString& archive) {
-             testsupport::writeFile(archive, QByteArray("PK\x03\x04 not really a zip", 24));
+             testsupport::writeFile(archive, QByteArray("PK\x03\x04 not really a zip"));
          }},
         {"truncated table",
          [&](const QString& archive) {

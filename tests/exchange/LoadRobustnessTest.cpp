@@ -148,7 +148,7 @@ TEST_F(LoadRobustnessTest, MalformedArchivesAreRefusedAndChangeNothing)
         {"zip-slip names", {{"../data.dbf", data}, {"../reglpu.dbf", reg}}, {}, "нет файла data.dbf"},
         {"absolute names", {{"/tmp/data.dbf", data}, {"/tmp/reglpu.dbf", reg}}, {}, "нет файла data.dbf"},
         {"empty file", {}, QByteArray(), "не является ZIP-архивом"},
-        {"not a zip", {}, QByteArray("PK\x03\x04 this is no archive", 26), "не является ZIP-архивом"},
+        {"not a zip", {}, QByteArray("PK\x03\x04 this is no archive"), "не является ZIP-архивом"},
         {"bomb",
          {{"data.dbf", QByteArray(4 * 1024 * 1024, '\0')}, {"reglpu.dbf", reg}},
          {},
