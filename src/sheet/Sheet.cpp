@@ -14,13 +14,6 @@
 
 namespace sheet {
 
-namespace {
-quint64 key(int row, int col)
-{
-    return (quint64(quint32(row)) << 32) | quint32(col);
-}
-} // namespace
-
 struct Sheet::FormulaSlot
 {
     explicit FormulaSlot(const QString& text) : formula(text) {}
@@ -620,48 +613,29 @@ void Sheet::fitRowHeights(int firstRow, int lastRow, bool shrink)
 
 // --- merges ---
 
-void Sheet::rebuildMergeIndex()
-{
-    m_mergeIndex.clear();
-    for (int i = 0; i < int(m_merges.size()); ++i) {
-        const CellRange& m = m_merges[size_t(i)];
-        for (int r = m.firstRow; r <= m.lastRow; ++r)
-            for (int c = m.firstCol; c <= m.lastCol; ++c)
-                m_mergeIndex.insert(key(r, c), i);
-    }
-}
-
 void Sheet::merge(const CellRange& range)
 {
     if (range.isNull())
         return;
-    m_merges.erase(std::remove_if(m_merges.begin(), m_merges.end(),
-                                  [&](const CellRange& m) { return m.intersects(range); }),
-                   m_merges.end());
+    for (const CellRange& m : m_merges.overlapping(range))
+        m_merges.remove(m);
     if (range.rowCount() > 1 || range.colCount() > 1)
-        m_merges.push_back(range);
-    rebuildMergeIndex();
+        m_merges.add(range);
     layoutChanged();
 }
 
 void Sheet::unmerge(const CellRange& range)
 {
-    const auto before = m_merges.size();
-    m_merges.erase(std::remove_if(m_merges.begin(), m_merges.end(),
-                                  [&](const CellRange& m) { return m.intersects(range); }),
-                   m_merges.end());
-    if (before != m_merges.size()) {
-        rebuildMergeIndex();
+    const std::vector<CellRange> overlapped = m_merges.overlapping(range);
+    for (const CellRange& m : overlapped)
+        m_merges.remove(m);
+    if (!overlapped.empty())
         layoutChanged();
-    }
 }
 
 CellRange Sheet::mergeAt(int row, int col) const
 {
-    if (m_mergeIndex.isEmpty())
-        return {};
-    auto it = m_mergeIndex.constFind(key(row, col));
-    return it == m_mergeIndex.constEnd() ? CellRange() : m_merges[size_t(it.value())];
+    return m_merges.at(row, col);
 }
 
 bool Sheet::isMerged(const CellRange& range) const
@@ -751,7 +725,6 @@ void Sheet::clear()
     m_defaultColWidth = 2304;
     m_defaultRowHeight = 255;
     m_merges.clear();
-    m_mergeIndex.clear();
     m_selection.clear();
     m_activeRow = m_activeCol = 1;
     m_fixedRows = m_fixedCols = 0;

@@ -20,6 +20,7 @@
 
 #include "sheet/CellFormat.h"
 #include "sheet/CellValue.h"
+#include "sheet/MergeIndex.h"
 #include "sheet/PrintSettings.h"
 #include "sheet/SheetTypes.h"
 
@@ -144,7 +145,7 @@ public:
     void setMerged(const CellRange& range, bool on) { on ? merge(range) : unmerge(range); }
     CellRange mergeAt(int row, int col) const;   // the block holding the cell; null when none
     bool isMerged(const CellRange& range) const; // the range is exactly one block
-    const std::vector<CellRange>& merges() const { return m_merges; }
+    const std::vector<CellRange>& merges() const { return m_merges.blocks(); }
 
     // --- selection and active cell ---
     void setSelection(const CellRange& range); // one range, replacing the selection
@@ -203,7 +204,6 @@ private:
     void valueChanged();
     void layoutChanged();
     void formatChanged();
-    void rebuildMergeIndex();
     CellValue computedValue(const Cell& cell) const;
     void setNameInternal(const QString& name) { m_name = name; }
 
@@ -224,8 +224,7 @@ private:
     int m_defaultRowHeight = 255;
     std::vector<int> m_colWidths;  // -1: default
     std::vector<int> m_rowHeights; // -1: default
-    std::vector<CellRange> m_merges;
-    QHash<quint64, int> m_mergeIndex; // covered cell -> index into m_merges
+    MergeIndex m_merges;
     std::vector<CellRange> m_selection;
     int m_activeRow = 1;
     int m_activeCol = 1;

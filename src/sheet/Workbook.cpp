@@ -38,10 +38,10 @@ void Workbook::setCurrentSheet(int index)
     noteChange(true);
 }
 
-QString Workbook::freeSheetName() const
+QString Workbook::freeSheetName(int* from) const
 {
-    for (int n = 1;; ++n) {
-        const QString name = QStringLiteral("Лист%1").arg(n);
+    for (;; ++*from) {
+        const QString name = QStringLiteral("Лист%1").arg(*from);
         if (!sheetIndex(name))
             return name;
     }
@@ -50,8 +50,13 @@ QString Workbook::freeSheetName() const
 void Workbook::insertSheets(int index, int count)
 {
     index = std::clamp(index, 1, numSheets() + 1);
-    for (int i = 0; i < count; ++i)
-        m_sheets.insert(m_sheets.begin() + (index - 1 + i), std::make_unique<Sheet>(this, freeSheetName()));
+    // The new sheets are named first (numbers rising from the first free one) and inserted together.
+    std::vector<std::unique_ptr<Sheet>> added;
+    for (int i = 0, n = 1; i < count; ++i, ++n)
+        added.push_back(std::make_unique<Sheet>(this, freeSheetName(&n)));
+    m_sheets.insert(m_sheets.begin() + (index - 1), std::make_move_iterator(added.begin()),
+                    std::make_move_iterator(added.end()));
+    namesChanged();
     if (count > 0)
         m_current = index;
     m_modified = true;
@@ -62,6 +67,7 @@ void Workbook::deleteSheets(int index, int count)
 {
     for (int i = 0; i < count && numSheets() > 1 && index >= 1 && index <= numSheets(); ++i)
         m_sheets.erase(m_sheets.begin() + (index - 1));
+    namesChanged();
     m_current = std::clamp(m_current, 1, numSheets());
     m_modified = true;
     noteChange(true);
@@ -79,18 +85,22 @@ void Workbook::setSheetName(int index, const QString& name)
     const int other = sheetIndex(n);
     if (other && other != index)
         throw SheetError(QStringLiteral("Лист с именем \"%1\" уже есть").arg(n));
+    m_names.remove(s.name().toCaseFolded());
     s.setNameInternal(n);
+    m_names.insert(n.toCaseFolded(), index);
     m_modified = true;
     noteChange(true);
 }
 
 int Workbook::sheetIndex(const QString& name) const
 {
-    const QString n = name.trimmed().toCaseFolded();
-    for (int i = 0; i < numSheets(); ++i)
-        if (m_sheets[size_t(i)]->name().toCaseFolded() == n)
-            return i + 1;
-    return 0;
+    if (!m_namesKnown) {
+        m_names.clear();
+        for (int i = 0; i < numSheets(); ++i)
+            m_names.insert(m_sheets[size_t(i)]->name().toCaseFolded(), i + 1);
+        m_namesKnown = true;
+    }
+    return m_names.value(name.trimmed().toCaseFolded(), 0);
 }
 
 void Workbook::setDefaultFont(const QString& name, double size)
@@ -114,6 +124,7 @@ void Workbook::reset()
 {
     m_sheets.clear();
     m_sheets.push_back(std::make_unique<Sheet>(this, QStringLiteral("Лист1")));
+    namesChanged();
     m_current = 1;
     m_modified = false;
     noteChange(true);
@@ -160,6 +171,8 @@ void Workbook::takeContentFrom(Workbook& other)
     }
     other.m_sheets.clear();
     other.m_sheets.push_back(std::make_unique<Sheet>(&other, QStringLiteral("Лист1")));
+    namesChanged();
+    other.namesChanged();
     m_current = std::clamp(other.m_current, 1, numSheets());
     other.m_current = 1;
     m_fontName = other.m_fontName;

@@ -11,6 +11,7 @@
 
 #include "sheet/Sheet.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <memory>
@@ -83,7 +84,9 @@ signals:
     void layoutChanged(); // sizes, merges, extent, sheets or the current sheet changed
 
 private:
-    QString freeSheetName() const;
+    // The first free name "ЛистN" with N from *from on; *from moves past it.
+    QString freeSheetName(int* from) const;
+    void namesChanged() { m_namesKnown = false; }
 
     std::vector<std::unique_ptr<Sheet>> m_sheets;
     int m_current = 1;
@@ -94,6 +97,9 @@ private:
     bool m_pendingChange = false;
     bool m_pendingLayout = false;
     mutable double m_charWidth = 0;
+    // Case-folded sheet name -> sheet number, rebuilt after sheets come or go.
+    mutable QHash<QString, int> m_names;
+    mutable bool m_namesKnown = false;
 };
 
 } // namespace sheet

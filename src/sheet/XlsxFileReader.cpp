@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <cmath>
 #include <map>
@@ -94,6 +95,65 @@ pugi::xml_node child(const pugi::xml_node& n, const char* local)
         if (is(c, local))
             return c;
     return {};
+}
+
+// The limits of the format: a workbook that goes past them is refused, not cut. Sizes (points,
+// characters) are only kept finite and far from what integer conversions cannot hold: other programs
+// write a little more than the largest size one of them allows.
+constexpr int kMaxRows = 1048576;
+constexpr int kMaxCols = 16384;
+constexpr int kMaxSheets = 4096;
+
+[[noreturn]] void refuse(const QString& part, const QString& what)
+{
+    throw SheetError(QStringLiteral("Часть %1 книги повреждена: %2").arg(part, what));
+}
+
+QString attributeText(const pugi::xml_node& n, const char* attr)
+{
+    return QStringLiteral("%1 %2=\"%3\"")
+        .arg(QString::fromUtf8(n.name()), QString::fromUtf8(attr),
+             QString::fromUtf8(n.attribute(attr).value()).left(40));
+}
+
+// A whole number of an attribute within [low, high]; fallback when the attribute is absent. Anything
+// else (not a number, out of range) refuses the workbook.
+int integer(const pugi::xml_node& n, const char* attr, int low, int high, int fallback, const QString& part)
+{
+    const pugi::xml_attribute a = n.attribute(attr);
+    if (!a)
+        return fallback;
+    bool ok = false;
+    const qlonglong v = QByteArray(a.value()).trimmed().toLongLong(&ok);
+    if (!ok || v < low || v > high)
+        refuse(part, QStringLiteral("%1 вне пределов %2…%3").arg(attributeText(n, attr)).arg(low).arg(high));
+    return int(v);
+}
+
+// The same for a number with a fraction (sizes, margins).
+double decimal(const pugi::xml_node& n, const char* attr, double low, double high, double fallback,
+               const QString& part)
+{
+    const pugi::xml_attribute a = n.attribute(attr);
+    if (!a)
+        return fallback;
+    bool ok = false;
+    const double v = QByteArray(a.value()).trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v) || v < low || v > high)
+        refuse(part, QStringLiteral("%1 вне пределов %2…%3").arg(attributeText(n, attr)).arg(low).arg(high));
+    return v;
+}
+
+// A cell or range reference inside the format's grid.
+CellRange reference(const pugi::xml_node& n, const char* attr, const QString& part)
+{
+    const CellRange range = parseRangeName(str(n.attribute(attr)));
+    if (range.isNull() || range.lastRow > kMaxRows || range.lastCol > kMaxCols)
+        refuse(part, QStringLiteral("%1: ссылка вне листа (не больше %2 строк и %3 столбцов)")
+                         .arg(attributeText(n, attr))
+                         .arg(kMaxRows)
+                         .arg(kMaxCols));
+    return range;
 }
 
 // Standard indexed palette entries (first 64), as 0xRRGGBB.
@@ -206,7 +266,7 @@ Styles readStyles(const ZipArchive& zip)
             if (is(p, "name"))
                 font.name = str(p.attribute("val"));
             else if (is(p, "sz"))
-                font.size = p.attribute("val").as_double();
+                font.size = decimal(p, "val", 0, 1000, 0, QStringLiteral("xl/styles.xml"));
             else if (is(p, "b"))
                 font.bold = !p.attribute("val") || p.attribute("val").as_bool();
             else if (is(p, "i"))
@@ -364,14 +424,14 @@ void readSheet(Sheet& s, const ZipArchive& zip, const QString& part, const Style
     const pugi::xml_node root = doc.document_element();
     if (!is(root, "worksheet"))
         throw SheetError(QStringLiteral("Часть %1 не является листом").arg(part));
-    std::vector<std::uint32_t> xfIndex; // style index -> our format index
-    xfIndex.reserve(styles.xfs.size());
-    for (const CellFormat& f : styles.xfs)
-        xfIndex.push_back(s.formats().intern(f));
+    const size_t styleCount = styles.xfs.size();
+    auto style = [&](const pugi::xml_node& n) {
+        return size_t(integer(n, "s", 0, int(styleCount) - 1, 0, part));
+    };
 
     if (pugi::xml_node fmt = child(root, "sheetFormatPr"))
         if (fmt.attribute("defaultRowHeight"))
-            s.setRowHeights(1, 0, heightTwips(fmt.attribute("defaultRowHeight").as_double()), true);
+            s.setRowHeights(1, 0, heightTwips(decimal(fmt, "defaultRowHeight", 0, 10000, 0, part)), true);
     if (pugi::xml_node views = child(root, "sheetViews"))
         if (pugi::xml_node view = child(views, "sheetView")) {
             if (view.attribute("showGridLines"))
@@ -383,50 +443,50 @@ void readSheet(Sheet& s, const ZipArchive& zip, const QString& part, const Style
             if (pugi::xml_node pane = child(view, "pane")) {
                 const QString state = str(pane.attribute("state"));
                 if (state == u"frozen" || state == u"frozenSplit") {
-                    s.setFixedCols(pane.attribute("xSplit").as_int());
-                    s.setFixedRows(pane.attribute("ySplit").as_int());
+                    s.setFixedCols(int(decimal(pane, "xSplit", 0, kMaxCols, 0, part)));
+                    s.setFixedRows(int(decimal(pane, "ySplit", 0, kMaxRows, 0, part)));
                 }
             }
         }
     for (pugi::xml_node col : child(root, "cols").children()) {
-        const int first = col.attribute("min").as_int();
-        const int last = std::min(col.attribute("max").as_int(), 16384);
+        if (!is(col, "col"))
+            continue;
+        const int first = integer(col, "min", 1, kMaxCols, 0, part);
+        const int last = integer(col, "max", 1, kMaxCols, 0, part);
         if (first < 1 || last < first)
             continue;
         const bool hidden = col.attribute("hidden").as_bool();
         if (col.attribute("width") || hidden)
-            s.setColumnWidths(first, last, hidden ? 0 : widthUnits(col.attribute("width").as_double()));
-        if (col.attribute("style")) {
-            const size_t st = col.attribute("style").as_uint();
-            if (st > 0 && st < xfIndex.size() && first == 1 && last >= 16384)
-                s.setFormat(s.wholeSheet(), styles.xfs[st]);
-        }
+            s.setColumnWidths(first, last, hidden ? 0 : widthUnits(decimal(col, "width", 0, 1000, 0, part)));
+        const size_t st = size_t(integer(col, "style", 0, int(styleCount) - 1, 0, part));
+        if (st > 0 && first == 1 && last >= kMaxCols)
+            s.setFormat(s.wholeSheet(), styles.xfs[st]);
     }
-    int maxRow = 0, maxCol = 0;
+    int previousRow = 0;
     for (pugi::xml_node row : child(root, "sheetData").children()) {
         if (!is(row, "row"))
             continue;
-        const int r = row.attribute("r").as_int();
-        if (r < 1 || r > 1048576)
-            continue;
+        // A row without a number follows the one before it.
+        const int r = integer(row, "r", 1, kMaxRows, std::min(previousRow + 1, kMaxRows), part);
+        previousRow = r;
         if (row.attribute("hidden").as_bool())
             s.setRowHeight(r, 0);
         else if (row.attribute("ht") && row.attribute("customHeight").as_bool())
-            s.setRowHeight(r, heightTwips(row.attribute("ht").as_double()));
-        maxRow = std::max(maxRow, r);
+            s.setRowHeight(r, heightTwips(decimal(row, "ht", 0, 10000, 0, part)));
         int nextCol = 1;
         for (pugi::xml_node c : row.children()) {
             if (!is(c, "c"))
                 continue;
             int cr = r, cc = nextCol;
-            if (c.attribute("r") && !parseCellName(str(c.attribute("r")), cr, cc))
-                continue;
-            if (cc > 16384)
-                continue;
+            if (c.attribute("r")) {
+                if (!parseCellName(str(c.attribute("r")), cr, cc) || cr > kMaxRows || cc > kMaxCols)
+                    refuse(part, QStringLiteral("%1: не ячейка листа").arg(attributeText(c, "r")));
+            } else if (cc > kMaxCols) {
+                refuse(part, QStringLiteral("в строке %1 больше %2 ячеек").arg(r).arg(kMaxCols));
+            }
             nextCol = cc + 1;
-            maxCol = std::max(maxCol, cc);
-            const size_t st = c.attribute("s").as_uint();
-            if (st > 0 && st < xfIndex.size())
+            const size_t st = style(c);
+            if (st > 0)
                 s.setFormat(CellRange::cell(cr, cc), styles.xfs[st]);
             const QString type = str(c.attribute("t"));
             const pugi::xml_node f = child(c, "f");
@@ -436,9 +496,15 @@ void readSheet(Sheet& s, const ZipArchive& zip, const QString& part, const Style
                 continue;
             }
             if (type == u"s") {
-                const int i = str(v).toInt();
-                if (v && i >= 0 && i < strings.size())
-                    s.setText(cr, cc, strings[i]);
+                if (!v)
+                    continue;
+                bool ok = false;
+                const int i = str(v).trimmed().toInt(&ok);
+                if (!ok || i < 0 || i >= strings.size())
+                    refuse(part, QStringLiteral("ячейка %1 ссылается на строку %2, а строк в книге %3")
+                                     .arg(cellName(cr, cc), str(v).left(40))
+                                     .arg(strings.size()));
+                s.setText(cr, cc, strings[i]);
             } else if (type == u"inlineStr") {
                 QString text;
                 if (pugi::xml_node is_ = child(c, "is")) {
@@ -458,6 +524,9 @@ void readSheet(Sheet& s, const ZipArchive& zip, const QString& part, const Style
             } else if (v) {
                 bool ok = false;
                 const double d = str(v).toDouble(&ok);
+                if (ok && !std::isfinite(d))
+                    refuse(part, QStringLiteral("ячейка %1 содержит \"%2\" вместо числа")
+                                     .arg(cellName(cr, cc), str(v).left(40)));
                 if (ok)
                     s.setNumber(cr, cc, d);
                 else
@@ -465,31 +534,28 @@ void readSheet(Sheet& s, const ZipArchive& zip, const QString& part, const Style
             }
         }
     }
-    for (pugi::xml_node m : child(root, "mergeCells").children()) {
-        const CellRange range = parseRangeName(str(m.attribute("ref")));
-        if (!range.isNull())
-            s.merge(range);
-    }
+    for (pugi::xml_node m : child(root, "mergeCells").children())
+        if (is(m, "mergeCell"))
+            s.merge(reference(m, "ref", part));
     if (pugi::xml_node prot = child(root, "sheetProtection"))
         s.setProtectionEnabled(!prot.attribute("sheet") || prot.attribute("sheet").as_bool());
 
     PrintSettings p = s.printSettings();
     if (pugi::xml_node m = child(root, "pageMargins")) {
-        p.leftMargin = m.attribute("left").as_double(p.leftMargin);
-        p.rightMargin = m.attribute("right").as_double(p.rightMargin);
-        p.topMargin = m.attribute("top").as_double(p.topMargin);
-        p.bottomMargin = m.attribute("bottom").as_double(p.bottomMargin);
-        p.headerMargin = m.attribute("header").as_double(p.headerMargin);
-        p.footerMargin = m.attribute("footer").as_double(p.footerMargin);
+        // Inches; a page is never as large as 100.
+        p.leftMargin = decimal(m, "left", 0, 100, p.leftMargin, part);
+        p.rightMargin = decimal(m, "right", 0, 100, p.rightMargin, part);
+        p.topMargin = decimal(m, "top", 0, 100, p.topMargin, part);
+        p.bottomMargin = decimal(m, "bottom", 0, 100, p.bottomMargin, part);
+        p.headerMargin = decimal(m, "header", 0, 100, p.headerMargin, part);
+        p.footerMargin = decimal(m, "footer", 0, 100, p.footerMargin, part);
     }
     if (pugi::xml_node ps = child(root, "pageSetup")) {
         p.landscape = str(ps.attribute("orientation")) == u"landscape";
-        if (ps.attribute("paperSize"))
-            p.paper = ps.attribute("paperSize").as_int();
-        if (ps.attribute("scale"))
-            p.scale = ps.attribute("scale").as_int();
-        p.fitWide = ps.attribute("fitToWidth").as_int(1);
-        p.fitTall = ps.attribute("fitToHeight").as_int(1);
+        p.paper = integer(ps, "paperSize", 0, 32767, p.paper, part);
+        p.scale = integer(ps, "scale", 10, 400, p.scale, part);
+        p.fitWide = integer(ps, "fitToWidth", 0, 32767, 1, part);
+        p.fitTall = integer(ps, "fitToHeight", 0, 32767, 1, part);
     }
     if (pugi::xml_node spr = child(root, "sheetPr"))
         if (pugi::xml_node psp = child(spr, "pageSetUpPr"))
@@ -507,8 +573,6 @@ void readSheet(Sheet& s, const ZipArchive& zip, const QString& part, const Style
         p.footer = plain(str(child(hf, "oddFooter")));
     }
     s.setPrintSettings(p);
-    (void)maxRow;
-    (void)maxCol;
 }
 
 } // namespace
@@ -540,7 +604,12 @@ void XlsxFileReader::read(Workbook& book, const QString& path)
         QString name, part;
     };
     std::vector<SheetEntry> entries;
+    const QString workbookPart = QStringLiteral("xl/workbook.xml");
     for (pugi::xml_node sh : child(wbRoot, "sheets").children()) {
+        if (!is(sh, "sheet"))
+            continue;
+        if (entries.size() >= size_t(kMaxSheets))
+            refuse(workbookPart, QStringLiteral("листов больше %1").arg(kMaxSheets));
         QString rid;
         for (pugi::xml_attribute a : sh.attributes())
             if (QByteArray(a.name()).endsWith(":id"))
@@ -555,7 +624,7 @@ void XlsxFileReader::read(Workbook& book, const QString& path)
     int active = 1;
     if (pugi::xml_node views = child(wbRoot, "bookViews"))
         if (pugi::xml_node v = child(views, "workbookView"))
-            active = v.attribute("activeTab").as_int(0) + 1;
+            active = integer(v, "activeTab", 0, kMaxSheets - 1, 0, workbookPart) + 1;
     book.insertSheets(2, int(entries.size()) - 1);
     for (int i = 1; i <= book.numSheets(); ++i) // free every name before the real ones are set
         book.setSheetName(i, QStringLiteral("~%1~").arg(i));
@@ -569,10 +638,10 @@ void XlsxFileReader::read(Workbook& book, const QString& path)
     // Print areas and titles are defined names of the workbook.
     for (pugi::xml_node dn : child(wbRoot, "definedNames").children()) {
         const QString name = str(dn.attribute("name"));
-        if (!dn.attribute("localSheetId"))
+        if (!is(dn, "definedName") || !dn.attribute("localSheetId"))
             continue;
-        const int index = dn.attribute("localSheetId").as_int() + 1;
-        if (index < 1 || index > book.numSheets())
+        const int index = integer(dn, "localSheetId", 0, kMaxSheets - 1, 0, workbookPart) + 1;
+        if (index > book.numSheets())
             continue;
         Sheet& s = book.sheet(index);
         PrintSettings p = s.printSettings();
@@ -589,6 +658,8 @@ void XlsxFileReader::read(Workbook& book, const QString& path)
                     continue;
                 bool okA = false, okB = false;
                 const int a = ends[0].toInt(&okA), b = ends[1].toInt(&okB);
+                if (okA && okB && (a < 1 || b < a || b > kMaxRows))
+                    refuse(workbookPart, QStringLiteral("строки заголовка %1 вне листа").arg(ref.left(40)));
                 if (okA && okB) {
                     p.titleFirstRow = a;
                     p.titleLastRow = b;
