@@ -190,6 +190,9 @@ bool AnnualTable::OpenTablYear(const OpenRequest& request)
         return false;
     readForm(o);
     takeLock(o);
+    // The figures are read in a snapshot taken after the lock: one taken before it would miss what the
+    // lock's previous holder saved meanwhile, and saving would write those figures back.
+    commitbase();
     if (o.mode != int(shell::TableMode::AlreadyOpenByMe)) {
         readCatalogue(o);
         readBothYears(o);
