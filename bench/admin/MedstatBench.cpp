@@ -33,25 +33,10 @@ namespace {
 constexpr int CurrentYear = 2025;
 constexpr int Year = 2024;
 
-QList<dbase::DbfField> medctatFields()
-{
-    QList<dbase::DbfField> fields = {dbase::DbfField::character(QStringLiteral("A1"), 2),
-                                     dbase::DbfField::character(QStringLiteral("A2"), 4),
-                                     dbase::DbfField::character(QStringLiteral("A4"), 7),
-                                     dbase::DbfField::character(QStringLiteral("A5"), 6),
-                                     dbase::DbfField::character(QStringLiteral("A6"), 3),
-                                     dbase::DbfField::character(QStringLiteral("SRT"), 25),
-                                     dbase::DbfField::numeric(QStringLiteral("N1"), 3),
-                                     dbase::DbfField::numeric(QStringLiteral("N2"), 3)};
-    for (int c = 1; c <= 30; ++c)
-        fields << dbase::DbfField::numeric(QStringLiteral("A8%1").arg(c), 15, 2);
-    return fields;
-}
-
 // count records of other territories, each with 25 values; the same writer serves as baseline.
 void writeRecords(const QString& path, qint64 count, const QString& territoryPrefix)
 {
-    dbase::DbfWriter w(path, medctatFields());
+    dbase::DbfWriter w(path, form47::medctatFields());
     const QString yy = form47::twoDigitYear(Year);
     for (qint64 i = 0; i < count; ++i) {
         w.setText(0, yy);

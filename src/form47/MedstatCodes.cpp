@@ -39,4 +39,19 @@ QString twoDigitYear(int year)
     return QString::number(year % 100).rightJustified(2, QLatin1Char('0'));
 }
 
+QList<dbase::DbfField> medctatFields(int valueWidth)
+{
+    QList<dbase::DbfField> fields = {dbase::DbfField::character(QStringLiteral("A1"), 2),
+                                     dbase::DbfField::character(QStringLiteral("A2"), 4),
+                                     dbase::DbfField::character(QStringLiteral("A4"), 7),
+                                     dbase::DbfField::character(QStringLiteral("A5"), 6),
+                                     dbase::DbfField::character(QStringLiteral("A6"), 3),
+                                     dbase::DbfField::character(QStringLiteral("SRT"), 25),
+                                     dbase::DbfField::numeric(QStringLiteral("N1"), 3),
+                                     dbase::DbfField::numeric(QStringLiteral("N2"), 3)};
+    for (int c = 1; c <= 30; ++c)
+        fields << dbase::DbfField::numeric(QStringLiteral("A8%1").arg(c), valueWidth, 2);
+    return fields;
+}
+
 } // namespace form47

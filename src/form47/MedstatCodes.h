@@ -2,7 +2,10 @@
 // this system's form and table numbers, and the time stamp of the data table's backup copies.
 #pragma once
 
+#include "dbase/DbfField.h"
+
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 namespace form47 {
@@ -16,5 +19,8 @@ QString medstatTableCode(int forma, int tabl);
 QString backupStamp(const QDateTime& moment);
 // The two-digit year of the folder's tables.
 QString twoDigitYear(int year);
+// The fields of the folder's data table medctat.dbf: the codes A1, A2, A4, A5, A6, the row text SRT,
+// N1, N2 and the thirty figures A81…A830 (numbers of valueWidth with two decimals).
+QList<dbase::DbfField> medctatFields(int valueWidth = 15);
 
 } // namespace form47

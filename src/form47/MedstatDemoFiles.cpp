@@ -80,17 +80,7 @@ void writeStr(const QString& path, const QString& yy)
 // a record of another territory and one of the year before.
 void writeMedctat(const QString& path, const QString& yy, const QString& previousYy)
 {
-    QList<dbase::DbfField> fields = {dbase::DbfField::character(QStringLiteral("A1"), 2),
-                                     dbase::DbfField::character(QStringLiteral("A2"), 4),
-                                     dbase::DbfField::character(QStringLiteral("A4"), 7),
-                                     dbase::DbfField::character(QStringLiteral("A5"), 6),
-                                     dbase::DbfField::character(QStringLiteral("A6"), 3),
-                                     dbase::DbfField::character(QStringLiteral("SRT"), 25),
-                                     dbase::DbfField::numeric(QStringLiteral("N1"), 3),
-                                     dbase::DbfField::numeric(QStringLiteral("N2"), 3)};
-    for (int c = 1; c <= 30; ++c)
-        fields << dbase::DbfField::numeric(QStringLiteral("A8%1").arg(c), 15, 2);
-    dbase::DbfWriter w(path, fields);
+    dbase::DbfWriter w(path, form47::medctatFields());
     const StrTable beds = strTables()[3];
     auto add = [&](const QString& year, const QString& territory, int row, double value) {
         w.setText("A1", year);

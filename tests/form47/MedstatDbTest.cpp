@@ -90,17 +90,7 @@ struct MedstatFolder : ::testing::Test
     // medctat.dbf with one record of ф.30 table 3100 row 001 of territory 7100.
     void writeMedctat(int valueWidth = 15)
     {
-        QList<dbase::DbfField> fields = {dbase::DbfField::character(QStringLiteral("A1"), 2),
-                                         dbase::DbfField::character(QStringLiteral("A2"), 4),
-                                         dbase::DbfField::character(QStringLiteral("A4"), 7),
-                                         dbase::DbfField::character(QStringLiteral("A5"), 6),
-                                         dbase::DbfField::character(QStringLiteral("A6"), 3),
-                                         dbase::DbfField::character(QStringLiteral("SRT"), 25),
-                                         dbase::DbfField::numeric(QStringLiteral("N1"), 3),
-                                         dbase::DbfField::numeric(QStringLiteral("N2"), 3)};
-        for (int c = 1; c <= 30; ++c)
-            fields << dbase::DbfField::numeric(QStringLiteral("A8%1").arg(c), valueWidth, 2);
-        dbase::DbfWriter w(path(QStringLiteral("medctat.dbf")), fields);
+        dbase::DbfWriter w(path(QStringLiteral("medctat.dbf")), form47::medctatFields(valueWidth));
         w.setText("A1", yy);
         w.setText("A2", QStringLiteral("7100"));
         w.setText("A4", QStringLiteral("0300000"));
