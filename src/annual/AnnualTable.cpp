@@ -287,9 +287,18 @@ void AnnualTable::takeLock(Opening& o)
         reg.set(QStringLiteral("id_lpu"), m_opened.idLpu);
         reg.set(QStringLiteral("id_tabl"), m_opened.idTabl);
         reg.set(QStringLiteral("name"), m_session.fio);
-        reg.execute();
-        o.mode = reg.value(QStringLiteral("flag")).toInt();
-        const QString holder = reg.value(QStringLiteral("user_name")).toString().trimmed();
+        QString holder;
+        // A holder who closes the table between the lock check and the look-up of the name leaves
+        // no name: ask again in a fresh snapshot, which then usually gets the lock.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (attempt > 0)
+                commitbase();
+            reg.execute();
+            o.mode = reg.value(QStringLiteral("flag")).toInt();
+            holder = reg.value(QStringLiteral("user_name")).toString().trimmed();
+            if (!holder.isEmpty() || (o.mode != 1 && o.mode != 3))
+                break;
+        }
         if (o.mode == 2) {
             m_prompter.message(QStringLiteral("Таблица уже открыта Вами"), kMessageCaption);
         } else if (o.mode == 1 || o.mode == 3) {
