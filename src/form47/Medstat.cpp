@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 namespace form47 {
 
@@ -162,6 +163,27 @@ void writeConvertIndex(const QString& folder, const QString& convertPath)
                                       QStringLiteral("TABL_y"), QStringLiteral("NSTR_y")})});
 }
 
+// The records of str.dbf by the codes their A1 starts with, read once: form (3 characters) and
+// form with table (9 characters), the records in file order.
+struct StrIndex
+{
+    QSet<QString> forms;
+    QHash<QString, QList<qint64>> tables;
+};
+
+StrIndex indexStr(const dbase::DbfTable& str, int a1)
+{
+    StrIndex index;
+    for (qint64 r = 0; r < str.recordCount(); ++r) {
+        const QString code = str.text(r, a1);
+        if (code.size() >= 3)
+            index.forms.insert(code.left(3));
+        if (code.size() >= 9)
+            index.tables[code.left(9)].append(r);
+    }
+    return index;
+}
+
 } // namespace
 
 bool Medstat::buildRecoding(const QString& folder, int year, const QStringList& forms)
@@ -198,6 +220,7 @@ bool Medstat::buildRecoding(const QString& folder, int year, const QStringList& 
     }
     const int a1 = str->fieldIndex("A1");
     const int a2 = str->fieldIndex("A2");
+    const StrIndex index = indexStr(*str, a1);
 
     const QString tempPath = convertPath + QStringLiteral(".new");
     QStringList missingForms;
@@ -226,20 +249,14 @@ bool Medstat::buildRecoding(const QString& folder, int year, const QStringList& 
                 continue;
             const int forma = std::get<0>(tables.first());
             const QString F = medstatFormCode(forma);
-            bool formKnown = false;
-            for (qint64 r = 0; r < str->recordCount() && !formKnown; ++r)
-                formKnown = str->text(r, a1).startsWith(F.left(3));
-            if (!formKnown) {
+            if (!index.forms.contains(F.left(3))) {
                 missingForms << forms[f];
                 continue;
             }
             for (const auto& [tf, tabl, nstrs] : tables) {
                 const QString T = medstatTableCode(forma, tabl);
                 const QString prefix = F.left(3) + T;
-                QList<qint64> medstatRows;
-                for (qint64 r = 0; r < str->recordCount(); ++r)
-                    if (str->text(r, a1).startsWith(prefix))
-                        medstatRows.append(r);
+                const QList<qint64> medstatRows = index.tables.value(prefix);
                 if (medstatRows.isEmpty()) {
                     mismatched += QStringLiteral("%1,%2; ").arg(forma).arg(tabl);
                     continue;
