@@ -5,7 +5,9 @@
 #include "sheet/TextMeasurer.h"
 #include "sheet/Workbook.h"
 
+#include <QImage>
 #include <QLocale>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 using namespace sheet;
@@ -281,4 +283,48 @@ TEST(TextMeasurer, MapsReportFontsAndWraps)
     EXPECT_GE(narrow, 3);
     EXPECT_LT(wide, narrow);
     EXPECT_GE(TextMeasurer::lineCount("ОченьДлинноеСловоБезПробелов", f, 20), 3);
+}
+
+// The line count is worked out from cached word widths where that is certain; it must agree with
+// the text engine's own layout for every text and width, or row heights would clip or pad names.
+TEST(TextMeasurer, LineCountsAgreeWithTheTextEngine)
+{
+    auto engineLines = [](const QString& text, const QFont& font, double width) {
+        QImage device(1, 1, QImage::Format_ARGB32);
+        device.setDotsPerMeterX(3780);
+        device.setDotsPerMeterY(3780);
+        QTextLayout layout(text, font, &device);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        int lines = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            ++lines;
+        }
+        layout.endLayout();
+        return std::max(lines, 1);
+    };
+    const QStringList texts = {
+        "Всего",
+        "Зарегистрировано заболеваний у детей (0-14 лет включительно) с диагнозом, установленным впервые",
+        "Болезни системы кровообращения, из них: хронические ревматические болезни сердца",
+        "Число коек на конец года в стационарах круглосуточного пребывания - всего",
+        "Показатель строки 17 с довольно длинным наименованием",
+        "в т.ч. для детей; из них сельских жителей, переведено в другие отделения/стационары",
+        "Врачи-специалисты (физические лица) на занятых должностях, включая совместителей и внешних",
+        "A B C D E F G H I J K L M N O P Q R S T U V W X Y Z",
+        " ведущий пробел",
+        "два  пробела подряд",
+        "ОченьДлинноеСловоБезПробелов и ещё слова",
+    };
+    const QList<QFont> fonts = {TextMeasurer::font("Arial Cur", 8), TextMeasurer::font("Arial Cur", 10, true),
+                                TextMeasurer::font("Times New Roman", 9, false, true)};
+    for (const QFont& font : fonts)
+        for (const QString& text : texts)
+            for (double width = 20; width <= 600; width += 3.7) {
+                ASSERT_EQ(TextMeasurer::lineCount(text, font, width), engineLines(text, font, width))
+                    << text.toStdString() << " in " << width << " px, " << font.family().toStdString();
+            }
 }
