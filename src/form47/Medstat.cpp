@@ -184,98 +184,132 @@ StrIndex indexStr(const dbase::DbfTable& str, int a1)
     return index;
 }
 
-} // namespace
-
-bool Medstat::buildRecoding(const QString& folder, int year, const QStringList& forms)
+// str.dbf of the Medstat folder, checked to be of the year, once the person agreed to build the
+// recoding again if there is one; nothing (message shown) otherwise.
+std::optional<dbase::DbfTable> openStrOfYear(const QString& folder, int year, ui::Prompter& prompter)
 {
     if (folder.trimmed().isEmpty() || !QFileInfo(folder).isDir()) {
-        m_prompter.message(kNoFolder);
-        return false;
+        prompter.message(kNoFolder);
+        return std::nullopt;
     }
     const QString strPath = fileIn(folder, QStringLiteral("str.dbf"));
     if (strPath.isEmpty()) {
-        m_prompter.message(QStringLiteral("Выбранный каталог не содержит базы строк Медстата!"));
-        return false;
+        prompter.message(QStringLiteral("Выбранный каталог не содержит базы строк Медстата!"));
+        return std::nullopt;
     }
-    const QString convertPath = QDir(folder).filePath(QStringLiteral("convert.dbf"));
     if (!fileIn(folder, QStringLiteral("convert.dbf")).isEmpty() &&
-        m_prompter.question(
+        prompter.question(
             QStringLiteral("Справочник перекодировки уже построен!\r\nВы уверены, что хотите его "
                            "переформировать?"),
             {}, ui::Buttons::YesNo, ui::Answer::No) != ui::Answer::Yes)
-        return false;
-    const QString yy = twoDigitYear(year);
+        return std::nullopt;
     std::optional<dbase::DbfTable> str;
     try {
         str.emplace(strPath);
-        if (str->recordCount() == 0 || str->text(0, str->requireField("GT")).trimmed() != yy) {
-            m_prompter.message(kWrongYear);
-            return false;
+        if (str->recordCount() == 0 ||
+            str->text(0, str->requireField("GT")).trimmed() != twoDigitYear(year)) {
+            prompter.message(kWrongYear);
+            return std::nullopt;
         }
         str->requireField("A1");
         str->requireField("A2");
     } catch (const dbase::Error& e) {
-        m_prompter.message(e.message(), {}, ui::MessageKind::Error);
-        return false;
+        prompter.message(e.message(), {}, ui::MessageKind::Error);
+        return std::nullopt;
     }
-    const int a1 = str->fieldIndex("A1");
-    const int a2 = str->fieldIndex("A2");
-    const StrIndex index = indexStr(*str, a1);
+    return str;
+}
 
-    const QString tempPath = convertPath + QStringLiteral(".new");
+// The forms str.dbf does not know and the tables it has no rows for, told at the end.
+struct RecodingGaps
+{
     QStringList missingForms;
-    QString mismatched;
+    QString mismatched; // "forma,tabl; " each
+
+    QString text() const
+    {
+        QStringList parts;
+        if (!missingForms.isEmpty())
+            parts << QStringLiteral("Формы, отсутствующие в медстате: ") +
+                         missingForms.join(QStringLiteral(", "));
+        if (!mismatched.isEmpty())
+            parts << QStringLiteral("Таблицы с несовпадениями: ") +
+                         cutSeparator(mismatched, QStringLiteral("; "));
+        return parts.join(QStringLiteral("\r\n"));
+    }
+};
+
+// One convert.dbf record per row of every table of the forms: our row beside the Medstat row of the
+// same rank (blank when Medstat's table has fewer rows).
+void writeRecodingRecords(dbase::DbfWriter& out, db::Statement& rows, const dbase::DbfTable& str, int year,
+                          const QStringList& forms, ui::Progress& progress, RecodingGaps& gaps)
+{
+    const QString yy = twoDigitYear(year);
+    const int a1 = str.fieldIndex("A1");
+    const int a2 = str.fieldIndex("A2");
+    const StrIndex index = indexStr(str, a1);
+    progress.setRange(0, int(forms.size()));
+    for (int f = 0; f < forms.size(); ++f) {
+        progress.setMemo(QStringLiteral("  ") + forms[f]);
+        progress.setPosition(f + 1);
+        rows.set(QStringLiteral("year"), year);
+        rows.set(QStringLiteral("formName"), forms[f]);
+        const QList<FormTable> tables = readFormTables(rows);
+        if (tables.isEmpty())
+            continue;
+        const int forma = std::get<0>(tables.first());
+        const QString F = medstatFormCode(forma);
+        if (!index.forms.contains(F.left(3))) {
+            gaps.missingForms << forms[f];
+            continue;
+        }
+        for (const auto& [tf, tabl, nstrs] : tables) {
+            const QString T = medstatTableCode(forma, tabl);
+            const QList<qint64> medstatRows = index.tables.value(F.left(3) + T);
+            if (medstatRows.isEmpty()) {
+                gaps.mismatched += QStringLiteral("%1,%2; ").arg(forma).arg(tabl);
+                continue;
+            }
+            for (int i = 0; i < nstrs.size(); ++i) {
+                out.setText("YEAR", yy);
+                out.setText("FORM_y", QString::number(forma));
+                out.setText("TABL_y", QString::number(tabl));
+                out.setText("NSTR_y", QString::number(nstrs[i]));
+                if (i < medstatRows.size()) {
+                    out.setText("FORM_m", F);
+                    out.setText("TABL_m", T);
+                    out.setText("NSTR_m", str.text(medstatRows[i], a1).mid(9, 3));
+                    out.setText("STR_m", str.text(medstatRows[i], a2));
+                }
+                out.appendRecord();
+            }
+        }
+    }
+}
+
+} // namespace
+
+bool Medstat::buildRecoding(const QString& folder, int year, const QStringList& forms)
+{
+    std::optional<dbase::DbfTable> str = openStrOfYear(folder, year, m_prompter);
+    if (!str)
+        return false;
+    const QString convertPath = QDir(folder).filePath(QStringLiteral("convert.dbf"));
+    const QString tempPath = convertPath + QStringLiteral(".new");
+    RecodingGaps gaps;
     try {
-        const QList<dbase::DbfField> fields = convertFields();
         dbase::DbfWriteOptions options;
         options.truncateLongText = true;
         std::optional<dbase::DbfWriter> out;
         try {
-            out.emplace(tempPath, fields, options);
+            out.emplace(tempPath, convertFields(), options);
         } catch (const dbase::Error&) {
             m_prompter.message(QStringLiteral("Не удалось создать файл перекодировки!"));
             return false;
         }
         db::Transaction tr(m_database, QStringLiteral("read isc_tpb_nowait concurrency rec_version"));
         db::Statement rows(tr, recodingRowsSql());
-        m_progress.setRange(0, int(forms.size()));
-        for (int f = 0; f < forms.size(); ++f) {
-            m_progress.setMemo(QStringLiteral("  ") + forms[f]);
-            m_progress.setPosition(f + 1);
-            rows.set(QStringLiteral("year"), year);
-            rows.set(QStringLiteral("formName"), forms[f]);
-            const QList<FormTable> tables = readFormTables(rows);
-            if (tables.isEmpty())
-                continue;
-            const int forma = std::get<0>(tables.first());
-            const QString F = medstatFormCode(forma);
-            if (!index.forms.contains(F.left(3))) {
-                missingForms << forms[f];
-                continue;
-            }
-            for (const auto& [tf, tabl, nstrs] : tables) {
-                const QString T = medstatTableCode(forma, tabl);
-                const QString prefix = F.left(3) + T;
-                const QList<qint64> medstatRows = index.tables.value(prefix);
-                if (medstatRows.isEmpty()) {
-                    mismatched += QStringLiteral("%1,%2; ").arg(forma).arg(tabl);
-                    continue;
-                }
-                for (int i = 0; i < nstrs.size(); ++i) {
-                    out->setText("YEAR", yy);
-                    out->setText("FORM_y", QString::number(forma));
-                    out->setText("TABL_y", QString::number(tabl));
-                    out->setText("NSTR_y", QString::number(nstrs[i]));
-                    if (i < medstatRows.size()) {
-                        out->setText("FORM_m", F);
-                        out->setText("TABL_m", T);
-                        out->setText("NSTR_m", str->text(medstatRows[i], a1).mid(9, 3));
-                        out->setText("STR_m", str->text(medstatRows[i], a2));
-                    }
-                    out->appendRecord();
-                }
-            }
-        }
+        writeRecodingRecords(*out, rows, *str, year, forms, m_progress, gaps);
         out->close();
         QFile::remove(convertPath);
         if (!QFile::rename(tempPath, convertPath))
@@ -293,15 +327,8 @@ bool Medstat::buildRecoding(const QString& folder, int year, const QStringList& 
     }
     m_progress.setPosition(0);
     m_progress.setMemo(QStringLiteral("  Справочник соответствия построен"));
-    QStringList parts;
-    if (!missingForms.isEmpty())
-        parts << QStringLiteral("Формы, отсутствующие в медстате: ") +
-                     missingForms.join(QStringLiteral(", "));
-    if (!mismatched.isEmpty())
-        parts << QStringLiteral("Таблицы с несовпадениями: ") +
-                     cutSeparator(mismatched, QStringLiteral("; "));
-    if (!parts.isEmpty())
-        m_prompter.message(parts.join(QStringLiteral("\r\n")));
+    if (const QString text = gaps.text(); !text.isEmpty())
+        m_prompter.message(text);
     return true;
 }
 

@@ -80,7 +80,6 @@ public:
     static QString wrapped(const QString& text, int width);
 
 private:
-    struct Recoding;
     bool checkFolderForExport(const MedstatExportRequest& request);
 
     db::Database& m_database;
