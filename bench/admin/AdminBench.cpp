@@ -6,6 +6,7 @@
 //    such database through one prepared insert per table in one transaction.
 //
 //     admin_bench [--forms N] [--keep FOLDER]
+#include "RegionBenchOptions.h"
 #include "admin/AnnualUpdateKinds.h"
 #include "admin/UpdateFileMaker.h"
 #include "db/Database.h"
@@ -88,17 +89,10 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     const QStringList args = app.arguments();
-    int forms = 40;
-    QString keep;
-    for (int i = 1; i + 1 < args.size(); ++i) {
-        if (args[i] == QLatin1String("--forms"))
-            forms = args[i + 1].toInt();
-        else if (args[i] == QLatin1String("--keep"))
-            keep = args[i + 1];
-    }
     QTemporaryDir temp;
-    const QString folder = keep.isEmpty() ? temp.path() : keep;
-    QDir().mkpath(folder);
+    const bench::RegionBenchOptions run = bench::RegionBenchOptions::parse(args, temp);
+    const int forms = run.forms;
+    const QString& folder = run.folder;
     const QString source = QDir(folder).filePath("source.fdb");
     const QString applied = QDir(folder).filePath("applied.fdb");
     const QString inserted = QDir(folder).filePath("inserted.fdb");

@@ -8,6 +8,7 @@
 //    region, in documents per second, beside copying and re-zipping the template unchanged.
 //
 //     documents_bench [--forms N] [--keep FOLDER]
+#include "RegionBenchOptions.h"
 #include "documents/AnnualWorkbook.h"
 #include "documents/DocumentCatalog.h"
 #include "documents/WordDocument.h"
@@ -214,17 +215,10 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv); // text measuring needs the fonts
     QTextStream out(stdout);
     const QStringList args = app.arguments();
-    int forms = 40;
-    QString keep;
-    for (int i = 1; i + 1 < args.size(); ++i) {
-        if (args[i] == QLatin1String("--forms"))
-            forms = args[i + 1].toInt();
-        else if (args[i] == QLatin1String("--keep"))
-            keep = args[i + 1];
-    }
     QTemporaryDir temp;
-    const QString folder = keep.isEmpty() ? temp.path() : keep;
-    QDir().mkpath(folder);
+    const bench::RegionBenchOptions run = bench::RegionBenchOptions::parse(args, temp);
+    const int forms = run.forms;
+    const QString& folder = run.folder;
     workbooks(folder, forms, out);
     out.flush();
     wordDocuments(folder, out);

@@ -10,6 +10,7 @@
 //    itself does on this machine.
 //
 //     exchange_bench [--forms N] [--keep FOLDER]
+#include "RegionBenchOptions.h"
 #include "db/Database.h"
 #include "db/Decimal.h"
 #include "db/Statement.h"
@@ -63,17 +64,10 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     const QStringList args = app.arguments();
-    int forms = 40;
-    QString keep;
-    for (int i = 1; i + 1 < args.size(); ++i) {
-        if (args[i] == QLatin1String("--forms"))
-            forms = args[i + 1].toInt();
-        else if (args[i] == QLatin1String("--keep"))
-            keep = args[i + 1];
-    }
     QTemporaryDir temp;
-    const QString folder = keep.isEmpty() ? temp.path() : keep;
-    QDir().mkpath(folder);
+    const bench::RegionBenchOptions run = bench::RegionBenchOptions::parse(args, temp);
+    const int forms = run.forms;
+    const QString& folder = run.folder;
     const QString source = QDir(folder).filePath(QStringLiteral("source.fdb"));
     const QString loadCopy = QDir(folder).filePath(QStringLiteral("load.fdb"));
     const QString insertCopy = QDir(folder).filePath(QStringLiteral("insert.fdb"));
