@@ -147,6 +147,35 @@ int main(int argc, char** argv)
             sum += bench::raw::fetch(tr, sql, {Year - 2 + id, Lpu, id}).sum;
         return sum >= 0;
     };
+    // What the engine alone spends on the reads an open must make: the table keys of both years, the
+    // rows and columns of the catalogue and the figures of both years through read_data, each fetched
+    // raw. The lock, the commits and the open's sheet work come on top of this floor.
+    auto rawOpenReads = [&] {
+        db::Transaction tr(database);
+        QByteArray figures = "select nstr";
+        for (int k = 1; k <= Cols; ++k)
+            figures += ", data_" + QByteArray::number(k);
+        figures += " from read_data(?, ?, ?)";
+        double sum = 0;
+        for (int id : {1, 2})
+            sum += bench::raw::fetch(
+                       tr, "select id_tabl from tables where yeary = ? and forma = 30 and tabl = 1000",
+                       {Year - 2 + id})
+                       .sum;
+        sum += bench::raw::fetch(tr,
+                                 "select nstr, rang, stroka, stroka1, format from stroki where id_tabl = ? "
+                                 "order by nstr",
+                                 {2})
+                   .sum;
+        sum += bench::raw::fetch(tr,
+                                 "select ncol, grafa, format_col, format from grafs where id_tabl = ? "
+                                 "order by id_tabl, rang",
+                                 {2})
+                   .sum;
+        for (int id : {1, 2})
+            sum += bench::raw::fetch(tr, figures, {Year - 2 + id, Lpu, id}).sum;
+        return sum >= 0;
+    };
     auto plainWrite = [&] {
         db::Transaction tr(database);
         QString sets;
@@ -190,7 +219,7 @@ int main(int argc, char** argv)
         std::function<bool()> job;
         qint64 best = std::numeric_limits<qint64>::max();
     };
-    Figure figures[] = {{plainRead}, {rawRead}, {rawProcedure}, {plainWrite}, {open}, {save}};
+    Figure figures[] = {{plainRead}, {rawRead}, {rawProcedure}, {plainWrite}, {open}, {save}, {rawOpenReads}};
     for (int round = 0; round < rounds; ++round)
         for (Figure& f : figures) {
             QElapsedTimer timer;
@@ -202,7 +231,8 @@ int main(int argc, char** argv)
             f.best = std::min(f.best, timer.nsecsElapsed());
         }
     const qint64 plainReadNs = figures[0].best, rawReadNs = figures[1].best, rawProcedureNs = figures[2].best,
-                 plainWriteNs = figures[3].best, openNs = figures[4].best, saveNs = figures[5].best;
+                 plainWriteNs = figures[3].best, openNs = figures[4].best, saveNs = figures[5].best,
+                 rawOpenReadsNs = figures[6].best;
 
     std::printf("annual table %d rows x %d columns, both years (best of %d rounds)\n", Rows, Cols, rounds);
     std::printf("  open  %8.1f ms   plain read of both years  %8.1f ms   ratio %6.1f\n", ms(openNs),
@@ -211,6 +241,8 @@ int main(int argc, char** argv)
                 ms(rawReadNs), double(openNs) / rawReadNs);
     std::printf("  open  %8.1f ms   raw fetch via read_data   %8.1f ms   ratio %6.1f\n", ms(openNs),
                 ms(rawProcedureNs), double(openNs) / rawProcedureNs);
+    std::printf("  open  %8.1f ms   raw reads the open makes  %8.1f ms   ratio %6.1f\n", ms(openNs),
+                ms(rawOpenReadsNs), double(openNs) / rawOpenReadsNs);
     std::printf("  save  %8.1f ms   plain prepared updates    %8.1f ms   ratio %6.1f\n", ms(saveNs),
                 ms(plainWriteNs), double(saveNs) / plainWriteNs);
     return 0;
