@@ -4,6 +4,8 @@
 #include "sheet/Workbook.h"
 #include "ui/Prompter.h"
 
+#include <algorithm>
+
 namespace queries {
 
 namespace {
@@ -189,12 +191,20 @@ void QueryHeader::writeItemsDown(sheet::Sheet& s, const HeaderRequest& request, 
 void QueryHeader::writeInstitutionRows(sheet::Sheet& s, const HeaderRequest& request)
 {
     int row = kFirstDataRow;
+    qsizetype widestKey = 0;
     for (const QueryInstitution& lpu : request.institutions) {
         s.setText(row, 1, lpu.name);
         s.setNumber(row, 2, lpu.key);
         s.fitRowHeights(row, row);
+        widestKey = std::max(widestKey, QString::number(lpu.key).size());
         ++row;
     }
+    // The key column is widened when a key has more digits than its usual width shows (institution
+    // keys have six or seven): a digit is one character wide, a character 256 units, and one more
+    // character is left for the cell's margins.
+    const int keyWidth = int(widestKey + 1) * 256;
+    if (keyWidth > s.columnWidth(2))
+        s.setColumnWidth(2, keyWidth);
 }
 
 void QueryHeader::writeInstitutionColumns(sheet::Sheet& s, const HeaderRequest& request,

@@ -12,6 +12,15 @@
 
 namespace sheet {
 
+QString SheetRenderer::shownNumber(const QString& text, const QFontMetricsF& metrics, double width)
+{
+    if (metrics.horizontalAdvance(text) <= width)
+        return text;
+    const double hash = metrics.horizontalAdvance(u'#');
+    const int count = hash > 0 ? int(width / hash) : 0;
+    return QString(std::max(count, 1), u'#');
+}
+
 double SheetRenderer::offsetX(const Sheet& sheet, int from, int to)
 {
     double x = 0;
@@ -167,16 +176,20 @@ void SheetRenderer::paint(QPainter& painter, const Sheet& sheet, const CellRange
                  : f.vAlign == VAlign::Center ? Qt::AlignVCenter
                                               : Qt::AlignBottom;
         QRectF textRect = rect.adjusted(2, 1, -2, -1);
-        painter.setFont(fontFor(sheet, fi, dpi));
+        const QFont font = fontFor(sheet, fi, dpi);
+        painter.setFont(font);
+        // Numbers never wrap nor run on: one that does not fit shows as "#" signs.
+        const QString shown =
+            v.isNumber() ? shownNumber(text, QFontMetricsF(font, painter.device()), textRect.width()) : text;
         painter.setPen(toQColor(f.font.color));
         painter.save();
         painter.setClipRect(clip.isNull() ? rect : clip, Qt::IntersectClip);
-        if (f.wrap) {
-            painter.drawText(textRect, int(align) | Qt::TextWordWrap, text);
+        if (f.wrap && !v.isNumber()) {
+            painter.drawText(textRect, int(align) | Qt::TextWordWrap, shown);
         } else {
             if (!clip.isNull() && (align & Qt::AlignLeft))
                 textRect.setRight(clip.right() - 2);
-            painter.drawText(textRect, int(align) | Qt::TextSingleLine, text);
+            painter.drawText(textRect, int(align) | Qt::TextSingleLine, shown);
         }
         painter.restore();
     };

@@ -7,6 +7,7 @@
 #include "sheet/SheetTypes.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QPointF>
 
@@ -36,6 +37,10 @@ public:
     // Horizontal offset from the left of column `from` to the left of column `to` (negative when to
     // lies before from); rows likewise.
     static double offsetX(const Sheet& sheet, int from, int to);
+    // What a number cell shows in a width of the given pixels: its text when it fits, otherwise "#"
+    // signs filling the width, as spreadsheets do, so that a clipped number is never read as
+    // another one (a clipped 150200 would show as "50200").
+    static QString shownNumber(const QString& text, const QFontMetricsF& metrics, double width);
     static double offsetY(const Sheet& sheet, int from, int to);
 
 private:

@@ -74,7 +74,9 @@ TEST(QueryHeader, AnnualLayoutOne)
     EXPECT_EQ(state.lastItemColumn, 6);
     EXPECT_EQ(book.defaultFontName(), QStringLiteral("Arial Cyr"));
     EXPECT_EQ(book.currentSheet().columnWidth(1), 11000);
-    EXPECT_EQ(book.currentSheet().columnWidth(2), 1500);
+    // 1500 units show under six characters: the key column grows to the six digits of 220100 and a
+    // character of margins, so that the key is not shown cut.
+    EXPECT_EQ(book.currentSheet().columnWidth(2), 7 * 256);
 }
 
 TEST(QueryHeader, QuarterlyLayoutTwo)

@@ -2,6 +2,7 @@
 // protection, sheets and the Modified flag.
 #include "sheet/NumberFormat.h"
 #include "sheet/SheetError.h"
+#include "sheet/SheetRenderer.h"
 #include "sheet/TextMeasurer.h"
 #include "sheet/Workbook.h"
 
@@ -327,4 +328,19 @@ TEST(TextMeasurer, LineCountsAgreeWithTheTextEngine)
                 ASSERT_EQ(TextMeasurer::lineCount(text, font, width), engineLines(text, font, width))
                     << text.toStdString() << " in " << width << " px, " << font.family().toStdString();
             }
+}
+
+// A number that does not fit its cell shows as "#" signs, never cut to other digits.
+TEST(SheetRenderer, NumbersThatDoNotFitShowAsHashes)
+{
+    const QFont font = TextMeasurer::font("Arial Cyr", 9);
+    QImage device(1, 1, QImage::Format_ARGB32);
+    const QFontMetricsF metrics(font, &device);
+    const double sixDigits = metrics.horizontalAdvance(QStringLiteral("150200"));
+    EXPECT_EQ(SheetRenderer::shownNumber("150200", metrics, sixDigits + 1), "150200");
+    const QString narrow = SheetRenderer::shownNumber("150200", metrics, sixDigits - 1);
+    EXPECT_FALSE(narrow.isEmpty());
+    EXPECT_EQ(narrow, QString(narrow.size(), u'#'));
+    EXPECT_LE(metrics.horizontalAdvance(narrow), sixDigits - 1);
+    EXPECT_EQ(SheetRenderer::shownNumber("1", metrics, 0.5), "#");
 }
