@@ -8,7 +8,9 @@
 #include "ui/ScriptedPrompter.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -74,4 +76,35 @@ TEST(MedstatPageTest, FormationPreparesTheExportOfTheFormedTables)
     for (qint64 r = 0; r < m.recordCount(); ++r)
         form47Records += m.text(r, m.requireField("A4")) == QStringLiteral("0470000");
     EXPECT_EQ(form47Records, 6); // table 1's four rows and table 2's two
+}
+
+// A year that is not a number is said, and nothing is built, exported or formed.
+TEST(MedstatPageTest, AYearThatIsNotANumberIsSaid)
+{
+    dbtest::ReportDatabaseFixture fx{dbtest::ReportDatabaseFixture::Content::Demo};
+    const int year = dbtest::ReportDatabaseFixture::demoCurrentYear() - 1;
+    QTemporaryDir dir;
+    const QString folder = QDir(dir.path()).filePath(form47::MedstatDemoFiles::folderName());
+    const QString workbook = QDir(dir.path()).filePath(form47::MedstatDemoFiles::workbookName());
+    form47::MedstatDemoFiles::writeFolder(folder, year);
+    form47::MedstatDemoFiles::writeConditionsWorkbook(workbook);
+    ui::ScriptedPrompter prompter;
+    form47::MedstatPageContext c;
+    c.database = &fx.database();
+    c.prompter = &prompter;
+    c.medstatDir = folder;
+    c.rulesPath = workbook;
+    c.outputFolder = dir.path();
+    form47::MedstatPage page(c);
+    page.setYears(year, year);
+    // Both year boxes (export and formation) get the unreadable year.
+    for (QLineEdit* e : page.findChildren<QLineEdit*>())
+        if (e->text() == QString::number(year))
+            e->setText(QStringLiteral("20x5"));
+    page.recodeClicked();
+    page.exportClicked();
+    page.formClicked();
+    const QString said = QStringLiteral("'20x5' не является целым числом");
+    EXPECT_EQ(prompter.messages(), (QStringList{said, said, said}));
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("convert.dbf"))));
 }

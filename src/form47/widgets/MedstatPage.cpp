@@ -356,27 +356,40 @@ int MedstatPage::chosenLpu()
     return ticked.isEmpty() ? 0 : ticked.first().section(QLatin1Char(' '), 0, 0).toInt();
 }
 
-void MedstatPage::recodeClicked()
+std::optional<int> MedstatPage::typedYear(const QLineEdit* edit)
 {
     bool ok = false;
-    const int year = m_year->text().toInt(&ok);
-    if (!ok)
+    const int year = edit->text().trimmed().toInt(&ok);
+    if (ok)
+        return year;
+    m_context.prompter->message(QStringLiteral("'%1' не является целым числом").arg(edit->text()), {},
+                                ui::MessageKind::Error);
+    return std::nullopt;
+}
+
+void MedstatPage::recodeClicked()
+{
+    const std::optional<int> year = typedYear(m_year);
+    if (!year)
         return;
     QStringList forms;
     for (int i = 0; i < m_forms->count(); ++i)
         forms << m_forms->item(i)->text();
     Medstat(*m_context.database, *m_context.prompter, *m_progress)
-        .buildRecoding(m_folder->text(), year, forms);
+        .buildRecoding(m_folder->text(), *year, forms);
 }
 
 void MedstatPage::exportClicked()
 {
+    const std::optional<int> year = typedYear(m_year);
+    if (!year)
+        return;
     const int lpu = chosenLpu();
     if (lpu < 0)
         return;
     MedstatExportRequest request;
     request.folder = m_folder->text();
-    request.year = m_year->text().toInt();
+    request.year = *year;
     request.lpu = lpu;
     request.forms = checkedTexts(m_forms);
     request.perTable = m_perTable->isChecked();
@@ -391,10 +404,14 @@ void MedstatPage::exportClicked()
 
 void MedstatPage::formClicked()
 {
-    bool ok = false;
-    const int year = m_f47Year->text().toInt(&ok);
-    if (!ok || year < 1998)
+    const std::optional<int> typed = typedYear(m_f47Year);
+    if (!typed)
         return;
+    const int year = *typed;
+    if (year < 1998) { // the lists of the page are not filled for earlier years either
+        m_context.prompter->message(QStringLiteral("Нет данных за %1 год").arg(year));
+        return;
+    }
     if (m_workbook->text().trimmed().isEmpty()) {
         m_context.prompter->message(QStringLiteral("Файл условий формирования 47 формы не выбран!"));
         return;

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QButtonGroup;
 class QCheckBox;
@@ -69,6 +70,8 @@ private:
     void refillTables();
     void refillForm47Tables();
     int chosenLpu();
+    // The year typed in edit; nothing, after saying so, when it is not a whole number.
+    std::optional<int> typedYear(const QLineEdit* edit);
     // The row of form 47 in the export's form list ("ф.47-новая", else the form numbered 47); -1
     // when there is none.
     int form47Item(int year) const;
