@@ -74,6 +74,10 @@ Sheet::Cell& Sheet::touch(int row, int col)
         m_rows.resize(size_t(row));
     auto& r = m_rows[size_t(row - 1)];
     if (col > int(r.size())) {
+        // A row is usually filled left to right up to the sheet's width: one allocation, not one
+        // per growth step.
+        if (col < m_maxCol && r.capacity() < size_t(m_maxCol) && m_maxCol <= 1024)
+            r.reserve(size_t(m_maxCol));
         Cell blank;
         blank.format = m_defaultFormat;
         r.resize(size_t(col), blank);
