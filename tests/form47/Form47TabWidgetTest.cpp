@@ -131,3 +131,31 @@ TEST_F(Form47TabTest, WizardListsTheInstitutionsWithKeysAndShortNames)
     EXPECT_FALSE(dialog.listStepEnabled());
     EXPECT_TRUE(dialog.columnStepEnabled());
 }
+
+// A year box left with a year that does not read empties the table list; the year typed back and a
+// toolbar button pressed at once (the box is not left) opens the table of that year.
+TEST_F(Form47TabTest, AYearTypedBackIsUsedWithoutLeavingTheBox)
+{
+    form47::Form47Tab tab([this] { return context(); });
+    tab.show();
+    ASSERT_TRUE(tab.contentAvailable());
+    tab.yearEdit()->setText(QStringLiteral("abc"));
+    emit tab.yearEdit()->editingFinished();
+    EXPECT_TRUE(tab.tables().isEmpty());
+    tab.action(QStringLiteral("ToolButtonOpen47"))->trigger();
+    EXPECT_EQ(prompter.messages(), QStringList{QStringLiteral("'abc' не является целым числом")});
+    EXPECT_FALSE(tab.sheetShown());
+
+    prompter.clear();
+    tab.yearEdit()->setText(QString::number(year));
+    tab.action(QStringLiteral("ToolButtonOpen47"))->trigger();
+    EXPECT_EQ(tab.tables(), (QList<int>{1, 2}));
+    EXPECT_TRUE(tab.sheetShown());
+    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().join(QLatin1Char('|')).toStdString();
+
+    tab.action(QStringLiteral("ToolButtonClose47"))->trigger();
+    tab.yearEdit()->setText(QStringLiteral("1999"));
+    tab.action(QStringLiteral("ToolButtonOpen47"))->trigger();
+    EXPECT_EQ(prompter.messages(), QStringList{QStringLiteral("Нет таблиц ф.47 за 1999 год")});
+    EXPECT_FALSE(tab.sheetShown());
+}

@@ -120,6 +120,8 @@ Form47Tab::Form47Tab(ContextProvider provider, QWidget* parent)
     panelLayout->addWidget(m_view, 1);
     m_panel->hide();
     layout->addWidget(m_panel, 1);
+    // While no table is open the choices keep their own height at the top.
+    layout->addStretch(0);
 
     connect(action(QStringLiteral("ToolButtonOpen47")), &QAction::triggered, this, [this] { openClicked(); });
     connect(action(QStringLiteral("ToolButtonSave47")), &QAction::triggered, this, [this] { saveClicked(); });
@@ -221,6 +223,10 @@ std::optional<int> Form47Tab::yearValue()
                                      ui::MessageKind::Error);
         return std::nullopt;
     }
+    // The list follows the year box when it is left; a year typed and acted on straight away (a
+    // toolbar button takes no focus) gets its tables here.
+    if (year != m_tablesYear)
+        refillTables();
     return year;
 }
 
@@ -233,12 +239,14 @@ void Form47Tab::refillTables()
         delete b;
     }
     m_tableNumbers.clear();
+    m_tablesYear = 0;
     bool ok = false;
     const int year = m_year->text().trimmed().toInt(&ok);
     if (!ok)
         return;
     try {
         m_tableNumbers = Form47Computation::tablesOfYear(*m_context->database, year);
+        m_tablesYear = year;
     } catch (const db::Error& e) {
         m_context->prompter->message(e.message(), {}, ui::MessageKind::Error);
     }
@@ -266,8 +274,12 @@ void Form47Tab::openClicked()
     if (!ensureContext())
         return;
     const std::optional<int> year = yearValue();
-    if (!year || chosenTable() == 0)
+    if (!year)
         return;
+    if (chosenTable() == 0) {
+        m_context->prompter->message(QStringLiteral("Нет таблиц ф.47 за %1 год").arg(*year));
+        return;
+    }
     try {
         if (m_sheet->Open47Click({*year, variant(), chosenTable()})) {
             m_panel->show();

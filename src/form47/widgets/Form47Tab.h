@@ -115,6 +115,7 @@ private:
     QGridLayout* m_tableGrid;
     QButtonGroup* m_tableButtons;
     QList<int> m_tableNumbers;
+    int m_tablesYear = 0; // the year m_tableNumbers were read for, 0 for none
     QProgressBar* m_gauge;
     QLineEdit* m_memo;
     QWidget* m_panel;
