@@ -33,11 +33,24 @@ QList<StrTable> strTables()
     return {
         {12, 1000, diseases},
         {12, 2000, diseases.mid(0, 5)},
+        {12,
+         3000,
+         {QStringLiteral("Зарегистрировано заболеваний - всего"),
+          QStringLiteral("инфекционные и паразитарные болезни"), QStringLiteral("новообразования"),
+          QStringLiteral("болезни эндокринной системы"), QStringLiteral("болезни системы кровообращения"),
+          QStringLiteral("болезни органов дыхания"), QStringLiteral("болезни костно-мышечной системы")}},
         {30,
          1000,
          {QStringLiteral("Врачи - всего"), QStringLiteral("терапевты"), QStringLiteral("хирурги"),
           QStringLiteral("педиатры"), QStringLiteral("Средний медперсонал - всего"),
           QStringLiteral("Всего должностей")}},
+        {30,
+         2100,
+         {QStringLiteral("Врачи - всего"), QStringLiteral("акушеры-гинекологи"), QStringLiteral("кардиологи"),
+          QStringLiteral("неврологи"), QStringLiteral("офтальмологи"), QStringLiteral("оториноларингологи"),
+          QStringLiteral("педиатры"), QStringLiteral("педиатры участковые"), QStringLiteral("терапевты"),
+          QStringLiteral("терапевты участковые"), QStringLiteral("хирурги"),
+          QStringLiteral("врачи общей практики")}},
         {30,
          3100,
          {QStringLiteral("Всего коек"), QStringLiteral("терапевтические"), QStringLiteral("хирургические"),
@@ -53,6 +66,14 @@ QList<StrTable> strTables()
          {QStringLiteral("Скорая медицинская помощь"), QStringLiteral("Амбулаторная помощь"),
           QStringLiteral("Стационарная помощь"), QStringLiteral("Всего")}},
     };
+}
+
+StrTable strTable(int forma, int tabl)
+{
+    for (const StrTable& t : strTables())
+        if (t.forma == forma && t.tabl == tabl)
+            return t;
+    return {};
 }
 
 QString rowCode(const StrTable& t, int index)
@@ -81,7 +102,7 @@ void writeStr(const QString& path, const QString& yy)
 void writeMedctat(const QString& path, const QString& yy, const QString& previousYy)
 {
     dbase::DbfWriter w(path, form47::medctatFields());
-    const StrTable beds = strTables()[3];
+    const StrTable beds = strTable(30, 3100);
     auto add = [&](const QString& year, const QString& territory, int row, double value) {
         w.setText("A1", year);
         w.setText("A2", territory);

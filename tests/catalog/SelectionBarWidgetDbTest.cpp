@@ -1,11 +1,11 @@
 // The annual bar and the approval panel on the demo region: the first showing fills the lists,
 // a jump from the search window lands on the institution, an approved form is named.
-#include "catalog/widgets/ApprovalPanel.h"
 #include "catalog/FormApproval.h"
 #include "catalog/KvartalSelection.h"
 #include "catalog/LpuDirectory.h"
 #include "catalog/SelectionStart.h"
 #include "catalog/YearSelection.h"
+#include "catalog/widgets/ApprovalPanel.h"
 #include "catalog/widgets/YearSelectionBar.h"
 
 #include "database/ReportDatabaseFixture.h"
@@ -46,7 +46,7 @@ TEST(SelectionBarDbTest, FirstShowingJumpAndApproval)
     EXPECT_EQ(lpu->currentText(), SelectionStart::defaultLpu());
     EXPECT_GT(lpu->count(), 5);
     EXPECT_EQ(form->currentText(), "ф.30");
-    EXPECT_EQ(tabl->count(), 2);
+    EXPECT_EQ(tabl->count(), 3); // ф.30: tables 1000, 2100 and 3100
     EXPECT_EQ(kvartal.bar().raion, "Областные");
     EXPECT_EQ(panel.findChild<QComboBox*>("LPU_SvodComboBox")->currentText(), SelectionStart::defaultLpu());
 

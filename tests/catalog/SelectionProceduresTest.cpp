@@ -72,7 +72,7 @@ TEST_F(SelectionProceduresTest, YearListsOfTheRegionalDistrict)
     EXPECT_EQ(a.nameFormShort, QStringLiteral("ф.30"));
     EXPECT_EQ(a.nameForma, QStringLiteral("Сведения о медицинской организации"));
     EXPECT_EQ(a.yearUpdate, lastYear); // ф.30 got a new version last year
-    EXPECT_EQ(a.tables, (QStringList{"1000", "3100"}));
+    EXPECT_EQ(a.tables, (QStringList{"1000", "2100", "3100"}));
     EXPECT_EQ(a.text, QStringLiteral("not reg"));
 }
 
@@ -140,8 +140,8 @@ TEST_F(SelectionProceduresTest, QuarterlyLists)
     {
         db::Transaction tr(fx.database(), db::Transaction::writeParameters());
         // Only this test's quarterly catalogue: the demo's quarterly forms would come first.
-        for (const char* table : {"data_kvartal", "kontrol_kvartal", "stroki_kvartal", "grafs_kvartal",
-                                  "tables_kvartal"})
+        for (const char* table :
+             {"data_kvartal", "kontrol_kvartal", "stroki_kvartal", "grafs_kvartal", "tables_kvartal"})
             db::Statement(tr, QStringLiteral("delete from %1").arg(QLatin1String(table))).execute();
         db::Statement st(
             tr, QStringLiteral("insert into tables_kvartal (id_tabl, yeary, forma, tabl, name, kvartal) "

@@ -65,7 +65,7 @@ struct MedstatFolder : ::testing::Test
     QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
 
     // str.dbf: ф.30 table 3100 with three rows (the table has four), table 1000 with seven (it has
-    // fewer); ф.62 table 1000 only; no ф.12.
+    // fewer), no table 2100; ф.62 table 1000 only; no ф.12.
     void writeStr(const QString& gt)
     {
         dbase::DbfWriter w(path(QStringLiteral("str.dbf")),
@@ -135,7 +135,7 @@ TEST_F(MedstatFolder, RecodingPairsRowsByPositionAndListsWhatIsMissing)
         << prompter.messages().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(prompter.messages(),
               QStringList({QStringLiteral(
-                  "Формы, отсутствующие в медстате: ф.12\r\nТаблицы с несовпадениями: 62,2000")}));
+                  "Формы, отсутствующие в медстате: ф.12\r\nТаблицы с несовпадениями: 30,2100; 62,2000")}));
     const dbase::DbfTable convert(path(QStringLiteral("convert.dbf")));
     ASSERT_EQ(convert.fields().size(), 8);
     QStringList rows;
