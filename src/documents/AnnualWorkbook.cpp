@@ -41,6 +41,7 @@ struct AnnualWorkbook::Build
     QString path;
     int r = 1;      // row counter: the title row of the next table is r - 1 after r += 1
     int widest = 0; // largest column count among the tables with other than one row
+    QStringList leftOut;
 };
 
 AnnualWorkbook::AnnualWorkbook(db::Database& database, ui::Prompter& prompter, ui::Progress& progress,
@@ -99,6 +100,9 @@ WorkbookResult AnnualWorkbook::build(sheet::Workbook& book, const AnnualDocument
     b.r = writeSignature(book.sheet(1), b.r, false);
     setUpPrint(b);
     result.built = true;
+    result.leftOut = b.leftOut;
+    if (!b.leftOut.isEmpty() && (request.notify || request.show))
+        m_prompter.message(leftOutMessage(b.leftOut), {}, ui::MessageKind::Warning);
     save(b, result);
     return result;
 }
@@ -237,6 +241,11 @@ void AnnualWorkbook::layOutTable(Build& b, int idTabl, int tabl, const QString& 
                 break;
             }
         t.mode = chooseLayoutMode(firstData, n, int(rows.size()), b.forma, b.request.year, false);
+        if (const int left = block == 1 ? rowsLeftOut(t) : 0)
+            b.leftOut << QStringLiteral("форма %1, таблица %2 (не показано строк с данными: %3)")
+                             .arg(b.forma)
+                             .arg(tabl)
+                             .arg(left);
         if (block == 2)
             b.r += 2; // block 2 starts one row further down than a next table would
         const BlockResult done = layOutBlock(s, b.r - 1, t);
@@ -294,6 +303,13 @@ void AnnualWorkbook::save(Build& b, WorkbookResult& result)
     b.book.setCurrentSheet(1);
     b.book.setCurrentSheet(2);
     result.preview = true;
+}
+
+QString leftOutMessage(const QStringList& leftOut)
+{
+    return QStringLiteral("Эти таблицы печатаются одной строкой, и в документ вошла только первая "
+                          "строка их данных:\n") +
+           leftOut.join(u'\n');
 }
 
 QString saveDocument(sheet::Workbook& book, const QString& path, const QString& formats,

@@ -11,6 +11,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -50,6 +51,9 @@ struct WorkbookResult
     QString path;         // output path without extension
     QString savedPath;    // the file written; empty when not saved
     bool preview = false; // the caller opens the preview window on the workbook
+    // Tables printed as one sentence although further rows hold figures ("форма F, таблица T ...");
+    // the person building the document is warned of them.
+    QStringList leftOut;
 };
 
 class AnnualWorkbook
@@ -86,5 +90,8 @@ private:
 // the automatic-save message. Returns the file written, empty when none.
 QString saveDocument(sheet::Workbook& book, const QString& path, const QString& formats,
                      ui::Prompter& prompter);
+
+// The warning about the tables of WorkbookResult::leftOut.
+QString leftOutMessage(const QStringList& leftOut);
 
 } // namespace documents

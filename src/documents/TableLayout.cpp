@@ -335,6 +335,23 @@ QString valueText(double value)
     return numfmt::formatGeneral(value, QLocale());
 }
 
+int rowsLeftOut(const TableBlock& b)
+{
+    if (!b.figures || (b.mode != LayoutMode::OneRow && b.mode != LayoutMode::OneRowToColumn))
+        return 0;
+    const int columns = int(dataColumns(b.columns).size());
+    int left = 0;
+    for (size_t i = 1; i < b.figures->rows.size(); ++i) {
+        const FigureRow& row = b.figures->rows[i];
+        for (int k = 1; k <= columns; ++k)
+            if (nonZero(row.value(k))) {
+                ++left;
+                break;
+            }
+    }
+    return left;
+}
+
 BlockResult layOutBlock(sheet::Sheet& s, int titleRow, const TableBlock& b)
 {
     BlockResult result;

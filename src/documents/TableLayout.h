@@ -60,6 +60,11 @@ int columnCount(const QList<CatalogColumn>& columns);
 
 BlockResult layOutBlock(sheet::Sheet& sheet, int titleRow, const TableBlock& block);
 
+// The stored rows a sentence leaves out: "1_stroka" and "1_stroka_to_grafa" print the table's first
+// stored row only, so every further row holding a non-zero figure of the block's columns is missing
+// from the document. 0 for the other layouts and for the blank form.
+int rowsLeftOut(const TableBlock& block);
+
 // The text of a stored value as the documents show it (general format, the locale's separator).
 QString valueText(double value);
 

@@ -175,6 +175,8 @@ int runDocument(const QStringList& args, QTextStream& out, QTextStream& err)
         }
         if (result.savedPath.isEmpty())
             return Failure;
+        if (!result.leftOut.isEmpty())
+            err << "document: " << documents::leftOutMessage(result.leftOut) << "\n";
         out << result.savedPath << "\n";
         return Ok;
     } catch (const db::Error& e) {

@@ -2,6 +2,7 @@
 // tables, the signature, the print setup, the saved file read back, and the failures.
 #include "documents/AnnualWorkbook.h"
 
+#include "PdfConversion.h"
 #include "database/ReportDatabaseFixture.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
@@ -121,8 +122,6 @@ TEST_F(AnnualWorkbookTest, FormSheetWithSplitTableSentenceSignatureAndPrintSetup
     EXPECT_EQ(s.text(5, 4), QStringLiteral("13"));
     EXPECT_EQ(s.text(5, 5), QStringLiteral("3.25"));
     // Block 2 one row further down, its title and headings repeated, values from DATA_3.
-    for (int i = 1; i <= 24; ++i)
-        qDebug() << i << s.text(i, 1) << s.text(i, 2) << s.text(i, 4);
     EXPECT_EQ(s.text(8, 1), QStringLiteral("(1)"));
     EXPECT_EQ(s.text(9, 4), QStringLiteral("Физ. лица"));
     EXPECT_EQ(s.text(11, 4), QStringLiteral("9"));
@@ -237,6 +236,38 @@ TEST_F(AnnualWorkbookTest, NotifyShowsThePathWhenNotPreviewed)
     EXPECT_EQ(prompter.messages(), QStringList{QStringLiteral("Документ сохранён как: ") + result.savedPath});
 }
 
+// Table 2 is a sentence of its first stored row: a second row with figures is missing from the
+// document, which keeps its layout and warns the person building it (not the batch, which asks
+// nobody).
+TEST_F(AnnualWorkbookTest, SentenceLeavingRowsOutIsReported)
+{
+    {
+        db::Transaction tr(fx.database());
+        exec(tr,
+             QStringLiteral("insert into stroki (id_tabl, nstr, rang, stroka) values (90002, 2, 2, 'Село')"));
+        exec(tr, QStringLiteral("insert into data_obl (yeary, id_lpu, id_tabl, nstr, data_1, data_2) "
+                                "values (2016, 1001, 90002, 2, 7, 0)"));
+        tr.commit();
+    }
+    AnnualDocumentRequest r = request();
+    r.notify = true;
+    const WorkbookResult result = build(r);
+    ASSERT_TRUE(result.built);
+    EXPECT_EQ(book.sheet(1).text(15, 1), QStringLiteral("Коек 1- (40); Умерло 2- (2); "));
+    EXPECT_EQ(result.leftOut,
+              QStringList{QStringLiteral("форма 900, таблица 2 (не показано строк с данными: 1)")});
+    EXPECT_EQ(prompter.messages(),
+              (QStringList{QStringLiteral("Эти таблицы печатаются одной строкой, и в документ вошла только "
+                                          "первая строка их данных:\nформа 900, таблица 2 (не показано "
+                                          "строк с данными: 1)"),
+                           QStringLiteral("Документ сохранён как: ") + result.savedPath}));
+
+    prompter.clear();
+    r.notify = false;
+    EXPECT_EQ(build(r).leftOut.size(), 1);
+    EXPECT_TRUE(prompter.messages().isEmpty());
+}
+
 TEST_F(AnnualWorkbookTest, UnknownFormStopsWithoutSaving)
 {
     AnnualDocumentRequest r = request();
@@ -249,17 +280,12 @@ TEST_F(AnnualWorkbookTest, UnknownFormStopsWithoutSaving)
 
 TEST_F(AnnualWorkbookTest, LibreOfficeOpensTheWorkbook)
 {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (soffice.isEmpty())
-        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
     const WorkbookResult r = build(request());
     ASSERT_TRUE(r.built);
-    QProcess p;
-    p.start(soffice, {QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
-                      QStringLiteral("--outdir"), out.path(), r.savedPath});
-    ASSERT_TRUE(p.waitForFinished(120000));
-    EXPECT_TRUE(QFileInfo::exists(QFileInfo(r.savedPath).path() + u'/' +
-                                  QFileInfo(r.savedPath).completeBaseName() + QStringLiteral(".pdf")));
+    const testsupport::PdfConversion pdf = testsupport::convertToPdf(r.savedPath, out.path());
+    if (!pdf.skipReason.isEmpty())
+        GTEST_SKIP() << pdf.skipReason.toStdString();
+    EXPECT_FALSE(pdf.pdf.isEmpty()) << pdf.error.toStdString();
 }
 
 } // namespace

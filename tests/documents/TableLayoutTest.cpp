@@ -214,6 +214,32 @@ TEST(TableLayout, OneRowTurnedIntoColumn)
     EXPECT_EQ(r.lastRow, 3);
 }
 
+// A sentence prints the first stored row; the further rows with a non-zero figure of the table's
+// columns are the ones it leaves out. The other layouts and the blank form leave nothing out.
+TEST(TableLayout, RowsASentenceLeavesOut)
+{
+    TableFigures figures;
+    figures.rows = {figureRow(1, {25, 0}), figureRow(2, {0, 3}), figureRow(3, {0, 0}),
+                    figureRow(4, {0, 0, 9}), figureRow(5, {std::nullopt, 1.5})};
+    struct Case
+    {
+        LayoutMode mode;
+        const TableFigures* figures;
+        int left;
+    } cases[] = {
+        {LayoutMode::OneRow, &figures, 2}, {LayoutMode::OneRowToColumn, &figures, 2},
+        {LayoutMode::Grid, &figures, 0},   {LayoutMode::OneColumn, &figures, 0},
+        {LayoutMode::OneRow, nullptr, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(rowsLeftOut(sentenceBlock(c.mode, c.figures)), c.left)
+            << layoutModeName(c.mode).toStdString();
+
+    TableFigures one;
+    one.rows = {figureRow(1, {25, 0})};
+    EXPECT_EQ(rowsLeftOut(sentenceBlock(LayoutMode::OneRow, &one)), 0);
+}
+
 TEST(TableLayout, TextMeasuringGivesRowHeights)
 {
     EXPECT_EQ(measuredHeight(QStringLiteral("Всего"), 320), 220);

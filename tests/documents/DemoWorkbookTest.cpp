@@ -1,0 +1,198 @@
+// The annual workbook of form 30 built from the demo region: table 2100, whose figure columns are
+// numbered from 3 and whose column 8 heading ends in "->", is laid out as a grid in two blocks with
+// its three heading levels; the saved file is read back and opened by LibreOffice; the demo's
+// tables numbered from 1 are printed as sentences and reported as leaving rows out.
+#include "documents/AnnualWorkbook.h"
+#include "documents/DocumentCatalog.h"
+
+#include "PdfConversion.h"
+#include "database/ReportDatabaseFixture.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+#include "sheet/Workbook.h"
+#include "support/TempDir.h"
+#include "ui/Progress.h"
+#include "ui/ScriptedPrompter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace documents;
+
+constexpr int kLpu = 220100;
+
+// Rows of the sheet whose first cell reads text.
+QList<int> rowsReading(const sheet::Sheet& s, const QString& text)
+{
+    QList<int> rows;
+    for (int r = 1; r <= s.lastUsedRow(); ++r)
+        if (s.text(r, 1) == text)
+            rows << r;
+    return rows;
+}
+
+// The stored figures of one row of the institution (data_1 .. data_10).
+QList<double> storedRow(db::Database& database, int year, int idTabl, int nstr)
+{
+    db::Transaction tr(database, db::Transaction::readParameters());
+    db::Statement st(tr, QStringLiteral("select data_1, data_2, data_3, data_4, data_5, data_6, data_7, "
+                                        "data_8, data_9, data_10 from data_obl where yeary = ? and "
+                                        "id_lpu = ? and id_tabl = ? and nstr = ?"));
+    st.set(0, year);
+    st.set(1, kLpu);
+    st.set(2, idTabl);
+    st.set(3, nstr);
+    st.execute();
+    QList<double> values;
+    if (st.next())
+        for (int k = 0; k < 10; ++k)
+            values << st.value(k).toDouble();
+    return values;
+}
+
+// What a value cell of the grid shows for a stored figure.
+QString shown(double value)
+{
+    return value == 0 ? QStringLiteral(" - ") : QString::number(value, 'f', 0);
+}
+
+class DemoWorkbookTest : public ::testing::Test
+{
+protected:
+    DemoWorkbookTest() : fx(dbtest::ReportDatabaseFixture::Content::Demo) {}
+
+    WorkbookResult build(const QString& form)
+    {
+        db::Transaction tr(fx.database(), db::Transaction::readParameters());
+        DocumentCatalog catalog(tr);
+        AnnualDocumentRequest r;
+        r.formShort = form;
+        r.notify = true;
+        r.institution = QStringLiteral("ГБУЗ \"Березовская центральная районная больница\"");
+        r.year = year;
+        r.idLpu = kLpu;
+        r.layoutYear = catalog.layoutYear(form, year);
+        tableKey = catalog.CreateIDPrint(r.layoutYear, *catalog.formaOf(form), 2100);
+        AnnualWorkbook builder(fx.database(), prompter, progress, {out.path(), {}, {}});
+        return builder.CreateFormLpuXls(book, r);
+    }
+
+    dbtest::ReportDatabaseFixture fx;
+    const int year = dbtest::ReportDatabaseFixture::demoCurrentYear() - 1;
+    int tableKey = 0;
+    testsupport::TempDir out;
+    ui::ScriptedPrompter prompter;
+    ui::NullProgress progress;
+    sheet::Workbook book;
+};
+
+TEST_F(DemoWorkbookTest, Form30Table2100IsASplitGridWithThreeHeadingLevels)
+{
+    const WorkbookResult r = build(QStringLiteral("ф.30"));
+    ASSERT_TRUE(r.built);
+    ASSERT_NE(tableKey, 0);
+    sheet::Workbook saved;
+    saved.read(r.savedPath);
+    const sheet::Sheet& s = saved.sheet(1);
+    const QList<int> titles = rowsReading(s, QStringLiteral("(2100)"));
+    ASSERT_EQ(titles.size(), 2) << "the table is split into two blocks";
+
+    // Block 1: columns 3-8 under three heading levels.
+    const int t = titles[0];
+    EXPECT_EQ(s.text(t, 2),
+              QStringLiteral("Работа врачей поликлиники (амбулатории), диспансера, консультации"));
+    EXPECT_EQ(s.text(t + 1, 1), QStringLiteral("Наименование должностей"));
+    EXPECT_TRUE(s.isMerged({t + 1, 1, t + 3, 1}));
+    EXPECT_TRUE(s.isMerged({t + 1, 2, t + 3, 2}));
+    EXPECT_EQ(s.text(t + 1, 4), QStringLiteral("Число посещений врачей, включая профилактические"));
+    EXPECT_TRUE(s.isMerged({t + 1, 4, t + 1, 6}));
+    EXPECT_EQ(s.text(t + 2, 4), QStringLiteral("всего"));
+    EXPECT_TRUE(s.isMerged({t + 2, 4, t + 3, 4}));
+    EXPECT_EQ(s.text(t + 2, 5), QStringLiteral("из них"));
+    EXPECT_TRUE(s.isMerged({t + 2, 5, t + 2, 6}));
+    EXPECT_EQ(s.text(t + 3, 5), QStringLiteral("сельскими жителями"));
+    EXPECT_EQ(s.text(t + 3, 6), QStringLiteral("детьми 0-17 лет"));
+    EXPECT_TRUE(s.isMerged({t + 1, 7, t + 1, 9}));
+    EXPECT_EQ(s.text(t + 3, 9), QStringLiteral("детьми 0-17 лет ->"));
+    EXPECT_EQ(s.format(t + 3, 9).bottom.style, sheet::BorderStyle::Thin);
+    // Column numbers, then twelve rows with their names, numbers and figures (DATA_1 .. DATA_6).
+    EXPECT_EQ(s.text(t + 4, 1), QStringLiteral("                  1"));
+    for (int j = 0; j < 6; ++j)
+        EXPECT_EQ(s.value(t + 4, 4 + j).number, 3 + j);
+    EXPECT_TRUE(s.isEmpty(t + 4, 10));
+    EXPECT_EQ(s.text(t + 5, 1), QStringLiteral("Врачи - всего"));
+    EXPECT_EQ(s.text(t + 16, 1), QStringLiteral("врачи общей практики (семейные врачи)"));
+    EXPECT_EQ(s.value(t + 16, 2).number, 12);
+    for (int nstr : {1, 5, 7, 12}) {
+        const QList<double> stored = storedRow(fx.database(), year, tableKey, nstr);
+        ASSERT_EQ(stored.size(), 10) << nstr;
+        EXPECT_EQ(s.value(t + 4 + nstr, 2).number, nstr);
+        for (int j = 0; j < 6; ++j)
+            EXPECT_EQ(s.text(t + 4 + nstr, 4 + j), shown(stored[j])) << "row " << nstr << " column " << 3 + j;
+    }
+    EXPECT_EQ(s.text(t + 11, 8), QStringLiteral(" - ")); // paediatricians see no adults
+
+    // Block 2 below: the names again and columns 9-12 from DATA_7 on.
+    const int u = titles[1];
+    EXPECT_EQ(u, t + 19);
+    EXPECT_EQ(s.text(u + 1, 1), QStringLiteral("Наименование должностей"));
+    EXPECT_EQ(s.text(u + 1, 4), QStringLiteral("Число посещений врачами на дому"));
+    EXPECT_TRUE(s.isMerged({u + 1, 4, u + 1, 7}));
+    EXPECT_TRUE(s.isMerged({u + 2, 6, u + 2, 7}));
+    EXPECT_EQ(s.text(u + 3, 7), QStringLiteral("по поводу заболеваний"));
+    for (int j = 0; j < 4; ++j)
+        EXPECT_EQ(s.value(u + 4, 4 + j).number, 9 + j);
+    EXPECT_TRUE(s.isEmpty(u + 4, 8));
+    for (int nstr : {1, 5, 7}) {
+        const QList<double> stored = storedRow(fx.database(), year, tableKey, nstr);
+        for (int j = 0; j < 4; ++j)
+            EXPECT_EQ(s.text(u + 4 + nstr, 4 + j), shown(stored[6 + j]))
+                << "row " << nstr << " column " << 9 + j;
+    }
+
+    // The demo's other tables of the form number their figures from 1: each is one sentence per
+    // column with its first row only, and the person is told which tables leave rows out.
+    EXPECT_EQ(r.leftOut.size(), 2);
+    ASSERT_EQ(prompter.messages().size(), 2);
+    EXPECT_EQ(prompter.messages()[0], leftOutMessage(r.leftOut));
+    EXPECT_TRUE(prompter.messages()[0].contains(QStringLiteral("форма 30, таблица 1000")));
+    EXPECT_TRUE(prompter.messages()[0].contains(QStringLiteral("форма 30, таблица 3100")));
+    EXPECT_FALSE(prompter.messages()[0].contains(QStringLiteral("2100")));
+    EXPECT_EQ(prompter.messages()[1], QStringLiteral("Документ сохранён как: ") + r.savedPath);
+
+    // LibreOffice opens the workbook; the PDF shows the ophthalmologists' visits (row 5).
+    const testsupport::PdfConversion pdf = testsupport::convertToPdf(r.savedPath, out.path());
+    if (!pdf.skipReason.isEmpty())
+        GTEST_SKIP() << pdf.skipReason.toStdString();
+    ASSERT_FALSE(pdf.pdf.isEmpty()) << pdf.error.toStdString();
+    const std::optional<QString> text = testsupport::pdfText(pdf.pdf);
+    if (!text)
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed: the PDF's text is not checked";
+    const QList<double> row5 = storedRow(fx.database(), year, tableKey, 5);
+    const QString line = QStringLiteral("офтальмологи");
+    const qsizetype at = text->indexOf(line);
+    ASSERT_GE(at, 0) << text->toStdString();
+    const QString rest = text->mid(at, text->indexOf(u'\n', at) - at);
+    EXPECT_TRUE(rest.contains(shown(row5[0]))) << rest.toStdString();
+}
+
+TEST_F(DemoWorkbookTest, Form12Table3000IsAGrid)
+{
+    const WorkbookResult r = build(QStringLiteral("ф.12"));
+    ASSERT_TRUE(r.built);
+    const sheet::Sheet& s = book.sheet(1);
+    const QList<int> titles = rowsReading(s, QStringLiteral("(3000)"));
+    ASSERT_EQ(titles.size(), 1);
+    const int t = titles[0];
+    EXPECT_EQ(s.text(t + 1, 4), QStringLiteral("Зарегистрировано заболеваний"));
+    EXPECT_TRUE(s.isMerged({t + 1, 4, t + 1, 6}));
+    EXPECT_TRUE(s.isMerged({t + 1, 7, t + 2, 7}));
+    EXPECT_EQ(s.value(t + 3, 8).number, 7);
+    EXPECT_EQ(s.text(t + 4, 1), QStringLiteral("Зарегистрировано заболеваний - всего"));
+    EXPECT_EQ(s.value(t + 10, 2).number, 7);
+    EXPECT_TRUE(s.value(t + 4, 4).isNumber());
+    EXPECT_GT(s.value(t + 4, 4).number, s.value(t + 5, 4).number);
+}
+
+} // namespace
