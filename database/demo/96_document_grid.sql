@@ -29,7 +29,7 @@ insert into grafs (id_tabl, ncol, rang, grafa, format_col, format) values (10300
 insert into grafs (id_tabl, ncol, rang, grafa, format_col, format) values (103003, 12, 10, 'Число посещений врачами на дому//из них детям 0-17 лет//по поводу заболеваний', '(4,1)//(2,1)//(1,1)//', '0');
 insert into grafs (id_tabl, ncol, rang, grafa, format_col, format) values (101203, 0, 0, 'Наименование классов и отдельных болезней', null, '');
 insert into grafs (id_tabl, ncol, rang, grafa, format_col, format) values (101203, 3, 1, 'Зарегистрировано заболеваний//всего', '(3,1)//(1,1)//', '0');
-insert into grafs (id_tabl, ncol, rang, grafa, format_col, format) values (101203, 4, 2, 'Зарегистрировано заболеваний//из них впервые выявлено', '(3,1)//(1,1)//', '0');
+insert into grafs (id_tabl, ncol, rang, grafa, format_col, format) values (101203, 4, 2, 'Зарегистрировано заболеваний//впервые выявлено', '(3,1)//(1,1)//', '0');
 insert into grafs (id_tabl, ncol, rang, grafa, format_col, format) values (101203, 5, 3, 'Зарегистрировано заболеваний//взято под наблюдение', '(3,1)//(1,1)//', '0');
 insert into grafs (id_tabl, ncol, rang, grafa, format_col, format) values (101203, 6, 4, 'Снято с наблюдения', '(1,2)//', '0');
 insert into grafs (id_tabl, ncol, rang, grafa, format_col, format) values (101203, 7, 5, 'Состоит под наблюдением на конец года', '(1,2)//', '0');
@@ -65,7 +65,7 @@ insert into grafs (id_tabl, ncol, rang, grafa, format_col, format) values (20300
 insert into grafs (id_tabl, ncol, rang, grafa, format_col, format) values (203003, 12, 10, 'Число посещений врачами на дому//из них детям 0-17 лет//по поводу заболеваний', '(4,1)//(2,1)//(1,1)//', '0');
 insert into grafs (id_tabl, ncol, rang, grafa, format_col, format) values (201203, 0, 0, 'Наименование классов и отдельных болезней', null, '');
 insert into grafs (id_tabl, ncol, rang, grafa, format_col, format) values (201203, 3, 1, 'Зарегистрировано заболеваний//всего', '(3,1)//(1,1)//', '0');
-insert into grafs (id_tabl, ncol, rang, grafa, format_col, format) values (201203, 4, 2, 'Зарегистрировано заболеваний//из них впервые выявлено', '(3,1)//(1,1)//', '0');
+insert into grafs (id_tabl, ncol, rang, grafa, format_col, format) values (201203, 4, 2, 'Зарегистрировано заболеваний//впервые выявлено', '(3,1)//(1,1)//', '0');
 insert into grafs (id_tabl, ncol, rang, grafa, format_col, format) values (201203, 5, 3, 'Зарегистрировано заболеваний//взято под наблюдение', '(3,1)//(1,1)//', '0');
 insert into grafs (id_tabl, ncol, rang, grafa, format_col, format) values (201203, 6, 4, 'Снято с наблюдения', '(1,2)//', '0');
 insert into grafs (id_tabl, ncol, rang, grafa, format_col, format) values (201203, 7, 5, 'Состоит под наблюдением на конец года', '(1,2)//', '0');
