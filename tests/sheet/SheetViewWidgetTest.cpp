@@ -1,7 +1,7 @@
 // The sheet view: typing honours protection, double clicks and keys are signalled with 1-based
 // cells, Ctrl+click adds ranges, and painting shows fills under frozen panes.
-#include "sheet/widgets/SheetView.h"
 #include "sheet/Workbook.h"
+#include "sheet/widgets/SheetView.h"
 #include "sheet/widgets/WorkbookTabBar.h"
 
 #include <QApplication>
@@ -195,4 +195,25 @@ TEST(WorkbookTabBar, FollowsTheSheetsAndChoosesTheCurrentOne)
     EXPECT_EQ(view.sheet().text(1, 1), "форма");
     book.deleteSheets(1);
     EXPECT_EQ(tabs.count(), 1);
+}
+
+// A view destroyed with the book it shows among its children, and a view outliving its book: the
+// book's last signals must not reach a view half destroyed (the sanitizer build catches that), and
+// a view whose book went keeps working on a book of its own.
+TEST(SheetViewLifetime, BookAmongTheViewsChildrenAndBookGoneFirst)
+{
+    {
+        auto* parent = new QWidget;
+        auto* view = new SheetView(parent);
+        auto* book = new Workbook(view);
+        view->setWorkbook(book);
+        book->currentSheet().setNumber(1, 1, 5);
+        delete parent;
+    }
+    auto* book = new Workbook;
+    SheetView view(book);
+    book->currentSheet().setNumber(2, 2, 7);
+    delete book;
+    view.sheet().setNumber(1, 1, 3);
+    EXPECT_EQ(view.sheet().value(1, 1).number, 3);
 }

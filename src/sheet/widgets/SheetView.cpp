@@ -35,7 +35,12 @@ SheetView::SheetView(Workbook* book, QWidget* parent) : QAbstractScrollArea(pare
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-SheetView::~SheetView() = default;
+SheetView::~SheetView()
+{
+    // A book given to the view is often one of its children, destroyed only after this destructor
+    // with the rest of the widget: its signals must not reach the view half destroyed.
+    disconnect(m_book, nullptr, this, nullptr);
+}
 
 void SheetView::connectBook()
 {
