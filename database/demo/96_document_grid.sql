@@ -21,7 +21,7 @@ insert into grafs (id_tabl, ncol, rang, grafa, format_col, format) values (10300
 insert into grafs (id_tabl, ncol, rang, grafa, format_col, format) values (103003, 4, 2, 'Число посещений врачей, включая профилактические//из них//сельскими жителями', '(3,1)//(2,1)//(1,1)//', '0');
 insert into grafs (id_tabl, ncol, rang, grafa, format_col, format) values (103003, 5, 3, 'Число посещений врачей, включая профилактические//из них//детьми 0-17 лет', '(3,1)//(2,1)//(1,1)//', '0');
 insert into grafs (id_tabl, ncol, rang, grafa, format_col, format) values (103003, 6, 4, 'Из общего числа посещений (гр.3) сделано по поводу заболеваний//всего', '(3,1)//(1,2)//', '0');
-insert into grafs (id_tabl, ncol, rang, grafa, format_col, format) values (103003, 7, 5, 'Из общего числа посещений (гр.3) сделано по поводу заболеваний//из них//взрослыми 18 лет и старше', '(3,1)//(2,1)//(1,1)//', '0');
+insert into grafs (id_tabl, ncol, rang, grafa, format_col, format) values (103003, 7, 5, 'Из общего числа посещений (гр.3) сделано по поводу заболеваний//из них//взрослыми', '(3,1)//(2,1)//(1,1)//', '0');
 insert into grafs (id_tabl, ncol, rang, grafa, format_col, format) values (103003, 8, 6, 'Из общего числа посещений (гр.3) сделано по поводу заболеваний//из них//детьми 0-17 лет ->', '(3,1)//(2,1)//(1,1)//', '0');
 insert into grafs (id_tabl, ncol, rang, grafa, format_col, format) values (103003, 9, 7, 'Число посещений врачами на дому//всего', '(4,1)//(1,2)//', '0');
 insert into grafs (id_tabl, ncol, rang, grafa, format_col, format) values (103003, 10, 8, 'Число посещений врачами на дому//из них по поводу заболеваний', '(4,1)//(1,2)//', '0');
@@ -57,7 +57,7 @@ insert into grafs (id_tabl, ncol, rang, grafa, format_col, format) values (20300
 insert into grafs (id_tabl, ncol, rang, grafa, format_col, format) values (203003, 4, 2, 'Число посещений врачей, включая профилактические//из них//сельскими жителями', '(3,1)//(2,1)//(1,1)//', '0');
 insert into grafs (id_tabl, ncol, rang, grafa, format_col, format) values (203003, 5, 3, 'Число посещений врачей, включая профилактические//из них//детьми 0-17 лет', '(3,1)//(2,1)//(1,1)//', '0');
 insert into grafs (id_tabl, ncol, rang, grafa, format_col, format) values (203003, 6, 4, 'Из общего числа посещений (гр.3) сделано по поводу заболеваний//всего', '(3,1)//(1,2)//', '0');
-insert into grafs (id_tabl, ncol, rang, grafa, format_col, format) values (203003, 7, 5, 'Из общего числа посещений (гр.3) сделано по поводу заболеваний//из них//взрослыми 18 лет и старше', '(3,1)//(2,1)//(1,1)//', '0');
+insert into grafs (id_tabl, ncol, rang, grafa, format_col, format) values (203003, 7, 5, 'Из общего числа посещений (гр.3) сделано по поводу заболеваний//из них//взрослыми', '(3,1)//(2,1)//(1,1)//', '0');
 insert into grafs (id_tabl, ncol, rang, grafa, format_col, format) values (203003, 8, 6, 'Из общего числа посещений (гр.3) сделано по поводу заболеваний//из них//детьми 0-17 лет ->', '(3,1)//(2,1)//(1,1)//', '0');
 insert into grafs (id_tabl, ncol, rang, grafa, format_col, format) values (203003, 9, 7, 'Число посещений врачами на дому//всего', '(4,1)//(1,2)//', '0');
 insert into grafs (id_tabl, ncol, rang, grafa, format_col, format) values (203003, 10, 8, 'Число посещений врачами на дому//из них по поводу заболеваний', '(4,1)//(1,2)//', '0');
