@@ -146,7 +146,9 @@ public:
             if (w == s.defaultColumnWidth() && !colFormat && w == 2304)
                 continue;
             lxw_row_col_options opt{};
-            opt.hidden = w == 0 ? 1 : 0;
+            // A width under half a pixel is stored as 0 wide, which some readers show at the default
+            // width: such a column is marked hidden as well (12 pixels a character).
+            opt.hidden = w * 24 < 256 ? 1 : 0;
             worksheet_set_column_opt(ws, lxw_col_t(c - 1), lxw_col_t(c - 1),
                                      w == 0 ? LXW_DEF_COL_WIDTH : w / 256.0, colFormat, &opt);
         }

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <zip.h>
 
 using namespace sheet;
 
@@ -226,4 +227,39 @@ TEST(WorkbookFiles, ReadsTheValuesOfALegacyWorkbook)
     EXPECT_EQ(s.text(3, 1), "итого");
     EXPECT_TRUE(s.isEmpty(9, 9)); // the old content is gone
     EXPECT_EQ(book.sheet(2).value(4, 3).number, 42);
+}
+
+// A column narrower than half a pixel is written hidden as well as 0 wide: a reader that shows a
+// 0 wide column at its default width would otherwise open a gap (the row-number spacer of forms).
+TEST(WorkbookFiles, ColumnsNarrowerThanAPixelAreWrittenHidden)
+{
+    testsupport::TempDir dir;
+    const QString path = dir.path() + "/narrow.xlsx";
+    Workbook out;
+    Sheet& s = out.currentSheet();
+    s.setText(1, 1, QStringLiteral("имя"));
+    s.setColumnWidth(2, 10);   // a spacer
+    s.setColumnWidth(3, 1300); // an ordinary narrow column
+    s.setNumber(1, 4, 1);
+    out.write(path);
+
+    int code = 0;
+    zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
+    ASSERT_NE(z, nullptr);
+    zip_stat_t st;
+    ASSERT_EQ(zip_stat(z, "xl/worksheets/sheet1.xml", 0, &st), 0);
+    QByteArray xml(qsizetype(st.size), '\0');
+    zip_file_t* f = zip_fopen(z, "xl/worksheets/sheet1.xml", 0);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(zip_fread(f, xml.data(), st.size), zip_int64_t(st.size));
+    zip_fclose(f);
+    zip_close(z);
+    const qsizetype spacer = xml.indexOf("<col min=\"2\" max=\"2\"");
+    const qsizetype narrow = xml.indexOf("<col min=\"3\" max=\"3\"");
+    ASSERT_GE(spacer, 0);
+    ASSERT_GE(narrow, 0);
+    const QByteArray spacerCol = xml.mid(spacer, xml.indexOf("/>", spacer) - spacer);
+    const QByteArray narrowCol = xml.mid(narrow, xml.indexOf("/>", narrow) - narrow);
+    EXPECT_TRUE(spacerCol.contains("hidden=\"1\"")) << spacerCol.constData();
+    EXPECT_FALSE(narrowCol.contains("hidden")) << narrowCol.constData();
 }
