@@ -28,30 +28,41 @@ QStringList ticked(const QListWidget* list)
     return out;
 }
 
-} // namespace
-
-TEST(MedstatPageTest, FormationPreparesTheExportOfTheFormedTables)
+// The demo database with the demo Medstat folder and conditions workbook in a folder of their own,
+// and the page's context over them (files it opens are noted).
+class MedstatPageTest : public ::testing::Test
 {
+protected:
+    MedstatPageTest()
+    {
+        form47::MedstatDemoFiles::writeFolder(folder, year);
+        form47::MedstatDemoFiles::writeConditionsWorkbook(workbook);
+        c.database = &fx.database();
+        c.prompter = &prompter;
+        c.medstatDir = folder;
+        c.rulesPath = workbook;
+        c.territory = form47::MedstatDemoFiles::territory();
+        c.outputFolder = dir.path();
+        c.openFile = [this](const QString& path) {
+            opened << path;
+            return true;
+        };
+    }
+
     dbtest::ReportDatabaseFixture fx{dbtest::ReportDatabaseFixture::Content::Demo};
     const int year = dbtest::ReportDatabaseFixture::demoCurrentYear() - 1;
     QTemporaryDir dir;
     const QString folder = QDir(dir.path()).filePath(form47::MedstatDemoFiles::folderName());
     const QString workbook = QDir(dir.path()).filePath(form47::MedstatDemoFiles::workbookName());
-    form47::MedstatDemoFiles::writeFolder(folder, year);
-    form47::MedstatDemoFiles::writeConditionsWorkbook(workbook);
     ui::ScriptedPrompter prompter;
     QStringList opened;
     form47::MedstatPageContext c;
-    c.database = &fx.database();
-    c.prompter = &prompter;
-    c.medstatDir = folder;
-    c.rulesPath = workbook;
-    c.territory = form47::MedstatDemoFiles::territory();
-    c.outputFolder = dir.path();
-    c.openFile = [&opened](const QString& path) {
-        opened << path;
-        return true;
-    };
+};
+
+} // namespace
+
+TEST_F(MedstatPageTest, FormationPreparesTheExportOfTheFormedTables)
+{
     form47::MedstatPage page(c);
     page.setYears(year, year);
     page.recodeClicked();
@@ -79,22 +90,8 @@ TEST(MedstatPageTest, FormationPreparesTheExportOfTheFormedTables)
 }
 
 // A year that is not a number is said, and nothing is built, exported or formed.
-TEST(MedstatPageTest, AYearThatIsNotANumberIsSaid)
+TEST_F(MedstatPageTest, AYearThatIsNotANumberIsSaid)
 {
-    dbtest::ReportDatabaseFixture fx{dbtest::ReportDatabaseFixture::Content::Demo};
-    const int year = dbtest::ReportDatabaseFixture::demoCurrentYear() - 1;
-    QTemporaryDir dir;
-    const QString folder = QDir(dir.path()).filePath(form47::MedstatDemoFiles::folderName());
-    const QString workbook = QDir(dir.path()).filePath(form47::MedstatDemoFiles::workbookName());
-    form47::MedstatDemoFiles::writeFolder(folder, year);
-    form47::MedstatDemoFiles::writeConditionsWorkbook(workbook);
-    ui::ScriptedPrompter prompter;
-    form47::MedstatPageContext c;
-    c.database = &fx.database();
-    c.prompter = &prompter;
-    c.medstatDir = folder;
-    c.rulesPath = workbook;
-    c.outputFolder = dir.path();
     form47::MedstatPage page(c);
     page.setYears(year, year);
     // Both year boxes (export and formation) get the unreadable year.
