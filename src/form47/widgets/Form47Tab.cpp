@@ -142,7 +142,12 @@ Form47Tab::Form47Tab(ContextProvider provider, QWidget* parent)
     connect(m_year, &QLineEdit::editingFinished, this, [this] { refillTables(); });
 }
 
-Form47Tab::~Form47Tab() = default;
+Form47Tab::~Form47Tab()
+{
+    // Closing the window moves the focus out of the year box while this is being destroyed: its
+    // editingFinished must not reach the tab any more.
+    disconnect(m_year, nullptr, this, nullptr);
+}
 
 QAction* Form47Tab::action(const QString& objectName) const
 {

@@ -255,7 +255,13 @@ QGroupBox* MedstatPage::buildFormationBox()
     return formBox;
 }
 
-MedstatPage::~MedstatPage() = default;
+MedstatPage::~MedstatPage()
+{
+    // Closing the window moves the focus out of a year box while this is being destroyed: their
+    // editingFinished must not reach the page any more.
+    disconnect(m_year, nullptr, this, nullptr);
+    disconnect(m_f47Year, nullptr, this, nullptr);
+}
 
 void MedstatPage::setYears(int exportYear, int formationYear)
 {

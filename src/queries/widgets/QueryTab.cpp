@@ -155,7 +155,12 @@ QueryTab::QueryTab(const QueryTabContext& context, QWidget* parent)
     enableModeControls();
 }
 
-QueryTab::~QueryTab() = default;
+QueryTab::~QueryTab()
+{
+    // Closing the window moves the focus out of the year box while this is being destroyed: its
+    // editingFinished must not reach the tab any more.
+    disconnect(m_year, nullptr, this, nullptr);
+}
 
 QListWidget* QueryTab::list(int number) const
 {
