@@ -35,11 +35,16 @@ int DocumentBatch::run(const BatchRequest& request, const BatchDocument& documen
     const int total = int(request.forms.size() * request.institutions.size());
     m_progress.setRange(0, total);
     int made = 0;
+    QStringList leftOut;
     try {
         for (const QString& form : request.forms)
             for (const BatchInstitution& lpu : request.institutions) {
                 m_progress.setMemo(QStringLiteral("Создаётся док.№%1 из %2").arg(made + 1).arg(total));
-                if (!document(form, lpu, formats))
+                QStringList tables;
+                const bool done = document(form, lpu, formats, tables);
+                for (const QString& t : tables)
+                    leftOut << QStringLiteral("%1 %2: %3").arg(lpu.idLpu).arg(lpu.name, t);
+                if (!done)
                     throw std::runtime_error("document not made");
                 m_progress.setPosition(++made);
                 if (m_progress.cancelled())
@@ -50,8 +55,20 @@ int DocumentBatch::run(const BatchRequest& request, const BatchDocument& documen
     }
     m_progress.setMemo(QString());
     m_progress.setPosition(0);
-    m_prompter.message(QStringLiteral("Формы находятся в папке, указанной в НАСТРОЙКАХ программы."));
+    m_prompter.message(closingMessage(leftOut));
     return made;
+}
+
+QString DocumentBatch::closingMessage(const QStringList& leftOut)
+{
+    QString text = QStringLiteral("Формы находятся в папке, указанной в НАСТРОЙКАХ программы.");
+    if (leftOut.isEmpty())
+        return text;
+    constexpr int kShown = 25; // a message box, not a report: the rest is counted
+    text += QStringLiteral("\n\n") + leftOutMessage(leftOut.mid(0, kShown));
+    if (leftOut.size() > kShown)
+        text += QStringLiteral("\n… и ещё %1").arg(leftOut.size() - kShown);
+    return text;
 }
 
 std::optional<BatchInstitution> DocumentBatch::parseItem(const QString& text)
@@ -78,7 +95,7 @@ BatchDocument annualBatchDocument(db::Database& database, ui::Prompter& prompter
     builders->workbooks = std::make_unique<AnnualWorkbook>(database, prompter, builders->quiet, folders);
     builders->words = std::make_unique<WordDocument>(database, prompter, builders->quiet, folders);
     return [&database, builders, year](const QString& form, const BatchInstitution& lpu,
-                                       const QString& formats) {
+                                       const QString& formats, QStringList& leftOut) {
         const QString shortName = form.trimmed();
         if (!builders->layoutYears.contains(shortName)) {
             db::Transaction tr(database, db::Transaction::readParameters());
@@ -97,7 +114,9 @@ BatchDocument annualBatchDocument(db::Database& database, ui::Prompter& prompter
             r.idLpu = lpu.idLpu;
             r.layoutYear = layoutYear;
             sheet::Workbook book;
-            made = builders->workbooks->CreateFormLpuXls(book, r).built;
+            const WorkbookResult result = builders->workbooks->CreateFormLpuXls(book, r);
+            made = result.built;
+            leftOut << result.leftOut;
         }
         if (made && formats.contains(QStringLiteral(":doc:"))) {
             WordDocumentRequest r;

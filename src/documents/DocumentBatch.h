@@ -37,9 +37,11 @@ struct BatchRequest
 };
 
 // What one document of the batch takes: the form, the institution and the format set (":xls:",
-// ":doc:" or both). Returns false, or throws, when the document could not be made.
-using BatchDocument =
-    std::function<bool(const QString& form, const BatchInstitution& institution, const QString& formats)>;
+// ":doc:" or both); it adds to leftOut the tables printed as one sentence although further rows
+// hold figures ("форма F, таблица T ..."). Returns false, or throws, when the document could not
+// be made.
+using BatchDocument = std::function<bool(const QString& form, const BatchInstitution& institution,
+                                         const QString& formats, QStringList& leftOut)>;
 
 class DocumentBatch
 {
@@ -48,9 +50,13 @@ public:
     {
     }
 
-    // Returns the number of documents made; messages only for an empty choice and at the end.
+    // Returns the number of documents made; messages only for an empty choice and at the end (which
+    // also names the tables that left rows with figures out, by institution).
     int run(const BatchRequest& request, const BatchDocument& document);
 
+    // The closing message: where the forms are, then the tables that left rows out (at most 25
+    // lines).
+    static QString closingMessage(const QStringList& leftOut);
     // An item of the institution list: its key first, the name after it.
     static std::optional<BatchInstitution> parseItem(const QString& text);
 

@@ -46,13 +46,15 @@ WorkbookResult QuarterlyWorkbook::CreateFormLpu_Kv(sheet::Workbook& book,
     writeHeading(s, request);
 
     int widest = 0;
-    int r = layOutTables(s, catalog, request, key, widest);
+    int r = layOutTables(s, catalog, request, key, widest, result.leftOut);
     writeSignature(s, r, true);
     r += 11;
     result.path =
         quarterlyFileName(m_folders.output, request.institution, request.year, request.period, request.today);
     setUpPrint(s, request, result.path);
     result.built = true;
+    if (!result.leftOut.isEmpty() && request.show)
+        m_prompter.message(leftOutMessage(result.leftOut), {}, ui::MessageKind::Warning);
     result.savedPath = saveDocument(book, result.path, request.formats, m_prompter);
     m_progress.setMemo(QString());
     m_progress.setPosition(0);
@@ -98,7 +100,8 @@ void QuarterlyWorkbook::writeHeading(sheet::Sheet& s, const QuarterlyDocumentReq
 
 // Every table with figures of the institution in the year, by key; returns the row counter.
 int QuarterlyWorkbook::layOutTables(sheet::Sheet& s, DocumentCatalog& catalog,
-                                    const QuarterlyDocumentRequest& request, int key, int& widest)
+                                    const QuarterlyDocumentRequest& request, int key, int& widest,
+                                    QStringList& leftOut)
 {
     const QList<CatalogTable> tables = catalog.quarterlyTablesWithFigures(request.year, key);
     m_progress.setMemo(QStringLiteral("   Формирование отчетной формы"));
@@ -126,6 +129,8 @@ int QuarterlyWorkbook::layOutTables(sheet::Sheet& s, DocumentCatalog& catalog,
             }
         b.mode =
             chooseLayoutMode(firstData, columnCount(b.columns), int(b.rows.size()), 0, request.year, true);
+        if (const int left = rowsLeftOut(b))
+            leftOut << QStringLiteral("таблица %1 (не показано строк с данными: %2)").arg(b.number).arg(left);
         const BlockResult done = layOutBlock(s, r - 1, b);
         if (b.rows.size() != 1)
             widest = std::max(widest, done.n);

@@ -44,8 +44,10 @@ public:
 private:
     int institutionKey(db::Transaction& tr, const QuarterlyDocumentRequest& request);
     void writeHeading(sheet::Sheet& s, const QuarterlyDocumentRequest& request);
+    // Lays out the tables; returns the row counter. widest: the widest grid's column count;
+    // leftOut: the sentence tables that leave rows with figures out.
     int layOutTables(sheet::Sheet& s, DocumentCatalog& catalog, const QuarterlyDocumentRequest& request,
-                     int key, int& widest);
+                     int key, int& widest, QStringList& leftOut);
     void setUpPrint(sheet::Sheet& s, const QuarterlyDocumentRequest& request, const QString& path);
 
     db::Database& m_database;

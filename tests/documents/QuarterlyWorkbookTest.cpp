@@ -108,6 +108,42 @@ TEST(QuarterlyWorkbook, TablesByKeyWithHeadingSignatureAndHiddenZeroRows)
     EXPECT_EQ(book.sheet(1).printSettings().printArea, sheet::CellRange(1, 1, 24, 11));
 }
 
+// A sentence table prints only its first row: a second row with figures is named in a warning when
+// the document is built for the screen, and in the result either way.
+TEST(QuarterlyWorkbook, SentenceLeavingRowsOutIsReported)
+{
+    dbtest::ReportDatabaseFixture fx;
+    fillQuarterly(fx.database());
+    {
+        db::Transaction tr(fx.database());
+        exec(tr,
+             QStringLiteral("insert into stroki_kvartal (id_tabl, nstr, rang, stroka) values (7002, 2, 2, "
+                            "'из них детских')"));
+        exec(tr, QStringLiteral("insert into data_kvartal (yeary, kvartal, id_lpu, id_tabl, nstr, data_1, "
+                                "data_2) values (2016, 6, 101, 7002, 2, 4, 0)"));
+        tr.commit();
+    }
+    testsupport::TempDir out;
+    ui::NullProgress progress;
+    QuarterlyDocumentRequest r;
+    r.year = 2016;
+    r.period = 6;
+    r.periodItem = QStringLiteral("9 месяцев ");
+    r.institution = QStringLiteral("ЦРБ (№2)");
+    for (const bool show : {true, false}) {
+        ui::ScriptedPrompter prompter;
+        r.show = show;
+        sheet::Workbook book;
+        const WorkbookResult result =
+            QuarterlyWorkbook(fx.database(), prompter, progress, {out.path(), {}, {}})
+                .CreateFormLpu_Kv(book, r);
+        ASSERT_TRUE(result.built);
+        EXPECT_EQ(result.leftOut,
+                  QStringList{QStringLiteral("таблица 7002 (не показано строк с данными: 1)")});
+        EXPECT_EQ(prompter.messages(), show ? QStringList{leftOutMessage(result.leftOut)} : QStringList{});
+    }
+}
+
 TEST(QuarterlyWorkbook, InstitutionWithoutFiguresGetsHeadingAndSignatureOnly)
 {
     dbtest::ReportDatabaseFixture fx;
@@ -150,27 +186,43 @@ TEST(DocumentBatch, FormsTimesInstitutionsAndStopOnFirstError)
         true,
         true};
     EXPECT_EQ(batch.run(request,
-                        [&](const QString& form, const BatchInstitution& lpu, const QString& formats) {
+                        [&](const QString& form, const BatchInstitution& lpu, const QString& formats,
+                            QStringList& leftOut) {
                             made << form + u'/' + QString::number(lpu.idLpu) + u'/' + formats;
+                            if (lpu.idLpu == 1002 && form == QStringLiteral("ф.30"))
+                                leftOut << QStringLiteral(
+                                    "форма 30, таблица 1000 (не показано строк с данными: 2)");
                             return true;
                         }),
               6);
     EXPECT_EQ(made.first(), QStringLiteral("ф.12/1001/:xls::doc:"));
     EXPECT_EQ(made.last(), QStringLiteral("ф.30/1003/:xls::doc:"));
-    EXPECT_EQ(prompter.messages(),
-              QStringList{QStringLiteral("Формы находятся в папке, указанной в НАСТРОЙКАХ программы.")});
+    // The closing message names the sentence tables that left rows out, with their institution.
+    EXPECT_EQ(
+        prompter.messages(),
+        QStringList{QStringLiteral("Формы находятся в папке, указанной в НАСТРОЙКАХ программы.\n\n") +
+                    leftOutMessage({QStringLiteral("1002 Б: форма 30, таблица 1000 (не показано строк с "
+                                                   "данными: 2)")})});
 
     prompter.clear();
     int calls = 0;
     EXPECT_EQ(batch.run(request,
-                        [&](const QString&, const BatchInstitution&, const QString&) -> bool {
+                        [&](const QString&, const BatchInstitution&, const QString&, QStringList&) -> bool {
                             if (++calls == 2)
                                 throw std::runtime_error("database gone");
                             return true;
                         }),
               1);
     EXPECT_EQ(calls, 2);
-    EXPECT_EQ(prompter.messages().size(), 1);
+    EXPECT_EQ(prompter.messages(),
+              QStringList{QStringLiteral("Формы находятся в папке, указанной в НАСТРОЙКАХ программы.")});
+    QStringList many;
+    for (int i = 1; i <= 30; ++i)
+        many << QStringLiteral("%1 ЛПУ: форма 30, таблица 1000 (не показано строк с данными: 1)").arg(i);
+    const QString closing = DocumentBatch::closingMessage(many);
+    EXPECT_TRUE(closing.contains(many[24]));
+    EXPECT_FALSE(closing.contains(many[25]));
+    EXPECT_TRUE(closing.endsWith(QStringLiteral("… и ещё 5")));
 
     const auto item = DocumentBatch::parseItem(QStringLiteral("220100                    Березовская ЦРБ"));
     ASSERT_TRUE(item);
@@ -184,23 +236,30 @@ TEST(DocumentBatch, AnnualDocumentsOfTheDemoWrittenPerFormAndInstitution)
     testsupport::TempDir out;
     ui::ScriptedPrompter prompter;
     ui::NullProgress progress;
-    QList<BatchInstitution> institutions;
+    const int year = dbtest::ReportDatabaseFixture::demoCurrentYear() - 1;
+    QList<BatchInstitution> institutions; // three that report figures of the year
     {
         db::Transaction tr(fx.database());
-        db::Statement st(tr, QStringLiteral("select first 3 id_lpu, name_lpu from lpu where id_lpu > 1000 "
-                                            "order by id_lpu"));
+        db::Statement st(
+            tr, QStringLiteral("select first 3 l.id_lpu, l.name_lpu from lpu l where l.id_lpu > 1000 "
+                               "and exists (select 1 from data_obl d where d.id_lpu = l.id_lpu and "
+                               "d.yeary = :y) order by l.id_lpu"));
+        st.set(QStringLiteral("y"), year);
         st.execute();
         while (st.next())
             institutions.append({st.value(0).toInt(), st.value(1).toString().trimmed()});
     }
     ASSERT_EQ(institutions.size(), 3);
-    const int year = dbtest::ReportDatabaseFixture::demoCurrentYear() - 1;
     DocumentBatch batch(prompter, progress);
     const int made = batch.run({{QStringLiteral("ф.12"), QStringLiteral("ф.30")}, institutions, true, false},
                                annualBatchDocument(fx.database(), prompter, {out.path(), {}, {}}, year));
     EXPECT_EQ(made, 6);
     EXPECT_EQ(QDir(out.path()).entryList({QStringLiteral("*.xlsx")}, QDir::Files).size(), 6);
-    EXPECT_EQ(prompter.messages().size(), 1);
+    ASSERT_EQ(prompter.messages().size(), 1);
+    // The demo's older tables number their first figure column 1: printed as sentences, their
+    // further rows are named at the end.
+    EXPECT_TRUE(prompter.messages().first().contains(QStringLiteral("форма 30, таблица 1000")))
+        << prompter.messages().first().toStdString();
 }
 
 } // namespace
