@@ -60,6 +60,17 @@ void fillQuarterly(db::Database& database)
     tr.commit();
 }
 
+// The document of institution 101 for "9 месяцев" of 2016, the period the fixture's figures are of.
+QuarterlyDocumentRequest nineMonthsOf2016()
+{
+    QuarterlyDocumentRequest r;
+    r.year = 2016;
+    r.period = 6;
+    r.periodItem = QStringLiteral("9 месяцев ");
+    r.institution = QStringLiteral("ЦРБ (№2)");
+    return r;
+}
+
 TEST(QuarterlyWorkbook, TablesByKeyWithHeadingSignatureAndHiddenZeroRows)
 {
     dbtest::ReportDatabaseFixture fx;
@@ -67,11 +78,7 @@ TEST(QuarterlyWorkbook, TablesByKeyWithHeadingSignatureAndHiddenZeroRows)
     testsupport::TempDir out;
     ui::ScriptedPrompter prompter;
     ui::NullProgress progress;
-    QuarterlyDocumentRequest r;
-    r.year = 2016;
-    r.period = 6;
-    r.periodItem = QStringLiteral("9 месяцев ");
-    r.institution = QStringLiteral("ЦРБ (№2)");
+    QuarterlyDocumentRequest r = nineMonthsOf2016();
     r.today = QDate(2016, 3, 5);
     r.show = true;
     sheet::Workbook book;
@@ -125,11 +132,7 @@ TEST(QuarterlyWorkbook, SentenceLeavingRowsOutIsReported)
     }
     testsupport::TempDir out;
     ui::NullProgress progress;
-    QuarterlyDocumentRequest r;
-    r.year = 2016;
-    r.period = 6;
-    r.periodItem = QStringLiteral("9 месяцев ");
-    r.institution = QStringLiteral("ЦРБ (№2)");
+    QuarterlyDocumentRequest r = nineMonthsOf2016();
     for (const bool show : {true, false}) {
         ui::ScriptedPrompter prompter;
         r.show = show;
