@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,10 @@ TEST(SelectionBarDbTest, FirstShowingJumpAndApproval)
     EXPECT_EQ(bar.findChild<QComboBox*>("CB1Raion")->currentText(), "Березовский");
     EXPECT_EQ(lpu->currentText(), crb);
     EXPECT_EQ(selection.lastIdLpu(), 220100);
+    // A name longer than its box shows its beginning.
+    lpu->setFixedWidth(120);
+    bar.jumpTo(directory.raionOf(220100), crb);
+    EXPECT_EQ(lpu->lineEdit()->cursorPosition(), 0);
 
     // ф.62 of the regional hospital is approved for the year before last in the demo.
     selection.E1YearChange(QString::number(current - 2));

@@ -1,8 +1,8 @@
 #include "catalog/widgets/ApprovalPanel.h"
 
 #include "catalog/FormApproval.h"
-#include "catalog/widgets/WideComboBox.h"
 #include "catalog/YearSelection.h"
+#include "catalog/widgets/WideComboBox.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

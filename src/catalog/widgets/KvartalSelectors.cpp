@@ -1,6 +1,7 @@
 #include "catalog/widgets/KvartalSelectors.h"
 
 #include "catalog/KvartalSelection.h"
+#include "catalog/widgets/ShowingCombo.h"
 #include "catalog/widgets/WideComboBox.h"
 
 #include <QHBoxLayout>
@@ -9,29 +10,6 @@
 #include <QSignalBlocker>
 
 namespace catalog {
-
-namespace {
-
-void setUp(QComboBox* box, const char* name, int chars)
-{
-    box->setObjectName(QLatin1String(name));
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->lineEdit()->setReadOnly(true);
-    box->setMinimumContentsLength(chars);
-    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-}
-
-void fill(QComboBox* box, const QStringList& items, const QString& text)
-{
-    const QSignalBlocker block(box);
-    box->clear();
-    box->addItems(items);
-    box->setCurrentIndex(items.indexOf(text));
-    box->setEditText(text);
-}
-
-} // namespace
 
 KvartalSelectors::KvartalSelectors(KvartalSelection& selection, QWidget* parent)
     : QWidget(parent), m_selection(selection)
@@ -47,11 +25,11 @@ KvartalSelectors::KvartalSelectors(KvartalSelection& selection, QWidget* parent)
     m_period->setObjectName(QStringLiteral("ComboBox2"));
     m_period->addItems(KvartalSelection::periodItems());
     m_raion = new QComboBox(this);
-    setUp(m_raion, "ComboBox3", 14);
+    makeShowingCombo(m_raion, "ComboBox3", 14);
     m_lpu = new WideComboBox(this);
-    setUp(m_lpu, "ComboBox4", 30);
+    makeShowingCombo(m_lpu, "ComboBox4", 30);
     m_table = new QComboBox(this);
-    setUp(m_table, "ComboBox1", 20);
+    makeShowingCombo(m_table, "ComboBox1", 20);
     row->addWidget(new QLabel(QStringLiteral("Год:"), this));
     row->addWidget(m_year);
     row->addWidget(new QLabel(QStringLiteral("Квартал:"), this));
@@ -87,9 +65,9 @@ void KvartalSelectors::refresh()
         const QSignalBlocker block(m_period);
         m_period->setCurrentIndex(KvartalSelection::kvartalNumber(bar.period) - 1);
     }
-    fill(m_raion, bar.raions, bar.raion);
-    fill(m_lpu, bar.lpus, bar.lpu);
-    fill(m_table, bar.tables, bar.table);
+    showItems(m_raion, bar.raions, bar.raion);
+    showItems(m_lpu, bar.lpus, bar.lpu);
+    showItems(m_table, bar.tables, bar.table);
 }
 
 } // namespace catalog

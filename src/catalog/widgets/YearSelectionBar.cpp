@@ -1,7 +1,8 @@
 #include "catalog/widgets/YearSelectionBar.h"
 
-#include "catalog/widgets/WideComboBox.h"
 #include "catalog/YearSelection.h"
+#include "catalog/widgets/ShowingCombo.h"
+#include "catalog/widgets/WideComboBox.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -15,32 +16,6 @@
 namespace catalog {
 
 namespace {
-
-// A combo box that shows any text (also one not in its list), chosen from the list only.
-void makeShowingCombo(QComboBox* box, const char* name, int minimumChars)
-{
-    box->setObjectName(QLatin1String(name));
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->lineEdit()->setReadOnly(true);
-    box->setMinimumContentsLength(minimumChars);
-    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-}
-
-void showItems(QComboBox* box, const QStringList& items, const QString& text)
-{
-    const QSignalBlocker block(box);
-    QStringList current;
-    for (int i = 0; i < box->count(); ++i)
-        current << box->itemText(i);
-    if (current != items) {
-        box->clear();
-        box->addItems(items);
-    }
-    const int index = items.indexOf(text);
-    box->setCurrentIndex(index);
-    box->setEditText(text);
-}
 
 QLabel* caption(const QString& text, QWidget* parent)
 {
