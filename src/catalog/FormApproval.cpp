@@ -88,9 +88,16 @@ bool FormApproval::store(int year, const QString& lpuName, const QString& formSh
     return true;
 }
 
-bool FormApproval::CheckBoxUtverClick(int year, const QString& lpuName, const QString& formShort,
-                                      bool checked)
+bool FormApproval::CheckBoxUtverClick(const QString& yearText, const QString& lpuName,
+                                      const QString& formShort, bool checked)
 {
+    bool ok = false;
+    const int year = yearText.trimmed().toInt(&ok);
+    if (!ok) {
+        m_prompter.message(QStringLiteral("'%1' не является целым числом").arg(yearText), {},
+                           ui::MessageKind::Error);
+        return false;
+    }
     const QString question = checked ? QStringLiteral("Вы действительно хотите утвердить форму?")
                                      : QStringLiteral("Вы действительно хотите разрешить изменения формы?");
     if (m_prompter.question(question, {}, ui::Buttons::OkCancel, ui::Answer::Ok) != ui::Answer::Ok)

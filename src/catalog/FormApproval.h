@@ -36,7 +36,9 @@ public:
     // The check box "Утверждение формы" was clicked into state `checked`: asks, stores and tells.
     // False when nothing was stored (the person cancelled or the institution is unknown); the
     // check box then goes back.
-    bool CheckBoxUtverClick(int year, const QString& lpuName, const QString& formShort, bool checked);
+    // A year text that is not a whole number is said and nothing is asked or stored.
+    bool CheckBoxUtverClick(const QString& yearText, const QString& lpuName, const QString& formShort,
+                            bool checked);
 
 private:
     db::Database& m_database;
