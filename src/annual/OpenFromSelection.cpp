@@ -2,6 +2,7 @@
 
 #include "annual/AnnualTable.h"
 #include "catalog/FormApproval.h"
+#include "catalog/TypedYear.h"
 #include "catalog/YearSelection.h"
 #include "ui/Prompter.h"
 
@@ -14,8 +15,11 @@ bool openFromSelection(AnnualTable& table, catalog::YearSelection& selection, ca
         prompter.message(QStringLiteral("Не указано учреждение/свод"));
         return false;
     }
+    const std::optional<int> year = catalog::readTypedYear(selection.yearText(), prompter);
+    if (!year)
+        return false;
     OpenRequest request;
-    request.year = selection.yearText().trimmed().toInt();
+    request.year = *year;
     request.form = selection.formText();
     request.table = selection.tablText();
     // The institution key and the catalogue year in force for the chosen texts.

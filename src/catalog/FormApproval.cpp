@@ -1,5 +1,7 @@
 #include "catalog/FormApproval.h"
 
+#include "catalog/TypedYear.h"
+
 #include "db/Database.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
@@ -91,13 +93,10 @@ bool FormApproval::store(int year, const QString& lpuName, const QString& formSh
 bool FormApproval::CheckBoxUtverClick(const QString& yearText, const QString& lpuName,
                                       const QString& formShort, bool checked)
 {
-    bool ok = false;
-    const int year = yearText.trimmed().toInt(&ok);
-    if (!ok) {
-        m_prompter.message(QStringLiteral("'%1' не является целым числом").arg(yearText), {},
-                           ui::MessageKind::Error);
+    const std::optional<int> typed = readTypedYear(yearText, m_prompter);
+    if (!typed)
         return false;
-    }
+    const int year = *typed;
     const QString question = checked ? QStringLiteral("Вы действительно хотите утвердить форму?")
                                      : QStringLiteral("Вы действительно хотите разрешить изменения формы?");
     if (m_prompter.question(question, {}, ui::Buttons::OkCancel, ui::Answer::Ok) != ui::Answer::Ok)

@@ -4,6 +4,7 @@
 
 #include "annual/widgets/AnnualTab.h"
 #include "catalog/KvartalSelection.h"
+#include "catalog/TypedYear.h"
 #include "catalog/YearSelection.h"
 #include "common/OtchetSettings.h"
 #include "common/Platform.h"
@@ -184,13 +185,23 @@ bool DocumentsWiring::buildWordDocument(bool show)
     return result.built;
 }
 
+bool DocumentsWiring::yearReads()
+{
+    return catalog::readTypedYear(SelectionWiring::find(m_tab)->yearSelection().bar().year, m_prompter)
+        .has_value();
+}
+
 void DocumentsWiring::blankForm()
 {
+    if (!yearReads())
+        return;
     guarded(m_prompter, {}, [this] { buildWorkbook(true, true, true); });
 }
 
 void DocumentsWiring::documentOfForm()
 {
+    if (!yearReads())
+        return;
     if (!m_formats)
         m_formats = new documents::DocumentFormatDialog(m_tab->window());
     m_dm.Commitbase();
@@ -212,6 +223,8 @@ void DocumentsWiring::batch()
     if (!selection)
         return;
     catalog::YearSelection& sel = selection->yearSelection();
+    if (!yearReads())
+        return;
     if (!m_batch) {
         m_batch = new documents::DocumentBatchDialog(m_tab->window());
         m_batch->setRun([this](const documents::BatchRequest& request, ui::Progress& progress) {

@@ -54,6 +54,8 @@ private:
     documents::DocumentFolders folders() const;
     documents::DocumentPreviewWindow* preview(bool quarterly);
     // Builds the workbook of the chosen form; true when it was made.
+    // The tab's reporting year reads as a number (said when it does not).
+    bool yearReads();
     bool buildWorkbook(bool blank, bool notify, bool show);
     bool buildWordDocument(bool show);
     void showPreview(documents::DocumentPreviewWindow* window, const QString& savedPath);

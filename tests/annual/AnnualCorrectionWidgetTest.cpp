@@ -225,6 +225,16 @@ TEST_F(AnnualCorrectionWidgetTest, NoTableOpenMeansNothingToCorrect)
     EXPECT_TRUE(annual::AnnualCorrection::tableEntry({"1000"}, 2510).isEmpty());
 }
 
+// A reporting year that is not a number is said; no table is looked up for year 0.
+TEST_F(AnnualCorrectionWidgetTest, AYearThatIsNotANumberOpensNothing)
+{
+    selection.E1YearChange("20x5");
+    prompter.clear();
+    EXPECT_FALSE(openSelected());
+    EXPECT_EQ(prompter.messages(), QStringList{"'20x5' не является целым числом"});
+    EXPECT_FALSE(tab.saveEnabled());
+}
+
 // The table title is shown once: in the selection bar's LNameTabl when the bar has one.
 TEST(AnnualTabTitleTest, TitleShownOnce)
 {

@@ -1,6 +1,7 @@
 // SmenaLpuTabl_Year against prepared procedure answers: which lists each mode fills and the rules
 // of the annual bar.
 #include "catalog/YearSelection.h"
+#include "catalog/TypedYear.h"
 #include "catalog/YearListSink.h"
 
 #include "ui/ScriptedPrompter.h"
@@ -277,3 +278,22 @@ TEST_F(YearSelectionTest, ApprovalPanelHasItsOwnState)
 }
 
 } // namespace
+
+// The year a job is run for, as typed: a whole number is taken, anything else is said and refused.
+TEST(TypedYear, WholeNumbersAreTakenAnythingElseIsSaid)
+{
+    const struct
+    {
+        QString text;
+        std::optional<int> year;
+    } cases[] = {
+        {"2025", 2025}, {" 2024 ", 2024}, {"abc", std::nullopt}, {"20x5", std::nullopt}, {"", std::nullopt}};
+    for (const auto& c : cases) {
+        ui::ScriptedPrompter prompter;
+        EXPECT_EQ(catalog::readTypedYear(c.text, prompter), c.year) << c.text.toStdString();
+        EXPECT_EQ(prompter.messages(),
+                  c.year ? QStringList{}
+                         : QStringList{QStringLiteral("'%1' не является целым числом").arg(c.text)})
+            << c.text.toStdString();
+    }
+}
