@@ -1,6 +1,8 @@
 // Builds each template database once per process, then copies it.
 #include "database/ReportDatabaseFixture.h"
 
+#include "db/Statement.h"
+#include "db/Transaction.h"
 #include "granelctl/ReportDatabaseBuilder.h"
 
 #include <QDate>
@@ -99,6 +101,26 @@ int ReportDatabaseFixture::demoCurrentYear()
 {
     static const int year = QDate::currentDate().year();
     return year;
+}
+
+std::optional<double> storedFigure(db::Database& database, int year, int lpu, int forma, int tabl, int nstr,
+                                   int k)
+{
+    db::Transaction tr(database, db::Transaction::readParameters());
+    db::Statement st(tr,
+                     QStringLiteral("select d.data_%1 from data_obl d where d.yeary = :y and d.id_lpu = :l "
+                                    "and d.nstr = :n and d.id_tabl = (select max(id_tabl) from tables "
+                                    "where yeary <= :y and forma = :f and tabl = :t)")
+                         .arg(k));
+    st.set(QStringLiteral("y"), year);
+    st.set(QStringLiteral("l"), lpu);
+    st.set(QStringLiteral("n"), nstr);
+    st.set(QStringLiteral("f"), forma);
+    st.set(QStringLiteral("t"), tabl);
+    st.execute();
+    if (!st.next() || st.value(0).isNull())
+        return std::nullopt;
+    return st.value(0).toDouble();
 }
 
 } // namespace dbtest

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
 
 namespace dbtest {
 
@@ -42,5 +43,11 @@ private:
     QString m_path;
     std::unique_ptr<db::Database> m_database;
 };
+
+// Field data_k of the stored row nstr of institution (or consolidation) lpu in the table of form
+// forma numbered tabl, in the catalogue version in force for year; nothing when the row or the
+// value is missing.
+std::optional<double> storedFigure(db::Database& database, int year, int lpu, int forma, int tabl, int nstr,
+                                   int k);
 
 } // namespace dbtest

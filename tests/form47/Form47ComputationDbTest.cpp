@@ -29,20 +29,7 @@ struct Form47Db : ::testing::Test
     // Field data_k of a stored row of form 47 (variant key 47 or 48).
     std::optional<double> stored(int variant, int tabl, int nstr, int k)
     {
-        db::Transaction tr(fx.database(), db::Transaction::readParameters());
-        db::Statement st(
-            tr, QStringLiteral("select d.data_%1 from data_obl d where d.yeary = :y and d.id_lpu = :v "
-                               "and d.nstr = :n and d.id_tabl = (select max(id_tabl) from tables "
-                               "where yeary <= :y and forma = 47 and tabl = :t)")
-                    .arg(k));
-        st.set(QStringLiteral("y"), year);
-        st.set(QStringLiteral("v"), variant);
-        st.set(QStringLiteral("n"), nstr);
-        st.set(QStringLiteral("t"), tabl);
-        st.execute();
-        if (!st.next() || st.value(0).isNull())
-            return std::nullopt;
-        return st.value(0).toDouble();
+        return dbtest::storedFigure(fx.database(), year, variant, 47, tabl, nstr, k);
     }
     // The sum of field data_field of row nstr of a form's table over institutions, by plain SQL.
     double sumOf(int forma, int tabl, int nstr, int field, const QString& keys)

@@ -106,16 +106,7 @@ struct MedstatFolder : ::testing::Test
     // Field data_k of the region consolidation's stored row of ф.30's table.
     double figure(int tabl, int nstr, int k)
     {
-        db::Transaction tr(fx.database(), db::Transaction::readParameters());
-        db::Statement st(tr,
-                         QStringLiteral("select data_%1 from data_obl where yeary = :y and id_lpu = 9 and "
-                                        "nstr = :n and id_tabl = (select max(id_tabl) from tables where "
-                                        "yeary <= :y and forma = 30 and tabl = :t)")
-                             .arg(k));
-        st.set(QStringLiteral("y"), year);
-        st.set(QStringLiteral("n"), nstr);
-        st.set(QStringLiteral("t"), tabl);
-        return st.scalar().toDouble();
+        return dbtest::storedFigure(fx.database(), year, 9, 30, tabl, nstr, k).value_or(0);
     }
     static QByteArray bytesOf(const QString& file)
     {

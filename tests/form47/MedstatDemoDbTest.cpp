@@ -41,21 +41,7 @@ struct MedstatDemo : ::testing::Test
     // Stored figure data_k of institution (or consolidation) lpu.
     std::optional<double> figure(int lpu, int forma, int tabl, int nstr, int k)
     {
-        db::Transaction tr(fx.database(), db::Transaction::readParameters());
-        db::Statement st(tr,
-                         QStringLiteral("select d.data_%1 from data_obl d where d.yeary = :y and d.id_lpu = "
-                                        ":l and d.nstr = :n and d.id_tabl = (select max(id_tabl) from tables "
-                                        "where yeary <= :y and forma = :f and tabl = :t)")
-                             .arg(k));
-        st.set(QStringLiteral("y"), year);
-        st.set(QStringLiteral("l"), lpu);
-        st.set(QStringLiteral("n"), nstr);
-        st.set(QStringLiteral("f"), forma);
-        st.set(QStringLiteral("t"), tabl);
-        st.execute();
-        if (!st.next() || st.value(0).isNull())
-            return std::nullopt;
-        return st.value(0).toDouble();
+        return dbtest::storedFigure(fx.database(), year, lpu, forma, tabl, nstr, k);
     }
     double sum(const QList<int>& lpus, int forma, int tabl, int nstr, int k)
     {

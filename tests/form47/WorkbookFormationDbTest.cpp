@@ -78,19 +78,7 @@ struct Formation : ::testing::Test
     }
     std::optional<double> stored(int tabl, int nstr, int k)
     {
-        db::Transaction tr(fx.database(), db::Transaction::readParameters());
-        db::Statement st(
-            tr, QStringLiteral("select d.data_%1 from data_obl d where d.yeary = :y and d.id_lpu = 48 "
-                               "and d.nstr = :n and d.id_tabl = (select max(id_tabl) from tables where "
-                               "yeary <= :y and forma = 47 and tabl = :t)")
-                    .arg(k));
-        st.set(QStringLiteral("y"), year);
-        st.set(QStringLiteral("n"), nstr);
-        st.set(QStringLiteral("t"), tabl);
-        st.execute();
-        if (!st.next() || st.value(0).isNull())
-            return std::nullopt;
-        return st.value(0).toDouble();
+        return dbtest::storedFigure(fx.database(), year, 48, 47, tabl, nstr, k);
     }
 };
 
