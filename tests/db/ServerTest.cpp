@@ -5,6 +5,7 @@
 #include "db/Error.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
+#include "support/TestServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,14 +15,7 @@
 
 namespace {
 
-db::ConnectOptions serverLogin()
-{
-    db::ConnectOptions options;
-    options.user = "SYSDBA";
-    options.password = "masterkey";
-    options.forcedWrites = false;
-    return options;
-}
+using testsupport::serverLogin;
 
 TEST(ServerTest, WritesThroughOneAttachmentAreReadThroughAnother)
 {

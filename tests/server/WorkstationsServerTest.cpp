@@ -8,6 +8,7 @@
 #include "annual/AnnualTable.h"
 #include "database/ReportDatabaseFixture.h"
 #include "support/TempDir.h"
+#include "support/TestServer.h"
 
 #include "common/Platform.h"
 #include "db/Database.h"
@@ -42,14 +43,7 @@ const QLocale ru(QLocale::Russian, QLocale::Russia);
 constexpr int kWorkstations = 20;
 const QString kReadOnlyTail = QStringLiteral("\nДоступно только для чтения, изменения не будут сохранены!");
 
-db::ConnectOptions serverLogin()
-{
-    db::ConnectOptions options;
-    options.user = "SYSDBA";
-    options.password = "masterkey";
-    options.forcedWrites = false;
-    return options;
-}
+using testsupport::serverLogin;
 
 struct Target
 {
