@@ -1,5 +1,7 @@
 #include "db/ClientLibrary.h"
 
+#include "db/EngineFolders.h"
+#include "db/EngineShutdown.h"
 #include "db/Wire.h"
 
 #include <QCoreApplication>
@@ -10,6 +12,7 @@
 
 #include <ibase.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 
@@ -19,14 +22,17 @@ namespace {
 using MasterFunction = Firebird::IMaster* (*)();
 using ShutdownFunction = int (*)(unsigned int, const int);
 
-// Every client in use is shut down once at exit: the embedded engine stops its threads and
-// flushes its pages there. A plain array, so that nothing is destroyed before the exit handler runs.
+// Every client in use is shut down once: by the program at the end of main (shutdownEngine), or
+// else at exit. A plain array, so that nothing is destroyed before the exit handler runs.
 constexpr int kMaxClients = 8;
 ShutdownFunction g_shutdowns[kMaxClients] = {};
 int g_shutdownCount = 0;
+std::atomic<bool> g_shutDown{false};
 
 void shutdownAll()
 {
+    if (g_shutDown.exchange(true))
+        return;
     for (int i = g_shutdownCount - 1; i >= 0; --i)
         g_shutdowns[i](0, fb_shutrsn_app_stopped);
 }
@@ -75,6 +81,7 @@ std::shared_ptr<ClientLibrary> ClientLibrary::forName(const QString& name)
     std::shared_ptr<ClientLibrary> client;
     static std::once_flag engineFolder;
     std::call_once(engineFolder, useEngineFolderBesideProgram);
+    prepareEngineFolders();
     if (linked) {
         client = std::make_shared<ClientLibrary>(Firebird::fb_get_master_interface());
         registerShutdown(&fb_shutdown);
@@ -118,3 +125,12 @@ Error ClientLibrary::error(const Firebird::IStatus* status) const
 }
 
 } // namespace db::detail
+
+namespace db {
+
+void shutdownEngine() noexcept
+{
+    detail::shutdownAll();
+}
+
+} // namespace db

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "db/ClientLibrary.h"
+#include "db/EngineFileMark.h"
 
 #include <QString>
 
@@ -20,6 +21,8 @@ struct Connection
     std::shared_ptr<ClientLibrary> client;
     Firebird::IAttachment* attachment = nullptr;
     QString path;
+    // Held while a local file is open through this process's engine.
+    std::shared_ptr<EngineFileMark> fileMark;
     // Live objects that hold client handles of this attachment; disconnect releases them first.
     std::set<Transaction*> transactions;
     std::set<Statement*> statements;

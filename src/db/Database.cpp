@@ -1,6 +1,9 @@
 #include "db/Database.h"
 
 #include "db/Connection.h"
+#include "db/EngineFolders.h"
+
+#include "common/TerminationSignals.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 
@@ -48,6 +51,9 @@ void Database::open(const QString& path, const ConnectOptions& options, bool cre
     connection->path = path;
 
     const bool remote = isRemotePath(path);
+    // A file another user's engine has open is refused before this engine touches it.
+    if (!remote && !create)
+        connection->fileMark = EngineFileMark::acquire(path, engineLockFolderInUse());
     Status status(*client);
     Firebird::IXpbBuilder* dpb = nullptr;
     try {
@@ -75,14 +81,26 @@ void Database::open(const QString& path, const ConnectOptions& options, bool cre
         const QByteArray name = path.toUtf8();
         const unsigned length = dpb->getBufferLength(&status);
         const unsigned char* buffer = dpb->getBuffer(&status);
-        connection->attachment =
-            create ? client->provider()->createDatabase(&status, name.constData(), length, buffer)
-                   : client->provider()->attachDatabase(&status, name.constData(), length, buffer);
+        {
+            const common::TerminationSignals::HeldBack held;
+            connection->attachment =
+                create ? client->provider()->createDatabase(&status, name.constData(), length, buffer)
+                       : client->provider()->attachDatabase(&status, name.constData(), length, buffer);
+        }
         dpb->dispose();
     } catch (const Firebird::FbException& e) {
         if (dpb)
             dpb->dispose();
         throw client->error(e.getStatus());
+    }
+    if (!remote && create) {
+        try {
+            connection->fileMark = EngineFileMark::acquire(path, engineLockFolderInUse());
+        } catch (...) {
+            QuietStatus quiet(*client);
+            connection->attachment->detach(quiet.get());
+            throw;
+        }
     }
     m_connection = connection;
 }
@@ -104,6 +122,7 @@ void Database::disconnect()
             connection->attachment->release();
         connection->attachment = nullptr;
     }
+    connection->fileMark.reset();
 }
 
 bool Database::isConnected() const

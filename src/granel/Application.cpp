@@ -106,6 +106,21 @@ bool Application::start()
     return true;
 }
 
+void Application::endRun() noexcept
+{
+    if (!m_dm)
+        return;
+    // The windows go first, while the database is open: some close what they hold on it.
+    m_form1.reset();
+    m_users.reset();
+    m_annual = nullptr;
+    m_quarterlyTab = nullptr;
+    m_adminTab = nullptr;
+    m_usersTab = nullptr;
+    m_settingsTab = nullptr;
+    m_dm->endRun(m_session.fio);
+}
+
 void Application::buildPages()
 {
     m_annual = new annual::AnnualTab;

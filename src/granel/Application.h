@@ -32,6 +32,8 @@ public:
 
     // Shows the splash, creates the windows and connects; false when the program must end.
     bool start();
+    // Closes the windows, releases the user's table locks and closes the databases.
+    void endRun() noexcept;
 
 private:
     void buildPages();

@@ -1,6 +1,9 @@
 // granelctl: the command-line companion of granel. A small dispatcher over the subcommands.
 #include "Command.h"
 
+#include "common/TerminationSignals.h"
+#include "db/EngineShutdown.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTextStream>
@@ -23,14 +26,11 @@ std::unique_ptr<QCoreApplication> makeApplication(int& argc, char* argv[])
     return std::make_unique<QCoreApplication>(argc, argv);
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+int run(const QCoreApplication& app)
 {
-    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    QStringList args = app->arguments().mid(1);
+    QStringList args = app.arguments().mid(1);
     auto help = [&](QTextStream& stream) {
         stream << "usage: granelctl COMMAND [ARGUMENTS]\n\ncommands:\n";
         for (const granelctl::Command& c : granelctl::commands())
@@ -51,4 +51,17 @@ int main(int argc, char* argv[])
     err << "granelctl: unknown command " << name << "\n";
     help(err);
     return granelctl::UsageOrRefused;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // A termination signal ends a command as its default action does: the engine's own handlers
+    // would only cut the connection and leave the command running.
+    common::TerminationSignals::keepDefaultActions();
+    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
+    const int code = run(*app);
+    db::shutdownEngine();
+    return code;
 }

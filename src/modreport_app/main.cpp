@@ -6,8 +6,10 @@
 #include "modreport/widgets/MonthlyReportWindow.h"
 
 #include "db/Database.h"
+#include "db/EngineShutdown.h"
 #include "db/Error.h"
 #include "ui/widgets/GuardedApplication.h"
+#include "ui/widgets/OrderlyRun.h"
 #include "ui/widgets/QtPrompter.h"
 #include "ui/widgets/QtTranslations.h"
 
@@ -38,8 +40,15 @@ int main(int argc, char** argv)
     source.setConnectionError(connectionError);
     app.addRecovery([&source] { source.rollback(); });
     modreport::MonthlyReportWindow window(source, prompter, programDir, settings.repPath);
-    window.show();
-    const int code = app.exec();
-    database.disconnect();
-    return code;
+    return ui::runOrderly(
+        app,
+        [&] {
+            window.show();
+            return true;
+        },
+        [&] {
+            source.rollback();
+            database.disconnect();
+            db::shutdownEngine();
+        });
 }

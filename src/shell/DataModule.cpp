@@ -120,6 +120,15 @@ void DataModule::releaseUserLocks(const QString& fio) noexcept
     }
 }
 
+void DataModule::endRun(const QString& fio) noexcept
+{
+    releaseUserLocks(fio);
+    if (m_transaction)
+        m_transaction->rollbackQuietly();
+    m_database.disconnect();
+    m_birthDeath.disconnect();
+}
+
 void DataModule::pFIBDatabase1AfterConnect(const QString& login)
 {
     db::Transaction tr(m_database, db::Transaction::readParameters());

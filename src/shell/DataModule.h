@@ -89,6 +89,9 @@ public:
     // At the end of the run: releases every annual and quarterly table lock held under the ФИО.
     // Errors are swallowed: nothing may keep the program from ending.
     void releaseUserLocks(const QString& fio) noexcept;
+    // The last step of a run, also after a termination signal: the locks held under the ФИО are
+    // released, the shared transaction is rolled back and both databases are closed.
+    void endRun(const QString& fio) noexcept;
 
     // After connecting: the user's ФИО and last load folder, looked up by login.
     void pFIBDatabase1AfterConnect(const QString& login);

@@ -1,5 +1,7 @@
 #include "ui/widgets/WidgetProgress.h"
 
+#include "common/TerminationSignals.h"
+
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -33,6 +35,11 @@ void WidgetProgress::setMemo(const QString& text)
     if (m_memo)
         m_memo->setText(text);
     repaint();
+}
+
+bool WidgetProgress::cancelled() const
+{
+    return common::TerminationSignals::requested();
 }
 
 void WidgetProgress::repaint()

@@ -19,6 +19,8 @@ public:
     void setRange(int minimum, int maximum) override;
     void setPosition(int position) override;
     void setMemo(const QString& text) override;
+    // A termination signal stops the operation between its steps.
+    bool cancelled() const override;
 
 private:
     void repaint();
