@@ -278,6 +278,19 @@ create table registr_kvartal (
   constraint pk_registr_kvartal primary key (yeary, id_lpu, id_tabl)
 );
 
+/* The connection that took each table lock (kind 1 annual `registr`, 2 quarterly
+   `registr_kvartal`), so that a lock left by a program that ended without releasing it can be
+   taken over once that connection is gone. Other programs may ignore it. */
+create table registr_owner (
+  kind           smallint not null,
+  yeary          integer not null,
+  id_lpu         integer not null,
+  id_tabl        integer not null,
+  attachment_id  bigint not null,
+  engine_user    varchar(63),
+  constraint pk_registr_owner primary key (kind, yeary, id_lpu, id_tabl)
+);
+
 create table utver_form (
   yeary      integer not null,
   id_lpu     integer not null,

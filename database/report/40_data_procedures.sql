@@ -7,6 +7,9 @@
        written and committed in its own autonomous transaction, so other workstations see it at
        once and the caller's transaction never holds it.  The primary key of `registr` makes two
        simultaneous calls safe: the insert of the later one fails and it answers 1 (or 2).
+       A lock whose connection is no longer attached (its program was killed) is taken over:
+       flag 0 with user_name = its former holder. Only connections this user may see in the
+       monitoring tables are judged (the same engine user, or SYSDBA).
    del_registr(name), del_registr_kvartal(name)
        Remove every annual / quarterly lock row held under `name` (own autonomous transaction).
    read_data(yeary, id_lpu, id_tabl)   selectable
@@ -47,6 +50,7 @@ declare lock_lpu integer;
 declare lock_tabl integer;
 declare lock_flag integer;
 declare lock_holder varchar(100);
+declare previous varchar(100);
 begin
   owner = name;
   lock_lpu = id_lpu;
@@ -60,10 +64,24 @@ begin
     select r.name, r.type_block from registr r
       where r.yeary = :yeary and r.id_lpu = :lock_lpu and r.id_tabl = :lock_tabl
       into :holder, :kind;
+    if (holder is not null and coalesce(kind, 0) = 0 and exists(
+          select 1 from registr_owner o
+          where o.kind = 1 and o.yeary = :yeary and o.id_lpu = :lock_lpu and o.id_tabl = :lock_tabl
+            and o.attachment_id <> current_connection
+            and (o.engine_user = current_user or current_user = 'SYSDBA')
+            and not exists(select 1 from mon$attachments a where a.mon$attachment_id = o.attachment_id))) then
+    begin
+      delete from registr r where r.yeary = :yeary and r.id_lpu = :lock_lpu and r.id_tabl = :lock_tabl;
+      previous = holder;
+      holder = null;
+    end
     if (holder is null) then
     begin
       insert into registr (name, yeary, id_lpu, id_tabl, date_open, type_block)
         values (:owner, :yeary, :lock_lpu, :lock_tabl, current_timestamp, 0);
+      update or insert into registr_owner (kind, yeary, id_lpu, id_tabl, attachment_id, engine_user)
+        values (1, :yeary, :lock_lpu, :lock_tabl, current_connection, current_user)
+        matching (kind, yeary, id_lpu, id_tabl);
       taken = 1;
     end
     when gdscode unique_key_violation, gdscode lock_conflict, gdscode update_conflict,
@@ -85,6 +103,8 @@ begin
     lock_flag = 1;
   if (taken = 0) then
     lock_holder = coalesce(holder, '');
+  else
+    lock_holder = coalesce(previous, '');
   flag = lock_flag;
   user_name = lock_holder;
 end^
@@ -312,6 +332,7 @@ declare lock_lpu integer;
 declare lock_tabl integer;
 declare lock_flag integer;
 declare lock_holder varchar(100);
+declare previous varchar(100);
 begin
   select max(t.id_tabl) from tables_kvartal t
     where t.yeary <= :yeary and trim(t.name) = trim(:name_tabl)
@@ -344,10 +365,24 @@ begin
     select r.name, r.type_block from registr_kvartal r
       where r.yeary = :yeary and r.id_lpu = :lock_lpu and r.id_tabl = :lock_tabl
       into :holder, :kind;
+    if (holder is not null and coalesce(kind, 0) = 0 and exists(
+          select 1 from registr_owner o
+          where o.kind = 2 and o.yeary = :yeary and o.id_lpu = :lock_lpu and o.id_tabl = :lock_tabl
+            and o.attachment_id <> current_connection
+            and (o.engine_user = current_user or current_user = 'SYSDBA')
+            and not exists(select 1 from mon$attachments a where a.mon$attachment_id = o.attachment_id))) then
+    begin
+      delete from registr_kvartal r where r.yeary = :yeary and r.id_lpu = :lock_lpu and r.id_tabl = :lock_tabl;
+      previous = holder;
+      holder = null;
+    end
     if (holder is null) then
     begin
       insert into registr_kvartal (name, yeary, id_lpu, id_tabl, kvartal, date_open, type_block)
         values (:owner, :yeary, :lock_lpu, :lock_tabl, :kvartal, current_timestamp, 0);
+      update or insert into registr_owner (kind, yeary, id_lpu, id_tabl, attachment_id, engine_user)
+        values (2, :yeary, :lock_lpu, :lock_tabl, current_connection, current_user)
+        matching (kind, yeary, id_lpu, id_tabl);
       taken = 1;
     end
     when gdscode unique_key_violation, gdscode lock_conflict, gdscode update_conflict,
@@ -369,6 +404,8 @@ begin
     lock_flag = 1;
   if (taken = 0) then
     lock_holder = coalesce(holder, '');
+  else
+    lock_holder = coalesce(previous, '');
     flags_edit = lock_flag;
     user_name = lock_holder;
   end
@@ -408,6 +445,20 @@ create or alter procedure del_545
 as
 begin
   /* nothing to tidy after a load in this schema */
+end^
+
+/* A released lock forgets its connection, so that a lock row made later by other means is never
+   judged by a connection that is gone. */
+create or alter trigger registr_owner_release for registr after delete as
+begin
+  delete from registr_owner o
+    where o.kind = 1 and o.yeary = old.yeary and o.id_lpu = old.id_lpu and o.id_tabl = old.id_tabl;
+end^
+
+create or alter trigger registr_kvartal_owner_release for registr_kvartal after delete as
+begin
+  delete from registr_owner o
+    where o.kind = 2 and o.yeary = old.yeary and o.id_lpu = old.id_lpu and o.id_tabl = old.id_tabl;
 end^
 
 set term ; ^

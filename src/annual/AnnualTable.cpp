@@ -1,6 +1,7 @@
 #include "annual/AnnualTable.h"
 
 #include "annual/AnnualRules.h"
+#include "catalog/TakenOverLock.h"
 #include "common/DateText.h"
 #include "common/NumberFormat.h"
 #include "common/Platform.h"
@@ -299,7 +300,9 @@ void AnnualTable::takeLock(Opening& o)
             if (!holder.isEmpty() || (o.mode != 1 && o.mode != 3))
                 break;
         }
-        if (o.mode == 2) {
+        if (o.mode == 0 && !holder.isEmpty()) {
+            m_prompter.message(catalog::takenOverLockMessage(holder), kMessageCaption);
+        } else if (o.mode == 2) {
             m_prompter.message(QStringLiteral("Таблица уже открыта Вами"), kMessageCaption);
         } else if (o.mode == 1 || o.mode == 3) {
             m_prompter.message(

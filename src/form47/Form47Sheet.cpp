@@ -2,6 +2,7 @@
 #include "form47/Form47Sheet.h"
 
 #include "annual/AnnualRules.h"
+#include "catalog/TakenOverLock.h"
 #include "db/Error.h"
 #include "db/Procedure.h"
 #include "db/Statement.h"
@@ -113,6 +114,9 @@ bool Form47Sheet::lock(const SheetKey& key)
     }
     if (flag == 2)
         m_prompter.message(QStringLiteral("Таблица уже открыта Вами"));
+    else if (flag == 0 && !reg.value(QStringLiteral("user_name")).toString().trimmed().isEmpty())
+        m_prompter.message(
+            catalog::takenOverLockMessage(reg.value(QStringLiteral("user_name")).toString().trimmed()));
     return true;
 }
 

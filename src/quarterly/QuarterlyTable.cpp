@@ -1,6 +1,7 @@
 #include "quarterly/QuarterlyTable.h"
 
 #include "catalog/KvartalSelection.h"
+#include "catalog/TakenOverLock.h"
 #include "common/NumberFormat.h"
 #include "db/Decimal.h"
 #include "db/Error.h"
@@ -243,7 +244,9 @@ int QuarterlyTable::callOpenProcedure(const OpenRequest& request, int period)
     }
     if (m_table.prevIdTabl == 0)
         m_prompter.message(QStringLiteral("Не найдена таблица для сравнения с предыдущим годом!"), kCaption);
-    if (m_table.mode == 1)
+    if (m_table.mode == 0 && !holder.isEmpty())
+        m_prompter.message(catalog::takenOverLockMessage(holder), kCaption);
+    else if (m_table.mode == 1)
         m_prompter.message(QStringLiteral("Таблица редактируется другим пользователем: ") + holder, kCaption,
                            ui::MessageKind::Warning);
     else if (m_table.mode == 3)

@@ -145,4 +145,68 @@ TEST(LockTest, QuarterlyOpenFindsTheTableVersionAndLocksInstitutionsOnly)
     EXPECT_EQ(open("Больница", 2, "Петров"), "600 500 1501 0  2024");
 }
 
+// A program killed with a table open leaves its lock rows behind; once its connection is gone the
+// next opening takes the lock over and names the former holder, while a live holder keeps it.
+TEST(LockTest, LockOfAConnectionThatIsGoneIsTakenOverNamingItsHolder)
+{
+    ReportDatabaseFixture fx;
+    {
+        db::Transaction setup(fx.database(), db::Transaction::writeParameters());
+        db::Statement(setup, "insert into tables_kvartal (id_tabl, yeary, name) values (600, 2024, '508')")
+            .execute();
+        db::Statement(setup, "insert into lpu_kvartal (id_lpu, name_lpu) values (1501, 'Больница')")
+            .execute();
+        setup.commit();
+    }
+    auto openQuarterly = [](db::Transaction& tr, const QString& who) {
+        db::Procedure p(tr, "open_tabl_kvartal");
+        p.set("yeary", 2024);
+        p.set("kvartal", 2);
+        p.set("name_lpu", "Больница");
+        p.set("name_tabl", "508");
+        p.set("nameComputerUser", who);
+        p.execute();
+        return RegResult{p.value("flags_edit").toInt(), p.value("user_name").toString().trimmed()};
+    };
+
+    auto killed = fx.attachAgain();
+    auto alive = fx.attachAgain();
+    {
+        db::Transaction trKilled(*killed);
+        EXPECT_EQ(reg(trKilled, 10, "Иванова").flag, 0);
+        EXPECT_EQ(openQuarterly(trKilled, "Иванова").flag, 0);
+        db::Transaction trAlive(*alive);
+        EXPECT_EQ(reg(trAlive, 11, "Соколова").flag, 0);
+        trKilled.commit();
+        trAlive.commit();
+    }
+    killed->disconnect(); // gone without del_registr
+
+    db::Transaction tr(fx.database());
+    const RegResult annual = reg(tr, 10, "Петров");
+    EXPECT_EQ(annual.flag, 0);
+    EXPECT_EQ(annual.holder, "Иванова");
+    const RegResult quarterly = openQuarterly(tr, "Петров");
+    EXPECT_EQ(quarterly.flag, 0);
+    EXPECT_EQ(quarterly.holder, "Иванова");
+    const RegResult held = reg(tr, 11, "Петров");
+    EXPECT_EQ(held.flag, 1) << "a holder still attached keeps the lock";
+    EXPECT_EQ(held.holder, "Соколова");
+    // The lock taken over is an ordinary lock of the new holder.
+    EXPECT_EQ(reg(tr, 10, "Петров").flag, 2);
+    EXPECT_EQ(reg(tr, 10, "Иванова").flag, 1);
+
+    // A table closed for changes stays closed whoever closed it.
+    {
+        db::Transaction writer(fx.database(), db::Transaction::writeParameters());
+        db::Statement(writer, "update registr set type_block = 1 where id_tabl = 10").execute();
+        writer.commit();
+    }
+    auto third = fx.attachAgain();
+    {
+        db::Transaction tr3(*third);
+        EXPECT_EQ(reg(tr3, 10, "Смирнов").flag, 3);
+    }
+}
+
 } // namespace
