@@ -1,6 +1,8 @@
 // Fuzz harness of the .docx reader and writer: any file either opens as a document or is refused with
-// DocxError. An opened one is filled the way report templates are (text at each bookmark, the cell
-// moves), saved, and the saved file must open again with the same bookmarks.
+// DocxError (a package word processors would refuse among them: no content types, relationships
+// leaving the package, tables nested too deep). An opened one is filled the way report templates
+// are (text at each bookmark, the cell moves), saved, and the saved file must pass the same checks
+// and open again with the same bookmarks.
 #include "FuzzSupport.h"
 
 #include "office/DocxDocument.h"

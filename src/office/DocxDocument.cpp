@@ -1,5 +1,7 @@
 #include "office/DocxDocument.h"
 
+#include "office/DocxPackage.h"
+
 #include <QFile>
 #include <QSet>
 
@@ -229,6 +231,7 @@ DocxDocument::DocxDocument(const QString& path) : d(std::make_unique<Impl>())
     if (it == d->parts.end())
         throw DocxError(
             QStringLiteral("в файле нет текста документа (%1)").arg(QLatin1String(kDocumentPart)));
+    checkDocxPackage(d->parts);
     const pugi::xml_parse_result r =
         d->doc.load_buffer(it->second.constData(), size_t(it->second.size()),
                            pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_declaration);
@@ -431,6 +434,7 @@ void DocxDocument::save(const QString& path) const
             data.replace("wordprocessingml.template.main+xml", "wordprocessingml.document.main+xml");
         }
     }
+    checkDocxPackage(parts); // what typing did must still be a document word processors open
     writeZipParts(parts, path);
 }
 

@@ -44,7 +44,8 @@ private:
 class DocxDocument
 {
 public:
-    // Reads the template; throws DocxError with the reason when it is no readable document.
+    // Reads the template; throws DocxError with the reason when it is no readable document or its
+    // package is one word processors refuse (checkDocxPackage).
     explicit DocxDocument(const QString& path);
     ~DocxDocument();
     DocxDocument(const DocxDocument&) = delete;
@@ -64,7 +65,8 @@ public:
     int droppedTexts() const;
 
     // Writes the document as a .docx (a template's content type becomes a document's); an
-    // existing file is replaced only when the new one is complete. Throws DocxError.
+    // existing file is replaced only when the new one is complete. Throws DocxError, also when the
+    // package would be one word processors refuse.
     void save(const QString& path) const;
 
     // The texts of a table's cells (the n-th table of the body, from 0), row by row, for checks.

@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -209,6 +211,124 @@ TEST_F(DocxDocumentTest, OddBookmarkNamesAndPartsTooLargeToUnpack)
     } catch (const office::DocxError& e) {
         EXPECT_EQ(e.message(),
                   QStringLiteral("часть word/media/zeros.bin документа больше 64 МБ после распаковки"));
+    }
+}
+
+// Templates whose package a word processor refuses: each is refused on reading, with the reason.
+// A hyperlink to the outside (an external relationship) and tables nested a few deep are fine.
+TEST_F(DocxDocumentTest, MalformedPackagesAreRefusedWithTheReason)
+{
+    const QString rels = QStringLiteral("word/_rels/document.xml.rels");
+    auto relationships = [](const QString& inner) {
+        return (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships "
+                               "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">") +
+                inner + QStringLiteral("</Relationships>"))
+            .toUtf8();
+    };
+    auto relationship = [](const QString& target, const QString& mode = {}) {
+        return QStringLiteral("<Relationship Id=\"rId9\" Type=\"http://schemas.openxmlformats.org/"
+                              "officeDocument/2006/relationships/hyperlink\" Target=\"%1\"%2/>")
+            .arg(target, mode.isEmpty() ? QString() : QStringLiteral(" TargetMode=\"%1\"").arg(mode));
+    };
+    auto nested = [](int depth) {
+        QString body = QStringLiteral("<w:p/>");
+        for (int i = 0; i < depth; ++i)
+            body =
+                QStringLiteral("<w:tbl><w:tr><w:tc>") + body + QStringLiteral("<w:p/></w:tc></w:tr></w:tbl>");
+        return body;
+    };
+    using Change = std::function<void(office::ZipParts&)>;
+    auto without = [](const QString& name) {
+        return Change([name](office::ZipParts& parts) {
+            parts.removeIf([&](const auto& p) { return p.first == name; });
+        });
+    };
+    auto adding = [](const QString& name, const QByteArray& data) {
+        return Change([name, data](office::ZipParts& parts) { parts.append({name, data}); });
+    };
+    auto replacing = [](const QString& name, const QByteArray& from, const QByteArray& to) {
+        return Change([=](office::ZipParts& parts) {
+            for (auto& [n, data] : parts)
+                if (n == name)
+                    data.replace(from, to);
+        });
+    };
+    struct Case
+    {
+        const char* what;
+        QString body;
+        Change change;
+        QString reason; // empty: the template is read
+    } cases[] = {
+        {"no content types", QStringLiteral("<w:p/>"), without(QStringLiteral("[Content_Types].xml")),
+         QStringLiteral("нет списка типов частей [Content_Types].xml")},
+        {"content types unreadable", QStringLiteral("<w:p/>"),
+         replacing(QStringLiteral("[Content_Types].xml"), "</Types>", "</Typ"),
+         QStringLiteral("часть [Content_Types].xml не читается")},
+        {"main part of no document type", QStringLiteral("<w:p/>"),
+         replacing(QStringLiteral("[Content_Types].xml"), "wordprocessingml.template.main+xml",
+                   "wordprocessingml.styles+xml"),
+         QStringLiteral("часть word/document.xml не текст документа (тип "
+                        "application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml)")},
+        {"part without a type", QStringLiteral("<w:p/>"),
+         adding(QStringLiteral("word/media/image1.png"), "png"),
+         QStringLiteral("у части word/media/image1.png нет типа в [Content_Types].xml")},
+        {"no package relationships", QStringLiteral("<w:p/>"), without(QStringLiteral("_rels/.rels")),
+         QStringLiteral("нет связей пакета _rels/.rels")},
+        {"another main part", QStringLiteral("<w:p/>"),
+         replacing(QStringLiteral("_rels/.rels"), "Target=\"word/document.xml\"",
+                   "Target=\"word/other.xml\""),
+         QStringLiteral("главная часть документа не word/document.xml")},
+        {"relationship above the package", QStringLiteral("<w:p/>"),
+         adding(rels, relationships(relationship(QStringLiteral("../../../etc/passwd")))),
+         QStringLiteral("связь rId9 части word/_rels/document.xml.rels ведёт за пределы файла: "
+                        "../../../etc/passwd")},
+        {"relationship to a file of the computer", QStringLiteral("<w:p/>"),
+         adding(rels, relationships(relationship(QStringLiteral("file:///etc/passwd")))),
+         QStringLiteral("связь rId9 части word/_rels/document.xml.rels ведёт за пределы файла: "
+                        "file:///etc/passwd")},
+        {"relationship to a missing part", QStringLiteral("<w:p/>"),
+         adding(rels, relationships(relationship(QStringLiteral("media/image1.png")))),
+         QStringLiteral("связь rId9 части word/_rels/document.xml.rels ведёт к части word/media/image1.png, "
+                        "которой нет в файле")},
+        {"tables nested thousands deep",
+         nested(3000),
+         {},
+         QStringLiteral("таблицы вложены одна в другую глубже 32 уровней")},
+        {"tables nested 33 deep",
+         nested(33),
+         {},
+         QStringLiteral("таблицы вложены одна в другую глубже 32 уровней")},
+        {"elements nested deep",
+         QStringLiteral("<w:p>") + QStringLiteral("<w:ins>").repeated(300) +
+             QStringLiteral("</w:ins>").repeated(300) + QStringLiteral("</w:p>"),
+         {},
+         QStringLiteral("элементы части word/document.xml вложены друг в друга глубже 256 уровней")},
+        {"hyperlink to the outside",
+         QStringLiteral("<w:p/>"),
+         adding(rels, relationships(
+                          relationship(QStringLiteral("http://example.org/"), QStringLiteral("External")))),
+         {}},
+        {"tables nested 32 deep", nested(32), {}, {}},
+    };
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QStringLiteral("case.dotx"));
+        doctest::writeDocx(path, c.body);
+        if (c.change) {
+            office::ZipParts parts = office::readZipParts(path);
+            c.change(parts);
+            office::writeZipParts(parts, path);
+        }
+        try {
+            DocxDocument doc(path);
+            EXPECT_TRUE(c.reason.isEmpty()) << c.what << ": read";
+            const QString saved = dir.filePath(QStringLiteral("case.docx"));
+            doc.save(saved);
+            EXPECT_NO_THROW(DocxDocument{saved}) << c.what;
+        } catch (const office::DocxError& e) {
+            EXPECT_FALSE(c.reason.isEmpty()) << c.what << ": refused, " << e.message().toStdString();
+            EXPECT_TRUE(e.message().startsWith(c.reason)) << c.what << ": " << e.message().toStdString();
+        }
     }
 }
 

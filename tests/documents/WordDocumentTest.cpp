@@ -137,6 +137,18 @@ TEST_F(WordDocumentTest, MissingAndBrokenTemplates)
     EXPECT_TRUE(prompter.messages()[0].startsWith(QStringLiteral("Не удалось открыть шаблон документа: ") +
                                                   templateFile() + QStringLiteral(" (")));
     EXPECT_TRUE(QDir(out.path()).entryList({QStringLiteral("*.docx")}, QDir::Files).isEmpty());
+
+    // A package a word processor would refuse: refused before filling, naming the file and the fault.
+    prompter.clear();
+    doctest::writeDocx(templateFile(), doctest::table(2, 2, {{0, 0, QStringLiteral("t1000")}}));
+    office::ZipParts parts = office::readZipParts(templateFile());
+    parts.removeIf([](const auto& p) { return p.first == QStringLiteral("[Content_Types].xml"); });
+    office::writeZipParts(parts, templateFile());
+    EXPECT_FALSE(build().built);
+    EXPECT_EQ(prompter.messages(),
+              QStringList{QStringLiteral("Не удалось открыть шаблон документа: ") + templateFile() +
+                          QStringLiteral(" (нет списка типов частей [Content_Types].xml)")});
+    EXPECT_TRUE(QDir(out.path()).entryList({QStringLiteral("*.docx")}, QDir::Files).isEmpty());
 }
 
 TEST_F(WordDocumentTest, UnreadableBookmarkEndsTheBuildWithoutAFile)
