@@ -267,7 +267,15 @@ int layOutOneRowToColumn(sheet::Sheet& s, int top, const TableBlock& b)
         if (!b.figures)
             continue;
         const std::optional<double> v = firstRecordFigure(b, i);
-        s.setText(row, kSentenceLastCol + 1, nonZero(v) ? valueText(*v) : kZero);
+        if (!nonZero(v)) {
+            s.setText(row, kSentenceLastCol + 1, kZero);
+            continue;
+        }
+        // A number that spreadsheets sum, shown in its column's format.
+        s.setNumber(row, kSentenceLastCol + 1, *v);
+        const QString format = data[i - 1].format.trimmed();
+        if (format == QLatin1String("0") || format == QLatin1String("0.0") || format == QLatin1String("0.00"))
+            s.setNumberFormat(sheet::CellRange(row, kSentenceLastCol + 1, row, kSentenceLastCol + 1), format);
     }
     return std::max(row, top);
 }

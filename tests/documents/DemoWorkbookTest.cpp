@@ -5,6 +5,7 @@
 #include "documents/AnnualWorkbook.h"
 #include "documents/DocumentCatalog.h"
 
+#include "IndependentReader.h"
 #include "PdfConversion.h"
 #include "database/ReportDatabaseFixture.h"
 #include "db/Statement.h"
@@ -193,6 +194,50 @@ TEST_F(DemoWorkbookTest, Form12Table3000IsAGrid)
     EXPECT_EQ(s.value(t + 10, 2).number, 7);
     EXPECT_TRUE(s.value(t + 4, 4).isNumber());
     EXPECT_GT(s.value(t + 4, 4).number, s.value(t + 5, 4).number);
+}
+
+// Form 30's tables numbered from 1 print each figure of their first stored row in a row of its own:
+// numbers that a spreadsheet sums, not texts, as an independent reader of the file finds them.
+TEST_F(DemoWorkbookTest, Form30SentenceFiguresAreNumbers)
+{
+    const WorkbookResult r = build(QStringLiteral("ф.30"));
+    ASSERT_TRUE(r.built);
+    const testsupport::IndependentRead read = testsupport::readIndependently(r.savedPath);
+    ASSERT_TRUE(read.error.isEmpty()) << read.error.toStdString();
+    int title = 0;
+    for (const testsupport::ReadCell& c : read.cells)
+        if (c.col == 1 && c.text == QStringLiteral("(1000)"))
+            title = c.row;
+    ASSERT_GT(title, 0);
+    // The first stored row of table 1000, figure by figure.
+    QList<double> first;
+    {
+        db::Transaction tr(fx.database(), db::Transaction::readParameters());
+        DocumentCatalog catalog(tr);
+        const int key = catalog.CreateIDPrint(catalog.layoutYear(QStringLiteral("ф.30"), year), 30, 1000);
+        db::Statement st(tr, QStringLiteral("select min(nstr) from data_obl where yeary = ? and id_lpu = ? "
+                                            "and id_tabl = ?"));
+        st.set(0, year);
+        st.set(1, kLpu);
+        st.set(2, key);
+        first = storedRow(fx.database(), year, key, st.scalar().toInt());
+    }
+    ASSERT_EQ(first.size(), 10);
+    int numbers = 0;
+    for (int i = 1; i <= 10; ++i) {
+        const std::optional<testsupport::ReadCell> label = read.cell(0, title + i, 1);
+        if (!label || !label->text.startsWith(QString::number(i) + QStringLiteral(". ")))
+            break;
+        const testsupport::ReadCell value = read.cell(0, title + i, 10).value_or(testsupport::ReadCell{});
+        if (first[i - 1] == 0) {
+            EXPECT_EQ(value.text, QStringLiteral(" - ")) << "figure " << i;
+            continue;
+        }
+        EXPECT_TRUE(value.number) << "figure " << i << " is the text " << value.text.toStdString();
+        EXPECT_EQ(value.value(), first[i - 1]) << "figure " << i;
+        ++numbers;
+    }
+    EXPECT_GT(numbers, 0);
 }
 
 } // namespace

@@ -207,11 +207,26 @@ TEST(TableLayout, OneRowTurnedIntoColumn)
     sheet::Sheet& s = book.sheet(1);
     const BlockResult r = layOutBlock(s, 1, sentenceBlock(LayoutMode::OneRowToColumn, &figures));
     EXPECT_EQ(s.text(2, 1), QStringLiteral("1. Число коек"));
-    EXPECT_EQ(s.text(2, 10), QStringLiteral("25"));
+    EXPECT_TRUE(s.value(2, 10).isNumber());
+    EXPECT_EQ(s.value(2, 10).number, 25);
+    EXPECT_EQ(s.numberFormat(2, 10), QStringLiteral("0"));
     EXPECT_EQ(s.text(3, 1), QStringLiteral("2. Умерло всего"));
     EXPECT_EQ(s.text(3, 10), QStringLiteral(" - "));
     EXPECT_TRUE(s.isMerged({3, 1, 3, 9}));
     EXPECT_EQ(r.lastRow, 3);
+
+    // Each figure a number in its column's format; a format that is no number format shows it as it is.
+    figures.rows = {figureRow(1, {2.75, 12.5})};
+    TableBlock b = sentenceBlock(LayoutMode::OneRowToColumn, &figures);
+    b.columns[1].format = QStringLiteral("0.00");
+    b.columns[2].format = QString();
+    sheet::Workbook other;
+    layOutBlock(other.sheet(1), 1, b);
+    EXPECT_EQ(other.sheet(1).value(2, 10).number, 2.75);
+    EXPECT_EQ(other.sheet(1).numberFormat(2, 10), QStringLiteral("0.00"));
+    EXPECT_TRUE(other.sheet(1).value(3, 10).isNumber());
+    EXPECT_EQ(other.sheet(1).value(3, 10).number, 12.5);
+    EXPECT_EQ(other.sheet(1).numberFormat(3, 10), QString());
 }
 
 // A sentence prints the first stored row; the further rows with a non-zero figure of the table's
