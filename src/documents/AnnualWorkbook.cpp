@@ -3,6 +3,7 @@
 #include "documents/DocumentCatalog.h"
 #include "documents/DocumentNames.h"
 #include "documents/DocumentParts.h"
+#include "documents/ReplaceExisting.h"
 #include "documents/TableLayout.h"
 
 #include "db/Transaction.h"
@@ -46,7 +47,8 @@ struct AnnualWorkbook::Build
 
 AnnualWorkbook::AnnualWorkbook(db::Database& database, ui::Prompter& prompter, ui::Progress& progress,
                                DocumentFolders folders)
-    : m_database(database), m_prompter(prompter), m_progress(progress), m_folders(std::move(folders))
+    : m_database(database), m_prompter(prompter), m_progress(progress), m_folders(std::move(folders)),
+      m_replace(std::make_shared<ReplaceExisting>(prompter))
 {
 }
 
@@ -91,6 +93,8 @@ WorkbookResult AnnualWorkbook::build(sheet::Workbook& book, const AnnualDocument
     fillTitlePage(b);
     addFormSheet(b);
     b.path = NameFile(m_folders.output, request.institution, b.forma, request.year, request.today);
+    if (request.blank)
+        b.path = blankFormName(b.path);
     result.path = b.path;
     if (!layOutTables(b)) {
         m_progress.setMemo(QString());
@@ -285,7 +289,7 @@ void AnnualWorkbook::save(Build& b, WorkbookResult& result)
 {
     b.book.setCurrentSheet(1);
     b.book.setCurrentSheet(std::min(2, b.book.numSheets()));
-    result.savedPath = saveDocument(b.book, b.path, b.request.formats, m_prompter);
+    saveDocument(b.book, b.request.formats, m_prompter, *m_replace, result);
     if (!b.request.show) {
         m_progress.setMemo(QString());
         m_progress.setPosition(0);
@@ -312,19 +316,23 @@ QString leftOutMessage(const QStringList& leftOut)
            leftOut.join(u'\n');
 }
 
-QString saveDocument(sheet::Workbook& book, const QString& path, const QString& formats,
-                     ui::Prompter& prompter)
+void saveDocument(sheet::Workbook& book, const QString& formats, ui::Prompter& prompter,
+                  ReplaceExisting& replace, WorkbookResult& result)
 {
+    result.savedPath.clear();
     if (!formats.contains(QStringLiteral(":xls:")))
-        return {};
-    const QString file = path + QStringLiteral(".xlsx");
+        return;
+    const QString file = result.path + QStringLiteral(".xlsx");
+    if (!replace.mayWrite(file)) {
+        result.keptExisting = true;
+        return;
+    }
     try {
         book.write(file);
         book.setModified(false);
-        return file;
+        result.savedPath = file;
     } catch (const sheet::SheetError&) {
         prompter.message(kAutosaveFailed, {}, ui::MessageKind::Warning);
-        return {};
     }
 }
 

@@ -1,7 +1,9 @@
 // The annual report form of one institution as a workbook (CreateFormLpuXls): the title page from
 // the title-page workbook of the year, the form sheet with every table of the form in the layout
 // year, the signature block, the print setup; saved to the output folder as NameFile + ".xlsx".
-// The blank form is the same workbook with empty value cells and no print header or footer.
+// The blank form is the same workbook with empty value cells and no print header or footer, saved
+// under a name of its own (blankFormName). A file that exists is replaced only when the person
+// agrees (ReplaceExisting).
 //
 // The builder fills a workbook the caller owns (the preview window's); when the request asks for
 // the preview, the result says so and the caller shows the workbook.
@@ -30,6 +32,7 @@ class Progress;
 namespace documents {
 
 class DocumentCatalog;
+class ReplaceExisting;
 
 struct AnnualDocumentRequest
 {
@@ -47,10 +50,11 @@ struct AnnualDocumentRequest
 
 struct WorkbookResult
 {
-    bool built = false;   // false: the build stopped with a message, nothing saved
-    QString path;         // output path without extension
-    QString savedPath;    // the file written; empty when not saved
-    bool preview = false; // the caller opens the preview window on the workbook
+    bool built = false;        // false: the build stopped with a message, nothing saved
+    QString path;              // output path without extension
+    QString savedPath;         // the file written; empty when not saved
+    bool keptExisting = false; // not saved: the file exists and the person did not want it replaced
+    bool preview = false;      // the caller opens the preview window on the workbook
     // Tables printed as one sentence although further rows hold figures ("форма F, таблица T ...");
     // the person building the document is warned of them.
     QStringList leftOut;
@@ -65,6 +69,9 @@ public:
 
     // CreateFormLpuXls: builds the document into book (which is reset first).
     WorkbookResult CreateFormLpuXls(sheet::Workbook& book, const AnnualDocumentRequest& request);
+
+    // Who decides about files that exist; by default the person is asked about each one.
+    void setReplaceQuestion(std::shared_ptr<ReplaceExisting> replace) { m_replace = std::move(replace); }
 
 private:
     struct Build;
@@ -84,12 +91,14 @@ private:
     DocumentFolders m_folders;
     std::unique_ptr<db::Transaction> m_tr;
     std::unique_ptr<DocumentCatalog> m_catalog;
+    std::shared_ptr<ReplaceExisting> m_replace;
 };
 
-// Saves the workbook as path + ".xlsx" when the format set asks for a workbook; on failure shows
-// the automatic-save message. Returns the file written, empty when none.
-QString saveDocument(sheet::Workbook& book, const QString& path, const QString& formats,
-                     ui::Prompter& prompter);
+// Saves the workbook as result.path + ".xlsx" when the format set asks for a workbook and the file
+// does not exist or may be replaced; on failure shows the automatic-save message. Sets
+// result.savedPath (empty when nothing was written) and result.keptExisting.
+void saveDocument(sheet::Workbook& book, const QString& formats, ui::Prompter& prompter,
+                  ReplaceExisting& replace, WorkbookResult& result);
 
 // The warning about the tables of WorkbookResult::leftOut.
 QString leftOutMessage(const QStringList& leftOut);

@@ -2,6 +2,7 @@
 
 #include "documents/AnnualWorkbook.h"
 #include "documents/DocumentCatalog.h"
+#include "documents/ReplaceExisting.h"
 #include "documents/WordDocument.h"
 
 #include "db/Transaction.h"
@@ -94,6 +95,10 @@ BatchDocument annualBatchDocument(db::Database& database, ui::Prompter& prompter
     auto builders = std::make_shared<Builders>();
     builders->workbooks = std::make_unique<AnnualWorkbook>(database, prompter, builders->quiet, folders);
     builders->words = std::make_unique<WordDocument>(database, prompter, builders->quiet, folders);
+    // Files that exist: one question for the whole run, whatever the format.
+    const auto replace = std::make_shared<ReplaceExisting>(prompter, ReplaceExisting::Scope::WholeRun);
+    builders->workbooks->setReplaceQuestion(replace);
+    builders->words->setReplaceQuestion(replace);
     return [&database, builders, year](const QString& form, const BatchInstitution& lpu,
                                        const QString& formats, QStringList& leftOut) {
         const QString shortName = form.trimmed();
@@ -127,7 +132,8 @@ BatchDocument annualBatchDocument(db::Database& database, ui::Prompter& prompter
             r.year = year;
             r.idLpu = lpu.idLpu;
             r.layoutYear = layoutYear;
-            made = builders->words->CreateFormLpuDoc(r).built;
+            const WordResult result = builders->words->CreateFormLpuDoc(r);
+            made = result.built || result.keptExisting;
         }
         return made;
     };

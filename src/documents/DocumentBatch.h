@@ -66,7 +66,8 @@ private:
 };
 
 // The documents of the annual report as the batch makes them: workbooks (and word-processor
-// documents when asked) of the reporting year, saved to the output folder.
+// documents when asked) of the reporting year, saved to the output folder. At the first file that
+// exists the person is asked once whether the run replaces such files or keeps them.
 BatchDocument annualBatchDocument(db::Database& database, ui::Prompter& prompter,
                                   const DocumentFolders& folders, int year);
 

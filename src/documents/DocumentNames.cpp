@@ -53,4 +53,9 @@ QString quarterlyFileName(const QString& folder, const QString& institution, int
                               .arg(fileNamePart(institution), today.toString(QStringLiteral("dd_MM_yy"))));
 }
 
+QString blankFormName(const QString& documentName)
+{
+    return documentName + QStringLiteral("_пустая");
+}
+
 } // namespace documents

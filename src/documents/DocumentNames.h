@@ -1,6 +1,7 @@
 // Where report documents go: NameFile for the annual documents and the quarterly document's name.
 // Both give the full path without extension; the caller adds ".xlsx" or ".docx". Dates in file
-// names use fixed formats, never the locale's.
+// names use fixed formats, never the locale's. A blank form takes the name of the filled document
+// with "_пустая" after it, so that the two made on one day are two files.
 #pragma once
 
 #include <QDate>
@@ -19,5 +20,8 @@ QString NameFile(const QString& folder, const QString& institution, int forma, i
 // The quarterly document: folder/<year>кв<period>_<institution>_от<DD>_<MM>_<YY>.
 QString quarterlyFileName(const QString& folder, const QString& institution, int year, int period,
                           const QDate& today);
+
+// The name of the blank form beside the filled document's name (both without extension).
+QString blankFormName(const QString& documentName);
 
 } // namespace documents

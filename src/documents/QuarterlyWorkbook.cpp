@@ -3,6 +3,7 @@
 #include "documents/DocumentCatalog.h"
 #include "documents/DocumentNames.h"
 #include "documents/DocumentParts.h"
+#include "documents/ReplaceExisting.h"
 #include "documents/TableLayout.h"
 
 #include "db/Procedure.h"
@@ -51,11 +52,14 @@ WorkbookResult QuarterlyWorkbook::CreateFormLpu_Kv(sheet::Workbook& book,
     r += 11;
     result.path =
         quarterlyFileName(m_folders.output, request.institution, request.year, request.period, request.today);
+    if (request.blank)
+        result.path = blankFormName(result.path);
     setUpPrint(s, request, result.path);
     result.built = true;
     if (!result.leftOut.isEmpty() && request.show)
         m_prompter.message(leftOutMessage(result.leftOut), {}, ui::MessageKind::Warning);
-    result.savedPath = saveDocument(book, result.path, request.formats, m_prompter);
+    ReplaceExisting replace(m_prompter);
+    saveDocument(book, request.formats, m_prompter, replace, result);
     m_progress.setMemo(QString());
     m_progress.setPosition(0);
     if (!request.show)

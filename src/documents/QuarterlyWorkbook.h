@@ -1,7 +1,8 @@
 // The quarterly report of one institution for one period as a workbook (CreateFormLpu_Kv): a
 // two-line heading, every quarterly table holding figures of the institution in the year (by key),
 // the signature block and the print setup, saved to the output folder. No title page; the sheet
-// keeps one name. The blank form is the same workbook with empty value cells.
+// keeps one name. The blank form is the same workbook with empty value cells, under a name of its
+// own; a file that exists is replaced only when the person agrees.
 #pragma once
 
 #include "documents/AnnualWorkbook.h"

@@ -2,6 +2,7 @@
 
 #include "documents/DocumentCatalog.h"
 #include "documents/DocumentNames.h"
+#include "documents/ReplaceExisting.h"
 #include "documents/TableBookmark.h"
 #include "documents/TableLayout.h"
 
@@ -168,7 +169,8 @@ QString templatePath(const QString& folder, int forma, int layoutYear)
 
 WordDocument::WordDocument(db::Database& database, ui::Prompter& prompter, ui::Progress& progress,
                            DocumentFolders folders)
-    : m_database(database), m_prompter(prompter), m_progress(progress), m_folders(std::move(folders))
+    : m_database(database), m_prompter(prompter), m_progress(progress), m_folders(std::move(folders)),
+      m_replace(std::make_shared<ReplaceExisting>(prompter))
 {
 }
 
@@ -219,14 +221,46 @@ WordResult WordDocument::build(const WordDocumentRequest& request, DocumentCatal
         return result;
     }
 
-    typeAt(*doc, QStringLiteral("OtchYear"), QString::number(request.year));
-    typeAt(*doc, QStringLiteral("NameLpu"), request.institution);
-    typeAt(*doc, QStringLiteral("OMS"), lpu->oms);
-    typeAt(*doc, QStringLiteral("Adres"), lpu->indexPunkt + QStringLiteral(", ") + lpu->punkt);
+    if (!request.blank && !fill(*doc, request, catalog, *lpu, *forma, source))
+        return result;
 
-    const QStringList bookmarks = doc->bookmarks();
+    QString path = NameFile(m_folders.output, request.institution, *forma, request.year, request.today);
+    if (request.blank)
+        path = blankFormName(path);
+    path += QStringLiteral(".docx");
+    result.path = path;
+    m_progress.setPosition(0);
+    if (!m_replace->mayWrite(path)) {
+        result.keptExisting = true;
+        return result;
+    }
+    try {
+        doc->save(path);
+    } catch (const office::DocxError& e) {
+        m_prompter.message(QStringLiteral("Не удалось сохранить документ %1: %2").arg(path, e.message()), {},
+                           ui::MessageKind::Error);
+        return result;
+    }
+    result.built = true;
+    result.savedPath = path;
+    result.show = request.show;
+    if (request.notify)
+        m_prompter.message(QStringLiteral("Файл сохранён как ") + path);
+    return result;
+}
+
+bool WordDocument::fill(office::DocxDocument& doc, const WordDocumentRequest& request,
+                        DocumentCatalog& catalog, const InstitutionDetails& lpu, int forma,
+                        const QString& source)
+{
+    typeAt(doc, QStringLiteral("OtchYear"), QString::number(request.year));
+    typeAt(doc, QStringLiteral("NameLpu"), request.institution);
+    typeAt(doc, QStringLiteral("OMS"), lpu.oms);
+    typeAt(doc, QStringLiteral("Adres"), lpu.indexPunkt + QStringLiteral(", ") + lpu.punkt);
+
+    const QStringList bookmarks = doc.bookmarks();
     m_progress.setRange(1, std::max(1, int(bookmarks.size())));
-    TableFiller filler(*doc, catalog, m_prompter, request, *forma);
+    TableFiller filler(doc, catalog, m_prompter, request, forma);
     try {
         int step = 0;
         for (const QString& name : bookmarks) {
@@ -243,39 +277,22 @@ WordResult WordDocument::build(const WordDocumentRequest& request, DocumentCatal
         }
     } catch (const Stop&) {
         m_progress.setPosition(0);
-        return result;
+        return false;
     }
-    if (doc->droppedTexts() > 0)
+    if (doc.droppedTexts() > 0)
         m_prompter.message(
             QStringLiteral("Не все значения поместились в таблицы шаблона %1: %2 значений не записано.")
                 .arg(source)
-                .arg(doc->droppedTexts()),
+                .arg(doc.droppedTexts()),
             {}, ui::MessageKind::Warning);
 
-    typeAt(*doc, QStringLiteral("GlavVr"), lpu->fioGlavVr);
-    typeAt(*doc, QStringLiteral("MedSt"), lpu->fioStat);
-    typeAt(*doc, QStringLiteral("Telefon"), joinTelephones(lpu->telefonGlavVr, lpu->telefonStat));
-    typeAt(*doc, QStringLiteral("Day"), QString::number(request.today.day()));
-    typeAt(*doc, QStringLiteral("Month"), genitiveMonth(request.today.month()));
-    typeAt(*doc, QStringLiteral("Year"), request.today.toString(QStringLiteral("yy")));
-
-    const QString path =
-        NameFile(m_folders.output, request.institution, *forma, request.year, request.today) +
-        QStringLiteral(".docx");
-    m_progress.setPosition(0);
-    try {
-        doc->save(path);
-    } catch (const office::DocxError& e) {
-        m_prompter.message(QStringLiteral("Не удалось сохранить документ %1: %2").arg(path, e.message()), {},
-                           ui::MessageKind::Error);
-        return result;
-    }
-    result.built = true;
-    result.savedPath = path;
-    result.show = request.show;
-    if (request.notify)
-        m_prompter.message(QStringLiteral("Файл сохранён как ") + path);
-    return result;
+    typeAt(doc, QStringLiteral("GlavVr"), lpu.fioGlavVr);
+    typeAt(doc, QStringLiteral("MedSt"), lpu.fioStat);
+    typeAt(doc, QStringLiteral("Telefon"), joinTelephones(lpu.telefonGlavVr, lpu.telefonStat));
+    typeAt(doc, QStringLiteral("Day"), QString::number(request.today.day()));
+    typeAt(doc, QStringLiteral("Month"), genitiveMonth(request.today.month()));
+    typeAt(doc, QStringLiteral("Year"), request.today.toString(QStringLiteral("yy")));
+    return true;
 }
 
 } // namespace documents

@@ -2,7 +2,9 @@
 // template of the form and layout year, its header bookmarks, its table bookmarks filled with the
 // figures, the signature and date bookmarks; saved to the output folder as NameFile + ".docx".
 // Templates: templates folder + forma + "_" + layout year + ".dotx" (".docx", or a .docx named
-// ".dot", serve too).
+// ".dot", serve too). The blank form is the template as it is, made a document: nothing is typed
+// into it and no figure is read; it is saved under the blank form's name (blankFormName). A file
+// that exists is replaced only when the person agrees (ReplaceExisting).
 #pragma once
 
 #include "documents/DocumentFolders.h"
@@ -16,6 +18,9 @@ namespace db {
 class Database;
 class Transaction;
 } // namespace db
+namespace office {
+class DocxDocument;
+}
 namespace ui {
 class Prompter;
 class Progress;
@@ -24,9 +29,12 @@ class Progress;
 namespace documents {
 
 class DocumentCatalog;
+class ReplaceExisting;
+struct InstitutionDetails;
 
 struct WordDocumentRequest
 {
+    bool blank = false;
     QString formShort;
     bool notify = true;
     bool show = false;
@@ -40,8 +48,10 @@ struct WordDocumentRequest
 struct WordResult
 {
     bool built = false;
-    QString savedPath; // the .docx written
-    bool show = false; // the caller opens it with the desktop's default application
+    QString path;              // the .docx the document goes to (known once the template is read)
+    QString savedPath;         // the .docx written
+    bool keptExisting = false; // not saved: the file exists and the person did not want it replaced
+    bool show = false;         // the caller opens it with the desktop's default application
 };
 
 // A figure as the documents type it: its text cut two characters after the decimal separator
@@ -65,8 +75,14 @@ public:
 
     WordResult CreateFormLpuDoc(const WordDocumentRequest& request);
 
+    // Who decides about files that exist; by default the person is asked about each one.
+    void setReplaceQuestion(std::shared_ptr<ReplaceExisting> replace) { m_replace = std::move(replace); }
+
 private:
     WordResult build(const WordDocumentRequest& request, DocumentCatalog& catalog);
+    // The header, table, signature and date bookmarks; false when the build had to stop.
+    bool fill(office::DocxDocument& doc, const WordDocumentRequest& request, DocumentCatalog& catalog,
+              const InstitutionDetails& lpu, int forma, const QString& source);
 
     db::Database& m_database;
     ui::Prompter& m_prompter;
@@ -74,6 +90,7 @@ private:
     DocumentFolders m_folders;
     std::unique_ptr<db::Transaction> m_tr;
     std::unique_ptr<DocumentCatalog> m_catalog;
+    std::shared_ptr<ReplaceExisting> m_replace;
 };
 
 } // namespace documents

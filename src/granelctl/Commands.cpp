@@ -61,9 +61,10 @@ const QList<Command>& commands()
          runForm47Workbook},
         {QStringLiteral("document"),
          QStringLiteral("document --database PATH --year Y --lpu K [--form NAME] [--blank] [--quarterly --period P] "
-                        "[--format xlsx|docx] --out DIR [--titles DIR] [--templates DIR]"),
+                        "[--format xlsx|docx] --out DIR [--titles DIR] [--templates DIR] [--overwrite]"),
          QStringLiteral("build the report document of an institution (workbook, word-processor document or the "
-                        "quarterly workbook) and print the path written"),
+                        "quarterly workbook; --blank: the blank form, saved as <name>_пустая) and print the path "
+                        "written; a file that exists is replaced only with --overwrite (exit 2 otherwise)"),
          runDocument},
         {QStringLiteral("update-files"),
          QStringLiteral("update-files make --database PATH --year Y [--quarterly] [--forms 30,12] [--what LIST] --out DIR"

@@ -1,8 +1,10 @@
 // granelctl document --database PATH --year Y --lpu K --form NAME [--blank] [--quarterly --period P]
-// [--format xlsx|docx] --out DIR [--titles DIR] [--templates DIR]: builds the report document of an
-// institution (or its blank form) without a display, as the document windows do, and prints the
-// path written. The quarterly document takes the key of the quarterly directory and needs no form.
-// Messages go to standard error; exit code 0 when the file was written.
+// [--format xlsx|docx] --out DIR [--titles DIR] [--templates DIR] [--overwrite]: builds the report
+// document of an institution (or its blank form) without a display, as the document windows do, and
+// prints the path written. The quarterly document takes the key of the quarterly directory and needs
+// no form. A file that exists is replaced only with --overwrite; without it the command refuses
+// (exit 2) and leaves the file as it is. Messages go to standard error; exit code 0 when the file
+// was written.
 #include "Command.h"
 #include "ControlCommandSupport.h"
 
@@ -33,6 +35,7 @@ struct DocumentOptions
     int lpu = 0;
     QString form;
     bool blank = false;
+    bool overwrite = false;
     bool quarterly = false;
     int period = 0;
     QString format = QStringLiteral("xlsx");
@@ -56,6 +59,7 @@ std::optional<DocumentOptions> takeDocumentOptions(QStringList args, QTextStream
     DocumentOptions o;
     o.database = takeOption(args, QStringLiteral("--database")).value_or(QString());
     o.blank = takeFlag(args, QStringLiteral("--blank"));
+    o.overwrite = takeFlag(args, QStringLiteral("--overwrite"));
     o.quarterly = takeFlag(args, QStringLiteral("--quarterly"));
     o.form = takeOption(args, QStringLiteral("--form")).value_or(QString());
     o.format = takeOption(args, QStringLiteral("--format")).value_or(QStringLiteral("xlsx"));
@@ -111,6 +115,12 @@ const QStringList kPeriodItems = {QString(),
                                   QStringLiteral("9 месяцев"),
                                   QStringLiteral("12 месяцев")};
 
+int keptExisting(const QString& file, QTextStream& err)
+{
+    err << "document: " << file << " exists and was left as it is; --overwrite replaces it\n";
+    return UsageOrRefused;
+}
+
 } // namespace
 
 int runDocument(const QStringList& args, QTextStream& out, QTextStream& err)
@@ -122,7 +132,8 @@ int runDocument(const QStringList& args, QTextStream& out, QTextStream& err)
     try {
         db::Database database;
         database.attach(o->database);
-        ui::UnattendedPrompter prompter(&err);
+        // The only question a document asks is whether to replace a file that exists.
+        ui::UnattendedPrompter prompter(&err, o->overwrite ? std::optional(ui::Answer::Yes) : std::nullopt);
         ui::NullProgress progress;
         sheet::Workbook book;
         const QString name = institutionName(
@@ -138,6 +149,7 @@ int runDocument(const QStringList& args, QTextStream& out, QTextStream& err)
         }
         if (o->format == QLatin1String("docx")) {
             documents::WordDocumentRequest r;
+            r.blank = o->blank;
             r.formShort = o->form;
             r.notify = false;
             r.institution = name;
@@ -146,6 +158,8 @@ int runDocument(const QStringList& args, QTextStream& out, QTextStream& err)
             r.layoutYear = layoutYear;
             const documents::WordResult written =
                 documents::WordDocument(database, prompter, progress, o->folders).CreateFormLpuDoc(r);
+            if (written.keptExisting)
+                return keptExisting(written.path, err);
             if (!written.built)
                 return Failure;
             out << written.savedPath << "\n";
@@ -173,6 +187,8 @@ int runDocument(const QStringList& args, QTextStream& out, QTextStream& err)
             result =
                 documents::AnnualWorkbook(database, prompter, progress, o->folders).CreateFormLpuXls(book, r);
         }
+        if (result.keptExisting)
+            return keptExisting(result.path + QStringLiteral(".xlsx"), err);
         if (result.savedPath.isEmpty())
             return Failure;
         if (!result.leftOut.isEmpty())

@@ -161,6 +161,39 @@ TEST_F(AnnualWorkbookTest, BlankFormHasEmptyValuesAndNoHeaderOrFooter)
     EXPECT_TRUE(s.printSettings().footer.isEmpty());
 }
 
+// The blank form and the filled one of the same day are two files; a document that exists is
+// replaced only when the person agrees.
+TEST_F(AnnualWorkbookTest, ExistingDocumentIsReplacedOnlyWhenThePersonAgrees)
+{
+    const WorkbookResult filled = build(request());
+    const WorkbookResult blank = build(request(true));
+    ASSERT_FALSE(filled.savedPath.isEmpty());
+    ASSERT_FALSE(blank.savedPath.isEmpty());
+    EXPECT_NE(blank.savedPath, filled.savedPath);
+    EXPECT_EQ(QFileInfo(blank.savedPath).fileName(),
+              QStringLiteral("900f2016_ЦРБ №2_от5_3_2017_пустая.xlsx"));
+    EXPECT_TRUE(prompter.questions().isEmpty());
+    sheet::Workbook read;
+    read.read(filled.savedPath);
+    EXPECT_EQ(read.sheet(1).text(4, 4), QStringLiteral("20"));
+
+    testsupport::writeFile(filled.savedPath, "kept");
+    prompter.answer(ui::Answer::No);
+    WorkbookResult again = build(request());
+    EXPECT_TRUE(again.savedPath.isEmpty());
+    EXPECT_EQ(prompter.questions(),
+              QStringList{QStringLiteral("Файл %1 уже существует. Заменить его?").arg(filled.savedPath)});
+    EXPECT_EQ(testsupport::readFile(filled.savedPath), QByteArray("kept"));
+
+    prompter.clear();
+    prompter.answer(ui::Answer::Yes);
+    again = build(request());
+    EXPECT_EQ(again.savedPath, filled.savedPath);
+    EXPECT_EQ(prompter.questions().size(), 1);
+    read.read(filled.savedPath);
+    EXPECT_EQ(read.sheet(1).text(4, 4), QStringLiteral("20"));
+}
+
 TEST_F(AnnualWorkbookTest, TitlePageFromTheYearsWorkbook)
 {
     sheet::Workbook titles;
@@ -199,6 +232,7 @@ TEST_F(AnnualWorkbookTest, TitleWorkbookFailures)
 
     // Unreadable: a message naming the file, then the empty title page.
     prompter.clear();
+    prompter.answer(ui::Answer::Yes); // the document of the first build is replaced
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write("not a workbook");
@@ -263,9 +297,11 @@ TEST_F(AnnualWorkbookTest, SentenceLeavingRowsOutIsReported)
                            QStringLiteral("Документ сохранён как: ") + result.savedPath}));
 
     prompter.clear();
+    prompter.answer(ui::Answer::Yes); // the document of the first build is replaced
     r.notify = false;
     EXPECT_EQ(build(r).leftOut.size(), 1);
     EXPECT_TRUE(prompter.messages().isEmpty());
+    EXPECT_TRUE(prompter.allAnswersUsed());
 }
 
 TEST_F(AnnualWorkbookTest, UnknownFormStopsWithoutSaving)

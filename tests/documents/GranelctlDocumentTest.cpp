@@ -1,5 +1,9 @@
 // granelctl document: the same documents without a display, the path written on standard output.
+#include "IndependentReader.h"
+#include "PdfConversion.h"
 #include "database/ReportDatabaseFixture.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
 #include "sheet/Workbook.h"
 #include "support/TempDir.h"
 
@@ -9,6 +13,8 @@
 #include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -69,6 +75,146 @@ TEST(GranelctlDocument, WorkbookWordDocumentAndQuarterlyOfTheDemo)
 
     r = granelctl(common + QStringList{QStringLiteral("--lpu"), QStringLiteral("220100")});
     EXPECT_EQ(r.code, 2);
+}
+
+// A figure as a document types it: whole numbers as they are, others cut after two decimals.
+QString typedFigure(std::optional<double> v)
+{
+    if (!v || *v == 0)
+        return QStringLiteral("-");
+    QString text = QString::number(std::trunc(*v * 100) / 100, 'f', 2);
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text;
+}
+
+// The filled form and the blank form of both formats, made on one day into one folder: four files of
+// their own. What an independent reader finds in each: the stored figures in the filled ones, no
+// figure and no institution in the blank ones. A document that exists is replaced only with
+// --overwrite.
+TEST(GranelctlDocument, FilledAndBlankFormsOfBothFormats)
+{
+    dbtest::ReportDatabaseFixture fx(dbtest::ReportDatabaseFixture::Content::Demo);
+    const int year = dbtest::ReportDatabaseFixture::demoCurrentYear() - 1;
+    constexpr int kLpu = 220100;
+    QString institution;
+    {
+        db::Transaction tr(fx.database(), db::Transaction::readParameters());
+        db::Statement st(tr, QStringLiteral("select name_lpu from lpu where id_lpu = ?"));
+        st.set(0, kLpu);
+        institution = st.scalar().toString().trimmed();
+    }
+    // Table 1000 of form 12: rows 1-6, figures 1-4 (the demo template's first table); table 3000:
+    // row 1, figure 1 (a grid of the workbook whose columns show whole numbers).
+    QList<QStringList> typed;
+    for (int nstr = 1; nstr <= 6; ++nstr) {
+        QStringList row;
+        for (int k = 1; k <= 4; ++k)
+            row << typedFigure(dbtest::storedFigure(fx.database(), year, kLpu, 12, 1000, nstr, k));
+        typed << row;
+    }
+    const std::optional<double> grid = dbtest::storedFigure(fx.database(), year, kLpu, 12, 3000, 1, 1);
+    ASSERT_TRUE(grid && *grid != 0);
+    ASSERT_NE(typed[0][0], QStringLiteral("-"));
+    fx.detach();
+
+    testsupport::TempDir out;
+    const QString templates = out.filePath(QStringLiteral("Template"));
+    QDir().mkpath(templates);
+    for (int y = year - 3; y <= year; ++y)
+        QFile::copy(QStringLiteral(GRANEL_SOURCE_DIR "/database/demo/files/template_12.dotx"),
+                    QDir(templates).filePath(QStringLiteral("12_%1.dotx").arg(y)));
+    const QString docs = out.filePath(QStringLiteral("docs"));
+    const QStringList common = {QStringLiteral("--database"),  fx.path(),
+                                QStringLiteral("--year"),      QString::number(year),
+                                QStringLiteral("--lpu"),       QString::number(kLpu),
+                                QStringLiteral("--form"),      QStringLiteral("ф.12"),
+                                QStringLiteral("--out"),       docs,
+                                QStringLiteral("--templates"), templates};
+    struct Case
+    {
+        QString format;
+        bool blank;
+    } cases[] = {{QStringLiteral("xlsx"), false},
+                 {QStringLiteral("xlsx"), true},
+                 {QStringLiteral("docx"), false},
+                 {QStringLiteral("docx"), true}};
+    QStringList written;
+    for (const Case& c : cases) {
+        const std::string what = c.format.toStdString() + (c.blank ? " blank" : " filled");
+        QStringList args = common + QStringList{QStringLiteral("--format"), c.format};
+        if (c.blank)
+            args << QStringLiteral("--blank");
+        const CommandRun r = granelctl(args);
+        ASSERT_EQ(r.code, 0) << what << ": " << r.err.toStdString();
+        EXPECT_FALSE(written.contains(r.out)) << what << " replaced " << r.out.toStdString();
+        written << r.out;
+        const testsupport::IndependentRead read = testsupport::readIndependently(r.out);
+        ASSERT_TRUE(read.error.isEmpty()) << read.error.toStdString();
+        if (c.format == QLatin1String("docx")) {
+            EXPECT_EQ(
+                read.mainPartType,
+                QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document."
+                               "main+xml"))
+                << what;
+            EXPECT_EQ(read.text.contains(institution), !c.blank) << what;
+            for (int i = 0; i < 6; ++i)
+                for (int k = 1; k <= 4; ++k)
+                    EXPECT_EQ(read.cell(0, i + 2, k + 2).value_or(testsupport::ReadCell{}).text,
+                              c.blank ? QString() : typed[i][k - 1])
+                        << what << " row " << i + 1 << " figure " << k;
+            continue;
+        }
+        // The workbook: the row numbered 1 under the title of table 3000, its first figure column.
+        int title = 0;
+        for (const testsupport::ReadCell& cell : read.cells)
+            if (cell.col == 1 && cell.text == QStringLiteral("(3000)"))
+                title = cell.row;
+        ASSERT_GT(title, 0) << what;
+        int row = 0;
+        for (const testsupport::ReadCell& cell : read.cells)
+            if (cell.col == 2 && cell.row > title && cell.number && cell.value() == 1 && row == 0)
+                row = cell.row;
+        ASSERT_GT(row, 0) << what;
+        const testsupport::ReadCell value = read.cell(0, row, 4).value_or(testsupport::ReadCell{});
+        if (c.blank) {
+            EXPECT_FALSE(value.number) << what;
+            EXPECT_TRUE(value.text.trimmed().isEmpty()) << what;
+        } else {
+            EXPECT_TRUE(value.number) << what;
+            EXPECT_EQ(value.value(), *grid) << what;
+        }
+    }
+    EXPECT_EQ(QDir(docs).entryList(QDir::Files).size(), 4);
+
+    // The blank forms open outside the program.
+    for (const QString& file : {written[1], written[3]}) {
+        if (file.endsWith(QStringLiteral(".docx")) &&
+            !QFileInfo::exists(QStringLiteral("/usr/lib/libreoffice/program/libswlo.so")))
+            continue; // no LibreOffice Writer
+        const testsupport::PdfConversion pdf = testsupport::convertToPdf(file, out.path());
+        if (!pdf.skipReason.isEmpty())
+            break;
+        EXPECT_FALSE(pdf.pdf.isEmpty()) << file.toStdString() << ": " << pdf.error.toStdString();
+    }
+
+    // Made again the same day: refused without --overwrite, the file left as it was.
+    for (const QString& format : {QStringLiteral("xlsx"), QStringLiteral("docx")}) {
+        const QString file = format == QLatin1String("xlsx") ? written[0] : written[2];
+        testsupport::writeFile(file, "kept");
+        CommandRun r = granelctl(common + QStringList{QStringLiteral("--format"), format});
+        EXPECT_EQ(r.code, 2) << format.toStdString() << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(file)) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("--overwrite"))) << r.err.toStdString();
+        EXPECT_EQ(testsupport::readFile(file), QByteArray("kept"));
+        r = granelctl(common +
+                      QStringList{QStringLiteral("--format"), format, QStringLiteral("--overwrite")});
+        EXPECT_EQ(r.code, 0) << r.err.toStdString();
+        EXPECT_EQ(r.out, file);
+        EXPECT_NE(testsupport::readFile(file), QByteArray("kept"));
+    }
 }
 
 } // namespace

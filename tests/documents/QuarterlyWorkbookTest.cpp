@@ -135,6 +135,8 @@ TEST(QuarterlyWorkbook, SentenceLeavingRowsOutIsReported)
     QuarterlyDocumentRequest r = nineMonthsOf2016();
     for (const bool show : {true, false}) {
         ui::ScriptedPrompter prompter;
+        if (!show)
+            prompter.answer(ui::Answer::Yes); // the document of the first build is replaced
         r.show = show;
         sheet::Workbook book;
         const WorkbookResult result =

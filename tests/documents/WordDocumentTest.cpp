@@ -197,8 +197,35 @@ TEST_F(WordDocumentTest, BatchWritesOneDocumentPerInstitutionAndForm)
                    true},
                   annualBatchDocument(fx.database(), prompter, {out.path(), {}, templates()}, year));
     EXPECT_EQ(made, 2);
-    EXPECT_EQ(QDir(out.path()).entryList({QStringLiteral("*.docx")}, QDir::Files).size(), 2);
+    const QStringList files = QDir(out.path()).entryList({QStringLiteral("*.docx")}, QDir::Files);
+    EXPECT_EQ(files.size(), 2);
     EXPECT_EQ(prompter.messages().size(), 1);
+
+    // The same run again: one question for the whole run; "No" keeps every file and the run goes on.
+    for (const QString& f : files)
+        testsupport::writeFile(QDir(out.path()).filePath(f), "kept");
+    prompter.clear();
+    prompter.answer(ui::Answer::No);
+    const BatchRequest again{{QStringLiteral("ф.12")},
+                             {{kLpu, QStringLiteral("Березовская ЦРБ")}, {kLpu, QStringLiteral("Копия ЦРБ")}},
+                             false,
+                             true};
+    EXPECT_EQ(
+        batch.run(again, annualBatchDocument(fx.database(), prompter, {out.path(), {}, templates()}, year)),
+        2);
+    EXPECT_EQ(prompter.questions().size(), 1);
+    for (const QString& f : files)
+        EXPECT_EQ(testsupport::readFile(QDir(out.path()).filePath(f)), QByteArray("kept")) << f.toStdString();
+
+    // "Yes" replaces every one of them, still asked once.
+    prompter.clear();
+    prompter.answer(ui::Answer::Yes);
+    EXPECT_EQ(
+        batch.run(again, annualBatchDocument(fx.database(), prompter, {out.path(), {}, templates()}, year)),
+        2);
+    EXPECT_EQ(prompter.questions().size(), 1);
+    for (const QString& f : files)
+        EXPECT_NE(testsupport::readFile(QDir(out.path()).filePath(f)), QByteArray("kept")) << f.toStdString();
 }
 
 TEST_F(WordDocumentTest, LibreOfficeConvertsTheFilledTemplate)
