@@ -181,6 +181,7 @@ TEST_F(AnnualWorkbookTest, ExistingDocumentIsReplacedOnlyWhenThePersonAgrees)
     prompter.answer(ui::Answer::No);
     WorkbookResult again = build(request());
     EXPECT_TRUE(again.savedPath.isEmpty());
+    EXPECT_TRUE(again.keptExisting);
     EXPECT_EQ(prompter.questions(),
               QStringList{QStringLiteral("Файл %1 уже существует. Заменить его?").arg(filled.savedPath)});
     EXPECT_EQ(testsupport::readFile(filled.savedPath), QByteArray("kept"));

@@ -165,6 +165,7 @@ TEST(QuarterlyWorkbook, InstitutionWithoutFiguresGetsHeadingAndSignatureOnly)
     const WorkbookResult result =
         QuarterlyWorkbook(fx.database(), prompter, progress, {out.path(), {}, {}}).CreateFormLpu_Kv(book, r);
     ASSERT_TRUE(result.built);
+    EXPECT_TRUE(result.savedPath.endsWith(QStringLiteral("_пустая.xlsx"))) << result.savedPath.toStdString();
     const sheet::Sheet& s = book.sheet(1);
     EXPECT_EQ(s.text(1, 1),
               QStringLiteral("Сведения о деятельности лечебного учр. за 1-ый квартал 2017 года"));
