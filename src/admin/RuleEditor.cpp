@@ -2,8 +2,10 @@
 
 #include "control/ComparisonSign.h"
 #include "control/DbFigureSource.h"
+#include "control/DbTableCatalogue.h"
 #include "control/RowRangeWarning.h"
 #include "control/RuleChecker.h"
+#include "control/SideChecker.h"
 #include "db/Database.h"
 #include "db/Error.h"
 #include "db/Procedure.h"
@@ -11,8 +13,6 @@
 #include "db/Transaction.h"
 #include "ui/Prompter.h"
 #include "ui/UnattendedPrompter.h"
-
-#include <QRegularExpression>
 
 namespace admin {
 
@@ -245,21 +245,44 @@ std::optional<QString> RuleEditor::ruleProblem(int year, const QString& kod, con
         return QStringLiteral("Знак условия должен быть одним из: = <> > >= < <=");
     if (left.trimmed().size() > sideLength || right.trimmed().size() > sideLength)
         return QStringLiteral("Часть условия длиннее %1 символов").arg(sideLength);
+    control::ControlRule rule;
+    rule.kod = kod;
+    rule.left = left.trimmed();
+    rule.sign = sign.trimmed();
+    rule.right = right.trimmed();
     db::Transaction tr(m_database, db::Transaction::readParameters());
-    for (const QString& side : {left, right})
-        if (auto problem = catalogueProblem(tr, year, side))
-            return problem;
+    // Each side read as typed and checked against the catalogue of the year it reads.
+    control::DbTableCatalogue thisYear(tr, year);
+    control::DbTableCatalogue yearBefore(tr, year - 1);
+    const auto constant = control::RuleChecker::quotedConstant(rule.right);
+    const bool rightConstant = constant.has_value();
+    if (constant && !constant->value)
+        return QStringLiteral("Условие не разбирается (правая часть): константа %1 не число").arg(rule.right);
+    const struct
+    {
+        const QString& text;
+        QString name;
+        control::TableCatalogue& catalogue;
+        bool check;
+    } sides[] = {
+        {rule.left, QStringLiteral("левая"), thisYear, true},
+        {rule.right, QStringLiteral("правая"), rule.rightReadsPreviousYear() ? yearBefore : thisYear,
+         !rightConstant},
+    };
+    for (const auto& side : sides) {
+        if (!side.check)
+            continue;
+        if (auto why = control::SideChecker::syntaxProblem(side.text))
+            return QStringLiteral("Условие не разбирается (%1 часть): %2").arg(side.name, *why);
+        if (auto why = control::SideChecker(&side.catalogue).catalogueProblem(side.text))
+            return why;
+    }
     // Both sides evaluated over this year's figures: what the evaluator cannot read to its end is
     // refused with its own messages.
     control::DbFigureSource source(tr);
     ui::UnattendedPrompter quiet;
     control::RuleEvaluator evaluator(source, quiet);
     control::RuleChecker checker(evaluator, quiet);
-    control::ControlRule rule;
-    rule.kod = kod;
-    rule.left = left.trimmed();
-    rule.sign = sign.trimmed();
-    rule.right = right.trimmed();
     control::EvalScope scope;
     scope.year = year;
     const control::RuleCheckResult result = checker.check(rule, scope);
@@ -273,56 +296,6 @@ std::optional<QString> RuleEditor::ruleProblem(int year, const QString& kod, con
             return QStringLiteral("Условие не разбирается (%1 часть): %2")
                 .arg(s == &result.left ? QStringLiteral("левая") : QStringLiteral("правая"), why);
         }
-    }
-    return std::nullopt;
-}
-
-// Cell references of plain numbers (form,table,row,column) must name a table of the year's catalogue
-// and one of its rows and columns.
-std::optional<QString> RuleEditor::catalogueProblem(db::Transaction& tr, int year, const QString& side)
-{
-    static const QRegularExpression reference(
-        QStringLiteral(R"((?<![\d.:"])(\d+),(\d+),(\d+),(\d+)(?![\d.:,]))"));
-    QString text = side;
-    text.remove(QLatin1Char(' '));
-    auto it = reference.globalMatch(text);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        const int form = m.captured(1).toInt(), table = m.captured(2).toInt();
-        const int row = m.captured(3).toInt(), column = m.captured(4).toInt();
-        db::Statement key(tr,
-                          QStringLiteral("select max(id_tabl) from tables where yeary <= :y and forma = :f "
-                                         "and tabl = :t"));
-        key.set(QStringLiteral("y"), year);
-        key.set(QStringLiteral("f"), form);
-        key.set(QStringLiteral("t"), table);
-        const db::Value id = key.scalar();
-        if (id.isNull())
-            return QStringLiteral("В каталоге %1 года нет таблицы %2 формы %3 (%4)")
-                .arg(year)
-                .arg(table)
-                .arg(form)
-                .arg(m.captured(0));
-        db::Statement hasRow(tr,
-                             QStringLiteral("select count(*) from stroki where id_tabl = :k and nstr = :n"));
-        hasRow.set(QStringLiteral("k"), id);
-        hasRow.set(QStringLiteral("n"), row);
-        if (hasRow.scalar().toInt() == 0)
-            return QStringLiteral("В таблице %1 формы %2 нет строки %3 (%4)")
-                .arg(table)
-                .arg(form)
-                .arg(row)
-                .arg(m.captured(0));
-        db::Statement hasColumn(
-            tr, QStringLiteral("select count(*) from grafs where id_tabl = :k and ncol = :n"));
-        hasColumn.set(QStringLiteral("k"), id);
-        hasColumn.set(QStringLiteral("n"), column);
-        if (hasColumn.scalar().toInt() == 0)
-            return QStringLiteral("В таблице %1 формы %2 нет графы %3 (%4)")
-                .arg(table)
-                .arg(form)
-                .arg(column)
-                .arg(m.captured(0));
     }
     return std::nullopt;
 }

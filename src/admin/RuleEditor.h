@@ -67,14 +67,14 @@ public:
     std::optional<QString> insertRule(int year, const QString& left, const QString& sign,
                                       const QString& right);
 
-    // Why a rule cannot be stored: a side the evaluator cannot read to its end, an unknown sign, a
-    // side longer than its column, or a reference to a form, table, row or column the catalogue of
-    // that year lacks. Nothing when the rule is sound.
+    // Why a rule cannot be stored: an empty side, an unknown sign, a side longer than its column, a
+    // side that is not a rule side (control::SideChecker) or names a form, table, row or column the
+    // catalogue of the year it reads lacks, or one the evaluator cannot read to its end. Nothing
+    // when the rule is sound.
     std::optional<QString> ruleProblem(int year, const QString& kod, const QString& left, const QString& sign,
                                        const QString& right);
 
 private:
-    std::optional<QString> catalogueProblem(db::Transaction& tr, int year, const QString& side);
     bool refuse(const std::optional<QString>& problem);
     // A warning (not a refusal) for row ranges that read column 1 of their table.
     void warnAboutRowRanges(int year, const QString& left, const QString& right);

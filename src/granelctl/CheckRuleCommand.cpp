@@ -4,19 +4,47 @@
 // value, difference, "ok" or "failed", and the row and column labels of both sides, separated by
 // tabs), then, when a rule text is given, "description: " and the failure description. Warnings
 // (a row range that reads column 1 of its table instead of the column it names) and the messages
-// of the evaluation go to standard error. Exit code 0 when the check ran, 2 on bad arguments, 1 on
-// a database error or a side whose result does not fit the value type.
+// of the evaluation go to standard error. Exit code 0 when the check ran, 2 on bad arguments or a
+// side that is not a rule side or names a form, table, row or column the catalogue lacks (the
+// reason on standard error), 1 on a database error or a side whose result does not fit the value
+// type.
 #include "Command.h"
 #include "ControlCommandSupport.h"
 
 #include "control/DbFigureSource.h"
+#include "control/DbTableCatalogue.h"
 #include "control/RowRangeWarning.h"
 #include "control/RuleChecker.h"
+#include "control/SideChecker.h"
 #include "db/Database.h"
 #include "db/Error.h"
 #include "db/Transaction.h"
 
 namespace granelctl {
+
+namespace {
+
+// A side that is not a rule side, or names what the catalogue of the year it reads lacks, is refused
+// before anything is evaluated: it would count as 0.
+std::optional<QString> typedRuleProblem(db::Transaction& tr, const control::ControlRule& rule,
+                                        const control::EvalScope& scope)
+{
+    control::DbTableCatalogue thisYear(tr, scope.year, scope.mode);
+    control::DbTableCatalogue yearBefore(tr, scope.year - 1, scope.mode);
+    const auto constant = control::RuleChecker::quotedConstant(rule.right);
+    if (constant && !constant->value)
+        return QStringLiteral("правая часть: константа %1 не число").arg(rule.right);
+    if (auto why = control::SideChecker(&thisYear).problem(rule.left))
+        return QStringLiteral("левая часть: ") + *why;
+    if (constant)
+        return std::nullopt;
+    if (auto why =
+            control::SideChecker(rule.rightReadsPreviousYear() ? &yearBefore : &thisYear).problem(rule.right))
+        return QStringLiteral("правая часть: ") + *why;
+    return std::nullopt;
+}
+
+} // namespace
 
 int runCheckRule(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
@@ -52,6 +80,10 @@ int runCheckRule(const QStringList& arguments, QTextStream& out, QTextStream& er
         db::Database database;
         database.attach(options->database);
         db::Transaction tr(database, db::Transaction::readParameters());
+        if (const auto why = typedRuleProblem(tr, rule, options->scope)) {
+            err << "check-rule: " << *why << "\n";
+            return UsageOrRefused;
+        }
         control::DbFigureSource source(tr);
         ui::UnattendedPrompter prompter(&err);
         control::RuleEvaluator evaluator(source, prompter);
