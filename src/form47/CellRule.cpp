@@ -2,6 +2,7 @@
 #include "form47/CellRule.h"
 
 #include "control/RuleEvaluator.h"
+#include "control/SideChecker.h"
 
 #include <QLocale>
 
@@ -90,8 +91,37 @@ FixedPoint storable(FixedPoint v)
     return v;
 }
 
+QString CellRule::expressionOf(const QString& ruleText)
+{
+    QString rule = ruleText.trimmed();
+    takeDollarList(rule);
+    takeConstant(rule);
+    if (rule.contains(kCount))
+        return {};
+    for (const Marker& m : kMarkers)
+        rule.remove(QString::fromUtf8(m.bracketed));
+    return rule.trimmed();
+}
+
+std::optional<QString> CellRule::problem(const QString& rule, const control::SideChecker& checker)
+{
+    const QString expression = expressionOf(rule);
+    if (expression.isEmpty())
+        return std::nullopt;
+    // The cells are evaluated in the Russian notation (see the constructor).
+    if (auto why = checker.problem(expression, QLatin1Char(',')))
+        return QStringLiteral("правило «%1»: %2").arg(rule.trimmed(), *why);
+    return std::nullopt;
+}
+
 FixedPoint CellRule::evaluate(const QString& ruleText, const KeyList& list, int year, QStringList* listErrors)
 {
+    auto known = m_problems.constFind(ruleText);
+    if (known == m_problems.constEnd())
+        known =
+            m_problems.insert(ruleText, problem(ruleText, m_checker ? *m_checker : control::SideChecker()));
+    if (*known)
+        throw FormulaError(**known);
     QString rule = ruleText.trimmed();
     KeyList keys = list;
     if (const std::optional<QString> own = takeDollarList(rule)) {

@@ -17,15 +17,18 @@
 #include "common/FixedPoint.h"
 #include "form47/CodeList.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace control {
 class FigureSource;
 class RuleEvaluator;
+class SideChecker;
 } // namespace control
 namespace ui {
 class Prompter;
@@ -60,9 +63,20 @@ public:
     void setKnownKeys(const QSet<int>& keys) { m_known = keys; }
     // Named in the evaluator's messages about unreadable figures.
     void setRuleCode(const QString& code);
+    // Checks rules against a catalogue too (not only their syntax) before they are evaluated.
+    void setSideChecker(const control::SideChecker* checker) { m_checker = checker; }
+
+    // The part of a rule that the control-rule language reads: the rule without its "$...$" list,
+    // its first quoted constant (with the character before it) and its category markers; empty
+    // when the rule is a constant alone or counts institutions ("кол-во").
+    static QString expressionOf(const QString& rule);
+    // Why a rule cannot be computed: its expression is not a rule side, or names a form, table,
+    // row or column the checker's catalogue lacks (in Russian). Nothing for a sound or empty rule.
+    static std::optional<QString> problem(const QString& rule, const control::SideChecker& checker);
 
     // The value of rule for the list in year; throws FormulaError when the rule cannot be
-    // evaluated. Messages about unreadable keys of a "$...$" list are added to listErrors.
+    // evaluated or is refused by problem() (with the side checker set, else by its syntax). Messages about
+    // unreadable keys of a "$...$" list are added to listErrors.
     FixedPoint evaluate(const QString& rule, const KeyList& list, int year,
                         QStringList* listErrors = nullptr);
 
@@ -74,6 +88,8 @@ private:
     std::unique_ptr<control::RuleEvaluator> m_evaluator;
     Categories m_categories;
     QSet<int> m_known;
+    const control::SideChecker* m_checker = nullptr;
+    QHash<QString, std::optional<QString>> m_problems; // rule -> problem(), asked once per rule
 };
 
 } // namespace form47

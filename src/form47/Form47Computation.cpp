@@ -1,7 +1,9 @@
 // Formir_47_Udf computed on the client from the conditions of one form-47 table.
 #include "form47/Form47Computation.h"
 
+#include "control/DbTableCatalogue.h"
 #include "control/PrefetchingFigureSource.h"
+#include "control/SideChecker.h"
 #include "db/Decimal.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
@@ -142,8 +144,11 @@ TableComputation Form47Computation::Formir_47_Udf(int yeary, int upswod, int tab
     const QMap<int, Condition> conditions = readConditions(tr, yeary, upswod, tabl);
 
     control::PrefetchingFigureSource source(tr);
+    control::DbTableCatalogue catalogue(tr, yeary);
+    const control::SideChecker checker(&catalogue);
     CellRule rule(source, m_prompter);
     rule.setCategories(m_categories);
+    rule.setSideChecker(&checker);
     rule.setKnownKeys(readKnownKeys(tr));
     const int columns = std::min<int>(int(layout.ncols.size()), kMaxFields);
     const int minCol =
@@ -176,9 +181,13 @@ TableComputation Form47Computation::Formir_47_Udf(int yeary, int upswod, int tab
             if (text.isEmpty())
                 continue;
             ++result.computedCells;
-            if (!formula)
-                continue; // the row's formula failed, reported once
             const int ncol = layout.ncols[k - 1];
+            if (!formula) {
+                // The row's formula failed (reported once); its rules are still checked.
+                if (const auto why = CellRule::problem(text, checker))
+                    result.failures.append({tabl, nstr, ncol, *why});
+                continue;
+            }
             rule.setRuleCode(QStringLiteral("ф.47 т.%1 стр.%2 гр.%3").arg(tabl).arg(nstr).arg(ncol));
             try {
                 values[k - 1] = rule.evaluate(text, formula->keysFor(ncol).value_or(KeyList()), yeary);

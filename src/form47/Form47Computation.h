@@ -8,9 +8,10 @@
 // is empty is stored empty. Rows without a condition are left as they are.
 //
 // A cell that cannot be computed (a formula without its closing "%", a column range outside the
-// table, an unknown institution key, a rule that does not parse) is reported with table, row and
-// column; the other cells are still computed, but nothing of a table with a failed cell is stored.
-// Each table is stored in a transaction of its own.
+// table, an unknown institution key, a rule that is not a rule side or names a form, table, row or
+// column the catalogue of the year lacks) is reported with table, row and column; the other cells are still
+// computed, but nothing of a table with a failed cell is stored. Each table is stored in a transaction of its
+// own.
 #pragma once
 
 #include "common/FixedPoint.h"

@@ -3,10 +3,14 @@
 
 #include "annual/AnnualRules.h"
 #include "catalog/TakenOverLock.h"
+#include "control/DbTableCatalogue.h"
+#include "control/SideChecker.h"
 #include "db/Error.h"
 #include "db/Procedure.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
+#include "form47/CellRule.h"
+#include "form47/CodeList.h"
 #include "sheet/Sheet.h"
 #include "sheet/TextMeasurer.h"
 #include "sheet/Workbook.h"
@@ -357,6 +361,11 @@ bool Form47Sheet::SaveTabl47()
             if (s.text(m_headingRows + 2, c).trimmed() == yearText)
                 ruleColumns.append(c);
 
+        if (refuseUncomputable(key, ruleColumns)) {
+            m_progress.setPosition(0);
+            m_progress.setMemo(QStringLiteral(" "));
+            return false;
+        }
         db::Procedure up(m_shared, QStringLiteral("Up_uslov_formir47"));
         for (int row = first, r = 1; row <= m_lastDataRow; ++row, ++r) {
             up.clearParameters();
@@ -386,6 +395,40 @@ bool Form47Sheet::SaveTabl47()
     m_book.setModified(false);
     m_progress.setPosition(0);
     m_progress.setMemo(QStringLiteral(" "));
+    return true;
+}
+
+// The rules and formulas of the sheet that the computation could not use, each named by row and
+// column; when there are any, nothing is saved and the person is told which they are.
+bool Form47Sheet::refuseUncomputable(const SheetKey& key, const QList<int>& ruleColumns)
+{
+    sheet::Sheet& s = sheet();
+    control::DbTableCatalogue catalogue(m_shared, key.year);
+    const control::SideChecker checker(&catalogue);
+    QStringList problems;
+    for (int row = m_headingRows + 3; row <= m_lastDataRow; ++row) {
+        const QString nstr = s.text(row, 2).trimmed();
+        if (const QString formula = s.text(row, 3).trimmed(); !formula.isEmpty()) {
+            try {
+                ListFormula::parse(formula);
+            } catch (const FormulaError& e) {
+                problems << QStringLiteral("строка %1, список учреждений: %2").arg(nstr, e.why());
+            }
+        }
+        for (int c : ruleColumns) {
+            const QString rule = s.text(row, c).trimmed();
+            if (rule.isEmpty())
+                continue;
+            if (const auto why = CellRule::problem(rule, checker))
+                problems << QStringLiteral("строка %1, графа %2: %3")
+                                .arg(nstr, s.text(m_headingRows + 1, c).trimmed(), *why);
+        }
+    }
+    if (problems.isEmpty())
+        return false;
+    m_prompter.message(QStringLiteral("Условия не сохранены: их нельзя рассчитать.\n") +
+                           problems.join(QLatin1Char('\n')),
+                       {}, ui::MessageKind::Error);
     return true;
 }
 

@@ -58,7 +58,8 @@ public:
     // table is locked by another user).
     bool Open47Click(const SheetKey& key);
     // SaveTabl47: writes every data row as a condition of the opened year, variant and table;
-    // false when there is no open sheet or the database refused a row (then nothing is saved).
+    // false when there is no open sheet, a rule or institution list cannot be computed (every such
+    // cell is named) or the database refused a row (then nothing is saved).
     bool SaveTabl47();
     // The close button: releases the user's table locks and forgets the sheet.
     void close();
@@ -84,6 +85,7 @@ private:
     sheet::Sheet& sheet();
     void commitbase();
     void releaseLocks();
+    bool refuseUncomputable(const SheetKey& key, const QList<int>& ruleColumns);
     bool lock(const SheetKey& key);
     bool takesLock() const;
     void layOut(const SheetKey& key, const QList<Column>& columns, const QList<Row>& rows,

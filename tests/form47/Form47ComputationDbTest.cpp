@@ -105,6 +105,11 @@ TEST_F(Form47Db, FailedCellsAreNamedAndNothingOfTheTableIsStored)
         {"%(1-5)9%", "62,1000,2,1", 0},  // columns outside the table
         {"9+1234567", "62,1000,2,1", 1}, // unknown institution key
         {"9", "62,1000,2,", 1},          // a rule that does not parse
+        {"9", "abc(", 1},                // not a rule side; the bracket is not closed
+        {"9", "zzz", 1},                 // not a rule side
+        {"9", "30,9999,1,4", 1},         // no such table in the catalogue
+        {"9", "62,1000,99,1", 1},        // no such row
+        {"9", "62,1000,2,7+\"1\"", 1},   // no such column
     };
     form47::Form47Computation comp(fx.database(), prompter);
     ASSERT_TRUE(comp.Formir_47_Udf(year, 47, 2).stored);
@@ -125,4 +130,29 @@ TEST_F(Form47Db, FailedCellsAreNamedAndNothingOfTheTableIsStored)
         EXPECT_TRUE(r.rows.value(2).value(0).has_value());
         EXPECT_EQ(stored(47, 2, 2, 1), before);
     }
+}
+
+TEST_F(Form47Db, EveryCellWithARuleThatCannotBeComputedIsNamed)
+{
+    form47::Form47Computation comp(fx.database(), prompter);
+    ASSERT_TRUE(comp.Formir_47_Udf(year, 47, 2).stored);
+    const std::optional<double> before = stored(47, 2, 1, 1);
+    setCondition(47, 2, 1, QStringLiteral("9"), QStringLiteral("zzz"));
+    // The row's formula fails as well: its rule is named all the same.
+    setCondition(47, 2, 2, QStringLiteral("%(1-1)9"), QStringLiteral("30,9999,1,4"));
+    const form47::TableComputation r = comp.Formir_47_Udf(year, 47, 2);
+    EXPECT_FALSE(r.stored);
+    QStringList texts;
+    for (const form47::CellFailure& f : r.failures)
+        texts << f.text();
+    EXPECT_TRUE(texts.contains(QStringLiteral(
+        "Таблица 2, строка 1, графа 1: правило «zzz»: «zzz» не ссылка на ячейку и не константа: ссылка — это "
+        "форма, таблица, строка и графа через запятую, константа — число в кавычках")))
+        << texts.join('\n').toStdString();
+    EXPECT_TRUE(
+        texts.contains(QStringLiteral("Таблица 2, строка 2, графа 1: правило «30,9999,1,4»: В каталоге "
+                                      "%1 года нет таблицы 9999 формы 30 (30,9999,1,4)")
+                           .arg(year)))
+        << texts.join('\n').toStdString();
+    EXPECT_EQ(stored(47, 2, 1, 1), before);
 }
