@@ -23,6 +23,52 @@ void reportFailures(ui::Prompter& prompter, const TableComputation& r)
                      kCaption, ui::MessageKind::Warning);
 }
 
+QString numbers(const QList<int>& tables)
+{
+    QStringList names;
+    for (int t : tables)
+        names << QString::number(t);
+    return names.join(QStringLiteral(", "));
+}
+
+// What a run stored and what it did not.
+struct RunOutcome
+{
+    QList<int> stored;
+    QList<int> failed;      // cells that cannot be computed: not stored
+    int broken = 0;         // the table whose storing the database refused; the run stopped there
+    QString error;          // the database's reason
+    QList<int> notComputed; // after the broken table
+
+    QString storedText() const
+    {
+        return stored.isEmpty() ? QStringLiteral("Ни одна таблица не сохранена.")
+                                : QStringLiteral("Сохранены таблицы: ") + numbers(stored);
+    }
+    QString brokenText() const
+    {
+        QStringList lines;
+        if (stored.isEmpty())
+            lines << QStringLiteral("Сбой при проведении рассчета. Изменения не сохранены.");
+        else
+            lines << QStringLiteral("Сбой при проведении рассчета. Изменения таблицы %1 не сохранены.")
+                         .arg(broken);
+        lines << QStringLiteral("Таблица %1: %2").arg(broken).arg(error);
+        if (!stored.isEmpty())
+            lines << storedText();
+        if (!failed.isEmpty())
+            lines << QStringLiteral("Не сохранены из-за ошибок в условиях: ") + numbers(failed);
+        if (!notComputed.isEmpty())
+            lines << QStringLiteral("Не рассчитаны: ") + numbers(notComputed);
+        return lines.join(QLatin1Char('\n'));
+    }
+    QString failedText() const
+    {
+        return QStringLiteral("Операция завершена с ошибками. Не сохранены таблицы: ") + numbers(failed) +
+               QStringLiteral(". ") + storedText();
+    }
+};
+
 } // namespace
 
 Form47Swod::Form47Swod(db::Database& database, ui::Prompter& prompter, ui::Progress& progress)
@@ -41,11 +87,11 @@ bool Form47Swod::Swod47Click(int year, int variant, const QList<int>& tables)
         return false;
     Form47Computation computation(m_database, m_prompter);
     computation.setCategories(m_categories);
-    QList<int> failed;
-    bool ok = true;
+    RunOutcome outcome;
     m_progress.setRange(0, int(tables.size()));
+    int i = 0;
     try {
-        for (int i = 0; i < tables.size(); ++i) {
+        for (; i < tables.size(); ++i) {
             const int tabl = tables[i];
             m_progress.setMemo(QStringLiteral("   Рассчет таблицы: ") + QString::number(tabl));
             m_progress.setPosition(i + 1);
@@ -58,28 +104,28 @@ bool Form47Swod::Swod47Click(int year, int variant, const QList<int>& tables)
                     continue;
             }
             const TableComputation r = computation.Formir_47_Udf(year, variant, tabl);
+            if (r.stored)
+                outcome.stored << tabl;
             if (!r.failures.isEmpty()) {
                 reportFailures(m_prompter, r);
-                failed << tabl;
+                outcome.failed << tabl;
             }
         }
-    } catch (const db::Error&) {
-        // Each table is stored in its own transaction; the one in hand was rolled back.
-        m_prompter.message(QStringLiteral("Сбой при проведении рассчета. Изменения не сохранены."), kCaption,
-                           ui::MessageKind::Error);
-        ok = false;
+    } catch (const db::Error& e) {
+        // Each table is stored in its own transaction: the one in hand was rolled back, those
+        // before it stay stored, those after it were not computed.
+        outcome.broken = tables[i];
+        outcome.error = e.message();
+        outcome.notComputed = tables.mid(i + 1);
     }
     m_progress.setPosition(0);
     m_progress.setMemo(QString());
-    if (!ok)
+    if (outcome.broken) {
+        m_prompter.message(outcome.brokenText(), kCaption, ui::MessageKind::Error);
         return false;
-    if (!failed.isEmpty()) {
-        QStringList names;
-        for (int t : failed)
-            names << QString::number(t);
-        m_prompter.message(QStringLiteral("Операция завершена с ошибками. Не сохранены таблицы: ") +
-                               names.join(QStringLiteral(", ")),
-                           kCaption, ui::MessageKind::Warning);
+    }
+    if (!outcome.failed.isEmpty()) {
+        m_prompter.message(outcome.failedText(), kCaption, ui::MessageKind::Warning);
         return false;
     }
     m_prompter.message(QStringLiteral("Операция успешно завершена"));

@@ -2,8 +2,9 @@
 // formation conditions of year Y and variant V without a display: every form-47 table of the year,
 // or table T, stored as the figures of consolidation V (the same computation as the form-47 tab's
 // "РАССЧЕТ СВОДА 47"). Prints one line per table; a table with a cell that cannot be computed is
-// not stored and its cells are listed. Exit code 0 when every table was stored, 3 when some were
-// not, 1 on database errors, 2 on bad arguments.
+// not stored and its cells are listed. A database error while a table is stored stops the run
+// there: that table is listed as not stored, the tables listed before it stay stored. Exit code 0
+// when every table was stored, 3 when some were not, 1 on database errors, 2 on bad arguments.
 #include "Command.h"
 #include "ControlCommandSupport.h"
 
@@ -46,7 +47,15 @@ int runForm47(const QStringList& arguments, QTextStream& out, QTextStream& err)
         form47::Form47Computation computation(database, prompter);
         bool allStored = true;
         for (int t : tables) {
-            const form47::TableComputation r = computation.Formir_47_Udf(year, variant, t);
+            form47::TableComputation r;
+            try {
+                r = computation.Formir_47_Udf(year, variant, t);
+            } catch (const db::Error& e) {
+                // The tables above stay stored; this one was rolled back and the run stops.
+                out << "table " << t << ": not stored, the run stopped: " << e.message() << "\n";
+                err << "form47: " << e.what() << "\n";
+                return Failure;
+            }
             if (r.stored) {
                 out << "table " << t << ": " << r.computedCells << " cells stored\n";
                 continue;

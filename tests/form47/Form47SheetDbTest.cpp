@@ -259,7 +259,50 @@ TEST_F(Form47Tab, ComputationRunQuestionsAndMessages)
     ASSERT_EQ(messages.size(), 3);
     EXPECT_TRUE(messages[1].startsWith(QStringLiteral("Таблица 2 не рассчитана")));
     EXPECT_TRUE(messages[1].contains(QStringLiteral("Таблица 2, строка 1: ")));
-    EXPECT_EQ(messages[2], QStringLiteral("Операция завершена с ошибками. Не сохранены таблицы: 2"));
+    EXPECT_EQ(messages[2], QStringLiteral("Операция завершена с ошибками. Не сохранены таблицы: 2. "
+                                          "Сохранены таблицы: 1"));
+}
+
+TEST_F(Form47Tab, ComputationRunRefusedByTheDatabaseSaysWhatWasStored)
+{
+    // The database refuses the figures of table 2; table 1, computed before it, is stored.
+    exec(QStringLiteral("delete from data_obl where id_lpu = 47 and id_tabl in (select id_tabl from tables "
+                        "where forma = 47)"));
+    exec(QStringLiteral("create trigger test_refuse_table_2 for data_obl active before insert or update "
+                        "position 0 as begin if (new.id_lpu = 47 and new.id_tabl in (select id_tabl from "
+                        "tables where forma = 47 and tabl = 2)) then exception e_bad_row_expression "
+                        "'запись запрещена'; end"));
+    form47::Form47Swod swod(fx.database(), prompter, progress);
+    prompter.answer(ui::Answer::Ok);
+    EXPECT_FALSE(swod.Swod47Click(year, 47, {1, 2}));
+    ASSERT_EQ(prompter.messages().size(), 2);
+    // The database's reason may run over several lines.
+    const QString message = prompter.messages()[1];
+    EXPECT_TRUE(message.startsWith(
+        QStringLiteral("Сбой при проведении рассчета. Изменения таблицы 2 не сохранены.\nТаблица 2: ")))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("запись запрещена"))) << message.toStdString();
+    EXPECT_TRUE(message.endsWith(QStringLiteral("\nСохранены таблицы: 1"))) << message.toStdString();
+    const auto rowsOf = [&](int tabl) {
+        db::Transaction tr(fx.database(), db::Transaction::readParameters());
+        db::Statement st(tr, QStringLiteral("select count(*) from data_obl d join tables t on t.id_tabl = "
+                                            "d.id_tabl where d.id_lpu = 47 and d.yeary = :y and t.forma = 47 "
+                                            "and t.tabl = :t"));
+        st.set(QStringLiteral("y"), year);
+        st.set(QStringLiteral("t"), tabl);
+        return st.scalar().toInt();
+    };
+    EXPECT_GT(rowsOf(1), 0);
+    EXPECT_EQ(rowsOf(2), 0);
+
+    // Refused at the first table: nothing stored, as the message says.
+    prompter.clear();
+    prompter.answer(ui::Answer::Ok);
+    EXPECT_FALSE(swod.Swod47Click(year, 47, {2, 1}));
+    ASSERT_EQ(prompter.messages().size(), 2);
+    EXPECT_TRUE(prompter.messages()[1].startsWith(
+        QStringLiteral("Сбой при проведении рассчета. Изменения не сохранены.\nТаблица 2: ")));
+    EXPECT_TRUE(prompter.messages()[1].endsWith(QStringLiteral("\nНе рассчитаны: 1")));
 }
 
 namespace {
