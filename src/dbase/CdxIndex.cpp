@@ -255,7 +255,7 @@ QByteArray tagKey(const QString& name)
 
 } // namespace
 
-void writeCdx(const QString& path, const QList<CdxTag>& tags)
+QByteArray cdxContent(const QList<CdxTag>& tags)
 {
     // Tag pages first, each with its header at a known place after the directory.
     QList<CdxTag> sorted = tags;
@@ -286,7 +286,12 @@ void writeCdx(const QString& path, const QList<CdxTag>& tags)
     QByteArray file = headerPage(dirRoot, kTagNameLength, QString());
     file.append(dirPages);
     file.append(body);
+    return file;
+}
 
+void writeCdx(const QString& path, const QList<CdxTag>& tags)
+{
+    const QByteArray file = cdxContent(tags);
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(file) != file.size() || !out.commit())
         throw Error(QStringLiteral("Не удалось записать индекс ") + displayPath(path));

@@ -58,6 +58,8 @@ struct CdxTag
 
 // Writes a compound index with the given tags, replacing path. Throws dbase::Error.
 void writeCdx(const QString& path, const QList<CdxTag>& tags);
+// The bytes of that index file.
+QByteArray cdxContent(const QList<CdxTag>& tags);
 
 // The key of one record made of the named fields' stored bytes, in order (record is 0-based).
 QByteArray cdxKeyOf(const DbfTable& table, qint64 record, const QList<int>& fields);

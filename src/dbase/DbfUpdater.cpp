@@ -64,7 +64,7 @@ qint64 DbfUpdater::appendRecord()
     return m_table.m_recordCount++;
 }
 
-void DbfUpdater::save(const QDate& lastUpdate)
+QByteArray DbfUpdater::fileContent(const QDate& lastUpdate)
 {
     QByteArray& d = m_table.m_data;
     const QDate date = lastUpdate.isValid() ? lastUpdate : QDate::currentDate();
@@ -74,10 +74,14 @@ void DbfUpdater::save(const QDate& lastUpdate)
     const auto count = quint32(m_table.m_recordCount);
     for (int i = 0; i < 4; ++i)
         d[4 + i] = char((count >> (8 * i)) & 0xFF);
+    return d + QByteArray("\x1A", 1);
+}
 
+void DbfUpdater::save(const QDate& lastUpdate)
+{
+    const QByteArray content = fileContent(lastUpdate);
     QSaveFile file(m_table.path());
-    if (!file.open(QIODevice::WriteOnly) || file.write(d) != d.size() || file.write("\x1A", 1) != 1 ||
-        !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
         throw Error(QStringLiteral("Ошибка записи в файл \"%1\": %2")
                         .arg(displayPath(m_table.path()), file.errorString()));
 }

@@ -38,6 +38,9 @@ public:
     // Writes the table back with today's date (or lastUpdate) in its header. Throws on failure,
     // leaving the file on disk as it was.
     void save(const QDate& lastUpdate = {});
+    // The bytes save() would write, for writing the table together with other files
+    // (replaceFilesTogether).
+    QByteArray fileContent(const QDate& lastUpdate = {});
 
 private:
     char* recordBytes(qint64 record);

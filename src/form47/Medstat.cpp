@@ -10,6 +10,7 @@
 #include "dbase/DbfUpdater.h"
 #include "dbase/DbfWriter.h"
 #include "dbase/Error.h"
+#include "dbase/FileReplacement.h"
 #include "form47/MedstatCodes.h"
 #include "ui/Progress.h"
 #include "ui/Prompter.h"
@@ -442,6 +443,23 @@ void writeValues(dbase::DbfUpdater& medctat, qint64 record, const db::Statement&
     }
 }
 
+// A failed replacement of medctat.dbf and medctat.cdx: normally both are as they were; should a
+// file not have got its old content back, the message says which and where the backup is.
+QString replaceFailure(const dbase::ReplaceError& e)
+{
+    if (e.leftReplaced().isEmpty())
+        return QStringLiteral("Выгрузка не выполнена, база Медстата не изменена (medctat.dbf и medctat.cdx "
+                              "прежние): ") +
+               e.message();
+    QStringList names;
+    for (const QString& path : e.leftReplaced())
+        names << dbase::displayPath(path);
+    return QStringLiteral("Выгрузка не выполнена: ") + e.message() +
+           QStringLiteral("\nВНИМАНИЕ: файлы %1 уже заменены новыми, а остальные остались прежними, "
+                          "индекс не соответствует базе. Прежняя база Медстата сохранена в папке backups.")
+               .arg(names.join(QStringLiteral(", ")));
+}
+
 // The result label: the forms added to and changed in medctat.dbf.
 QString resultLabel(const MedstatExportResult& result)
 {
@@ -550,12 +568,18 @@ std::optional<MedstatExportResult> Medstat::exportFigures(const MedstatExportReq
                 result.changed << form;
             m_progress.setPosition(f + 1);
         }
-        medctat.save();
-        const dbase::DbfTable saved(medctatPath);
-        dbase::writeCdx(dir.filePath(QStringLiteral("medctat.cdx")),
-                        {dbase::cdxTagOf(saved, QStringLiteral("MDI"),
-                                         {QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A4"),
-                                          QStringLiteral("A5"), QStringLiteral("A6")})});
+        // The table and its index change together or not at all.
+        const dbase::CdxTag index =
+            dbase::cdxTagOf(medctat.table(), QStringLiteral("MDI"),
+                            {QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A4"),
+                             QStringLiteral("A5"), QStringLiteral("A6")});
+        dbase::replaceFilesTogether(
+            {{medctatPath, medctat.fileContent()},
+             {dir.filePath(QStringLiteral("medctat.cdx")), dbase::cdxContent({index})}});
+    } catch (const dbase::ReplaceError& e) {
+        m_progress.setPosition(0);
+        m_prompter.message(replaceFailure(e), {}, ui::MessageKind::Error);
+        return std::nullopt;
     } catch (const dbase::Error& e) {
         m_progress.setPosition(0);
         m_prompter.message(QStringLiteral("Выгрузка не выполнена, база Медстата не изменена: ") + e.message(),

@@ -3,9 +3,10 @@
 // and the export of one consolidation's or institution's figures into medctat.dbf.
 //
 // medctat.dbf is read and written by the other program as well: the export checks and reads the
-// whole table first, backs it up into "backups", and writes the changed table back in one step
-// (a complete new file replaces the old one), so that a failure at any point leaves the table as
-// it was. Its index medctat.cdx is rebuilt after every export. While it works, the export holds
+// whole table first, backs it up into "backups", and writes the changed table and its rebuilt
+// index medctat.cdx together (both written completely beside the old ones, then both put in place;
+// when either cannot be, both stay the old ones), so that a failure at any point leaves the table
+// and its index as they were. While it works, the export holds
 // the table lock of medctat.dbf that the other program respects, and it refuses to start while
 // that program holds a record or the table locked. A figure that does not fit its numeric field
 // stops the export, naming the form, table, row and column; nothing is written then.

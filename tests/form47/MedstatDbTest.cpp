@@ -271,3 +271,41 @@ TEST_F(MedstatFolder, ExportRefusesWhileAnotherProgramLocksTheTable)
     EXPECT_TRUE(medstat.exportFigures(request).has_value()) << prompter.messages().join('|').toStdString();
     EXPECT_NE(bytesOf(path(QStringLiteral("medctat.dbf"))), before);
 }
+
+TEST_F(MedstatFolder, ExportWhoseIndexCannotBeWrittenLeavesTableAndIndexAsTheyWere)
+{
+    writeStr(yy);
+    writeMedctat();
+    ASSERT_TRUE(medstat.buildRecoding(dir.path(), year, {QStringLiteral("ф.30")}));
+    const QByteArray before = bytesOf(path(QStringLiteral("medctat.dbf")));
+    // The index cannot be replaced: a folder holds its name.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("medctat.cdx")));
+    const QStringList entriesBefore =
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    prompter.clear();
+    prompter.answer(ui::Answer::Yes);
+    form47::MedstatExportRequest request{
+        dir.path(), year, 9, {QStringLiteral("ф.30")}, false, {}, QStringLiteral("7100")};
+    EXPECT_FALSE(medstat.exportFigures(request).has_value());
+    ASSERT_EQ(prompter.messages().size(), 1);
+    EXPECT_TRUE(prompter.messages()[0].startsWith(QStringLiteral(
+        "Выгрузка не выполнена, база Медстата не изменена (medctat.dbf и medctat.cdx прежние): ")))
+        << prompter.messages()[0].toStdString();
+    EXPECT_TRUE(prompter.messages()[0].contains(QStringLiteral("medctat.cdx")));
+    EXPECT_EQ(bytesOf(path(QStringLiteral("medctat.dbf"))), before);
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("medctat.cdx"))).isDir());
+    // Nothing written aside is left behind (the backup folder is new).
+    QStringList entriesAfter =
+        QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    entriesAfter.removeAll(QStringLiteral("backups"));
+    EXPECT_EQ(entriesAfter, entriesBefore);
+
+    // With the way clear both are written, and the index matches the table.
+    ASSERT_TRUE(QDir(dir.path()).rmdir(QStringLiteral("medctat.cdx")));
+    prompter.clear();
+    prompter.answer(ui::Answer::Yes);
+    ASSERT_TRUE(medstat.exportFigures(request).has_value()) << prompter.messages().join('|').toStdString();
+    const dbase::DbfTable m(path(QStringLiteral("medctat.dbf")));
+    const dbase::CdxReader index(path(QStringLiteral("medctat.cdx")));
+    EXPECT_EQ(index.keys(QStringLiteral("MDI")).size(), m.recordCount());
+}
