@@ -110,13 +110,22 @@ qsizetype referenceEnd(const QString& g, qsizetype pos)
     return n;
 }
 
+// A constant's number as the evaluator reads it: digits with an optional sign and fraction.
+bool isNumber(const QString& number, QChar sep)
+{
+    const QString pattern = QStringLiteral(R"(-?\d+(%1\d+)?)").arg(QRegularExpression::escape(QString(sep)));
+    return QRegularExpression(QRegularExpression::anchoredPattern(pattern)).match(number).hasMatch() &&
+           FixedPoint::fromText(number, sep).has_value();
+}
+
 struct Parsed
 {
     std::optional<QString> problem;
     QStringList references;
 };
 
-// One group (or the side with its groups put aside): terms joined by operators.
+// One group (or the side with its groups put aside): terms joined by operators. Without a
+// separator the constants' numbers are not checked.
 void parseGroup(const QString& g, QChar sep, Parsed& out)
 {
     if (g.isEmpty()) {
@@ -145,10 +154,7 @@ void parseGroup(const QString& g, QChar sep, Parsed& out)
                 return;
             }
             const QString number = g.mid(pos + 1, close - pos - 1);
-            const QString pattern =
-                QStringLiteral(R"(-?\d+(%1\d+)?)").arg(QRegularExpression::escape(QString(sep)));
-            if (!QRegularExpression(QRegularExpression::anchoredPattern(pattern)).match(number).hasMatch() ||
-                !FixedPoint::fromText(number, sep)) {
+            if (!sep.isNull() && !isNumber(number, sep)) {
                 out.problem = QStringLiteral("константа «%1» не число (дробная часть отделяется «%2»)")
                                   .arg(shown(number), QString(sep));
                 return;
@@ -258,8 +264,8 @@ std::optional<QString> SideChecker::syntaxProblem(const QString& side, QChar dec
 
 QList<QString> SideChecker::references(const QString& side)
 {
-    // Any separator will do: constants are not looked at.
-    const Parsed p = parse(side, QLatin1Char(','));
+    // Constants are not looked at (no separator).
+    const Parsed p = parse(side, QChar());
     return p.problem ? QList<QString>() : p.references;
 }
 

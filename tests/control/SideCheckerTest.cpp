@@ -98,6 +98,9 @@ TEST(SideCheckerTest, RefusedSidesSayWhy)
         ASSERT_TRUE(why.has_value()) << c.side;
         EXPECT_TRUE(why->startsWith(QString::fromUtf8(c.reason))) << c.side << ": " << why->toStdString();
     }
+    // The catalogue is asked whatever the notation of the constants.
+    EXPECT_EQ(checker.problem(QStringLiteral("30,9999,1,4*\"2.5\""), QLatin1Char('.')),
+              QStringLiteral("В каталоге 2024 года нет таблицы 9999 формы 30 (30,9999,1,4)"));
     // Without a catalogue only the syntax is checked.
     EXPECT_EQ(SideChecker().problem(QStringLiteral("30,9999,1,4")), std::nullopt);
 }
