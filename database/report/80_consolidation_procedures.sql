@@ -4,8 +4,9 @@
        Recomputes the figures of consolidation id_swod for form `forma` and reporting year `yeary`
        (mode 1: the annual figures in data_obl; other modes are refused).
        - Members: the institutions (keys above 1000) whose swod holds ":" || id_swod || ":" and that
-         sp_get_id_lpu_actual_list returns (open in the current year).  :21: makes a member of 21,
-         never of 2 or 121.
+         were open in the year recalculated (lpu_open_in_year of their open_close): a past year sums
+         the institutions that reported then, one closed since included, one opened since not.
+         :21: makes a member of 21, never of 2 or 121.
        - Tables: every table of the form's catalogue version in force for the year (the greatest
          tables.yeary of the form's own record, tabl 0, not after the year; none when that version's
          max_yeary lies before the year), exactly as the selection lists choose it.
@@ -20,8 +21,8 @@
          rows no member has; nothing is done figure by figure.
        - Refused with an exception, changing nothing: a year outside 1000..9999 or a missing form
          (e_swod_arguments), a key that is not a consolidation (e_swod_not_consolidation), the
-         hand-kept consolidations 47 and 48 (e_swod_hand_kept), a consolidation without actual
-         members (e_swod_no_members: its stored figures can only have been typed and stay).
+         hand-kept consolidations 47 and 48 (e_swod_hand_kept), a consolidation without members open
+         in the year (e_swod_no_members: its stored figures can only have been typed and stay).
        - A form without a catalogue version in force for the year writes nothing: rows_written 0.
        The caller's transaction holds all of it: committed whole or rolled back whole.
 
@@ -63,8 +64,8 @@ begin
   token = ':' || id_swod || ':';
   delete from swod_members;
   insert into swod_members (id_lpu)
-    select l.id_lpu from lpu l join sp_get_id_lpu_actual_list sp on sp.id_lpu = l.id_lpu
-    where l.id_lpu > 1000 and l.swod containing :token;
+    select l.id_lpu from lpu l
+    where l.id_lpu > 1000 and l.swod containing :token and lpu_open_in_year(l.open_close, :yeary) = 1;
   if (row_count = 0) then
     exception e_swod_no_members;
 

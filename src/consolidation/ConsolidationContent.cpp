@@ -64,8 +64,9 @@ QList<Contributor> readAnnualContributors(db::Transaction& tr, const AnnualFigur
                      QStringLiteral("select l.id_lpu, l.name_lpu, d.%1 from data_obl d "
                                     "join lpu l on l.id_lpu=d.id_lpu "
                                     "where d.yeary=:y and d.id_tabl=:t and d.nstr=:nstr and l.id_lpu>1000 "
-                                    "and l.swod containing :token and d.%1>0")
-                         .arg(field));
+                                    "and l.swod containing :token and d.%1>0 and ")
+                             .arg(field) +
+                         openInYearCondition());
     st.set(QStringLiteral("y"), figure.year);
     st.set(QStringLiteral("t"), figure.idTabl);
     st.set(QStringLiteral("nstr"), figure.nstr);

@@ -47,12 +47,19 @@ QList<ListEntry> readConsolidations(db::Transaction& tr)
     return readEntries(st);
 }
 
-QList<ListEntry> readMembers(db::Transaction& tr, int consolidationKey)
+QString openInYearCondition()
+{
+    // The same function sost_swod decides membership with.
+    return QStringLiteral("lpu_open_in_year(l.open_close, :y) = 1");
+}
+
+QList<ListEntry> readMembers(db::Transaction& tr, int consolidationKey, int year)
 {
     db::Statement st(tr, QStringLiteral("select l.id_lpu, l.name_lpu from lpu l "
-                                        "join sp_get_id_lpu_actual_list sp on sp.id_lpu=l.id_lpu "
-                                        "where l.swod containing :s"));
+                                        "where l.id_lpu>1000 and l.swod containing :s and ") +
+                             openInYearCondition() + QStringLiteral(" order by l.id_lpu"));
     st.set(QStringLiteral("s"), swodToken(consolidationKey));
+    st.set(QStringLiteral("y"), year);
     return readEntries(st);
 }
 

@@ -1,5 +1,7 @@
 // Membership of consolidations: an institution belongs to consolidation K when its swod text holds
-// ":" + K + ":". The lists the recalculation dialog and the members window read.
+// ":" + K + ":". The members of a year are those whose open_close says they were open in that year:
+// the recalculation of a past year sums the institutions that reported then, not those open today.
+// The lists the recalculation dialog and the members window read.
 #pragma once
 
 #include <QList>
@@ -29,8 +31,10 @@ bool isHandKept(int key);
 QList<ListEntry> readForms(db::Transaction& tr);
 // The consolidations (keys below 1000) by key.
 QList<ListEntry> readConsolidations(db::Transaction& tr);
-// The institutions in use whose swod names the consolidation (the ">>" list).
-QList<ListEntry> readMembers(db::Transaction& tr, int consolidationKey);
+// The institutions open in the year whose swod names the consolidation (the ">>" list).
+QList<ListEntry> readMembers(db::Transaction& tr, int consolidationKey, int year);
+// The SQL condition "institution l was open in year :y" (the alias l and the parameter y fixed).
+QString openInYearCondition();
 // Caption of the members window: "Состав свода 'name' (N ЛПУ)".
 QString membersCaption(const QString& consolidationName, int count);
 // The first district of an institution (sp_get_raion_for_lpu_list); empty when none.

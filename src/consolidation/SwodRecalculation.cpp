@@ -94,11 +94,10 @@ std::optional<QString> overflowingSum(db::Database& database, int year, int form
             tr, QStringLiteral("select t.tabl, t.id_tabl, d.nstr, ") +
                     eachColumn(QStringLiteral("sum(cast(d."), QStringLiteral(" as double precision))"),
                                QStringLiteral(", ")) +
-                    QStringLiteral(" from lpu l join sp_get_id_lpu_actual_list sp on sp.id_lpu = l.id_lpu "
-                                   "join data_obl d on d.yeary = :y and d.id_lpu = l.id_lpu "
+                    QStringLiteral(" from lpu l join data_obl d on d.yeary = :y and d.id_lpu = l.id_lpu "
                                    "join tables t on t.id_tabl = d.id_tabl "
-                                   "where l.id_lpu > 1000 and l.swod containing :s and t.forma = :f "
-                                   "group by t.tabl, t.id_tabl, d.nstr having ") +
+                                   "where l.id_lpu > 1000 and l.swod containing :s and t.forma = :f and ") +
+                    openInYearCondition() + QStringLiteral(" group by t.tabl, t.id_tabl, d.nstr having ") +
                     eachColumn(QStringLiteral("abs(sum(cast(d."),
                                QStringLiteral(" as double precision))) > 99999999999999.9999"),
                                QStringLiteral(" or ")) +
@@ -137,13 +136,14 @@ int recalculateForm(db::Database& database, int year, int forma, int consolidati
     return rows;
 }
 
-int countMembers(db::Database& database, int consolidationKey)
+int countMembers(db::Database& database, int consolidationKey, int year)
 {
     db::Transaction tr(database, db::Transaction::readParameters());
     db::Statement st(tr, QStringLiteral("select count(*) from lpu l "
-                                        "join sp_get_id_lpu_actual_list sp on sp.id_lpu=l.id_lpu "
-                                        "where l.id_lpu>1000 and l.swod containing :s"));
+                                        "where l.id_lpu>1000 and l.swod containing :s and ") +
+                             openInYearCondition());
     st.set(QStringLiteral("s"), swodToken(consolidationKey));
+    st.set(QStringLiteral("y"), year);
     return st.scalar().toInt();
 }
 
@@ -192,7 +192,7 @@ bool SwodRecalculation::checkArguments(const std::optional<int>& year, const Lis
                            ui::MessageKind::Warning);
         return false;
     }
-    if (countMembers(m_database, consolidation.key) == 0) {
+    if (countMembers(m_database, consolidation.key, *year) == 0) {
         m_prompter.message(QStringLiteral("В свод '%1' не входит ни одно действующее учреждение. "
                                           "Его данные не изменены.")
                                .arg(consolidation.name),

@@ -31,8 +31,9 @@ namespace consolidation {
 // sum does not fit a stored figure (NUMERIC(18,4)): the message names the table, row and column.
 int recalculateForm(db::Database& database, int year, int forma, int consolidationKey);
 
-// The number of institutions in use that belong to the consolidation.
-int countMembers(db::Database& database, int consolidationKey);
+// The number of institutions open in the year that belong to the consolidation: the members
+// recalculateForm sums.
+int countMembers(db::Database& database, int consolidationKey, int year);
 
 class SwodRecalculation
 {

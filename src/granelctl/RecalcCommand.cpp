@@ -84,7 +84,7 @@ int runRecalc(const QStringList& args, QTextStream& out, QTextStream& err)
         }
         if (forms.isEmpty())
             forms << consolidation::ListEntry{options->form, QStringLiteral("ф.%1").arg(options->form)};
-        if (consolidation::countMembers(database, options->consolidation) == 0) {
+        if (consolidation::countMembers(database, options->consolidation, *year) == 0) {
             err << "recalc: В свод " << options->consolidation
                 << " не входит ни одно действующее учреждение. Его данные не изменены.\n";
             return Failure;

@@ -71,6 +71,16 @@ TEST_F(DialogTest, ListsYearMembersAndRecalculation)
     dialog.recalculateButton()->click();
     EXPECT_EQ(prompter.messages(), QStringList{"Свод пересчитан"});
     EXPECT_EQ(figure(21, kTable1000, 1, 1), 15.0);
+
+    // ">>" lists the members of the year typed, those a recalculation of that year sums.
+    dialog.yearEdit()->setText("2000");
+    dialog.membersButton()->click();
+    EXPECT_EQ(dialog.lastMembersWindow()->windowTitle(), "Состав свода 'Свод по г. Тальску' (3 ЛПУ)")
+        << "1004 was open in 2000";
+    prompter.clear();
+    dialog.yearEdit()->setText("20");
+    dialog.membersButton()->click();
+    EXPECT_EQ(prompter.messages(), QStringList{"Отчётный год должен состоять из четырёх цифр"});
 }
 
 TEST_F(DialogTest, HelpTabFillsItsBoxes)

@@ -71,14 +71,14 @@ TEST_F(ContentTest, ContributorsAreMembersWithAPositiveFigure)
     AnnualFigure figure{kYear, kTable1000, 1, 1, 1, 21, "ф.30", "1000"};
     auto rows = consolidation::readAnnualContributors(tr, figure);
     std::sort(rows.begin(), rows.end(), [](auto& a, auto& b) { return a.key < b.key; });
-    ASSERT_EQ(rows.size(), 3) << "the closed member still shows what it stored";
+    ASSERT_EQ(rows.size(), 2) << "1004, closed in 2001, is no member in 2024 whatever it stored";
     EXPECT_EQ(rows[0].key, 1001);
     EXPECT_EQ(rows[0].name, "Больница один");
     EXPECT_EQ(rows[1].value, 5.0);
 
     figure.field = 3; // 1001 has 3, 1002 has 0
     rows = consolidation::readAnnualContributors(tr, figure);
-    EXPECT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows.size(), 1);
 
     figure.nstr = 3; // nobody has row 3
     EXPECT_TRUE(consolidation::readAnnualContributors(tr, figure).isEmpty());

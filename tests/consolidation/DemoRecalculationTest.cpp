@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,81 @@ void expectSameWhereStored(const Figures& stored, const Figures& recalculated)
             EXPECT_NEAR(r[k], it.value()[k], 1e-6)
                 << it.key().first << "/" << it.key().second << " data_" << k + 1;
     }
+}
+
+// Whether an institution with these opening periods ("1995:2024;2026:", empty = always) was open
+// in the year: read here on its own, apart from the server's reading.
+bool openIn(const QString& periods, int year)
+{
+    if (periods.trimmed().isEmpty())
+        return true;
+    for (const QString& pair : periods.split(u';', Qt::SkipEmptyParts)) {
+        const QStringList ends = pair.split(u':');
+        if (ends.size() != 2)
+            continue;
+        const int first = ends[0].trimmed().toInt();
+        const int last = ends[1].trimmed().isEmpty() ? 9999 : ends[1].trimmed().toInt();
+        if (first <= year && year <= last)
+            return true;
+    }
+    return false;
+}
+
+// (id_tabl, nstr) -> data_1 .. data_25 summed over the institutions of consolidation key open in
+// the year, for the rows the consolidation holds.
+Figures sumsOverMembersOpenIn(db::Database& database, int key, int year, const Figures& rowsOf)
+{
+    db::Transaction tr(database, db::Transaction::readParameters());
+    db::Statement lpu(tr, "select id_lpu, swod, open_close from lpu where id_lpu > 1000");
+    lpu.execute();
+    QList<int> members;
+    while (lpu.next())
+        if (lpu.value(1).toString().contains(QStringLiteral(":%1:").arg(key)) &&
+            openIn(lpu.value(2).toString(), year))
+            members << lpu.value(0).toInt();
+    Figures sums;
+    for (auto it = rowsOf.begin(); it != rowsOf.end(); ++it)
+        sums.insert(it.key(), QList<double>(25, 0.0));
+    for (int member : members) {
+        const Figures own = figuresOf(database, member, year);
+        for (auto it = own.begin(); it != own.end(); ++it)
+            if (sums.contains(it.key()))
+                for (int k = 0; k < 25; ++k)
+                    sums[it.key()][k] += it.value()[k];
+    }
+    return sums;
+}
+
+// Any past year of the demo: the recalculated figures are the sums over the members open in that
+// year. 210300 reported in the year before last and closed at its end: it counts then, not after.
+TEST(DemoRecalculation, APastYearSumsTheMembersOpenInThatYear)
+{
+    ReportDatabaseFixture fx(ReportDatabaseFixture::Content::Demo);
+    QSet<int> tablesOf12And30;
+    {
+        db::Transaction tr(fx.database(), db::Transaction::readParameters());
+        db::Statement st(tr, "select id_tabl from tables where forma in (12, 30)");
+        st.execute();
+        while (st.next())
+            tablesOf12And30.insert(st.value(0).toInt());
+    }
+    const int current = ReportDatabaseFixture::demoCurrentYear();
+    for (int year : {current - 2, current - 1})
+        for (int key : {21, 4, 9}) {
+            SCOPED_TRACE(QStringLiteral("year %1, consolidation %2").arg(year).arg(key).toStdString());
+            for (int forma : {12, 30})
+                consolidation::recalculateForm(fx.database(), year, forma, key);
+            Figures recalculated = figuresOf(fx.database(), key, year);
+            recalculated.removeIf([&](auto it) { return !tablesOf12And30.contains(it.key().first); });
+            ASSERT_FALSE(recalculated.isEmpty());
+            const Figures expected = sumsOverMembersOpenIn(fx.database(), key, year, recalculated);
+            for (auto it = expected.begin(); it != expected.end(); ++it)
+                for (int k = 0; k < 25; ++k)
+                    ASSERT_NEAR(recalculated[it.key()][k], it.value()[k], 1e-6)
+                        << it.key().first << "/" << it.key().second << " data_" << k + 1;
+        }
+    // The figure the person saw fall: row 1, column 1 of table 1000 of form 30 for consolidation 21.
+    EXPECT_EQ(dbtest::storedFigure(fx.database(), current - 2, 21, 30, 1000, 1, 1), 109.0);
 }
 
 TEST(DemoRecalculation, DistrictAndRegionSumsMatchTheDemo)

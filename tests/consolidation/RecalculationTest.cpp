@@ -1,6 +1,7 @@
 // Membership by swod and the recalculation through sost_swod on a small fixture database.
 #include "ConsolidationFixture.h"
 
+#include "consolidation/ConsolidationContent.h"
 #include "consolidation/Membership.h"
 #include "consolidation/SwodRecalculation.h"
 
@@ -8,7 +9,11 @@
 #include "ui/Progress.h"
 #include "ui/ScriptedPrompter.h"
 
+#include <QDate>
+
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace {
 
@@ -24,11 +29,11 @@ protected:
     const ListEntry form30{30, "ф.30"};
     const ListEntry town{21, "Свод по г. Тальску"};
 
-    QList<int> memberKeys(int key)
+    QList<int> memberKeys(int key, int year = kYear)
     {
         db::Transaction tr(fx.database(), db::Transaction::readParameters());
         QList<int> keys;
-        for (const ListEntry& e : consolidation::readMembers(tr, key))
+        for (const ListEntry& e : consolidation::readMembers(tr, key, year))
             keys << e.key;
         std::sort(keys.begin(), keys.end());
         return keys;
@@ -51,11 +56,59 @@ TEST(Membership, SwodTokensMatchWholeKeysOnly)
 
 TEST_F(RecalculationTest, MembersAreTheOpenInstitutionsNamingTheConsolidation)
 {
-    EXPECT_EQ(memberKeys(21), (QList<int>{1001, 1002})) << "1004 is closed";
+    EXPECT_EQ(memberKeys(21), (QList<int>{1001, 1002})) << "1004 closed in 2001";
     EXPECT_EQ(memberKeys(2), (QList<int>{1002}));
     EXPECT_EQ(memberKeys(121), (QList<int>{1003}));
     EXPECT_EQ(consolidation::membersCaption("Свод по г. Тальску", 2),
               "Состав свода 'Свод по г. Тальску' (2 ЛПУ)");
+}
+
+// A member of 21 that reported for the year and closed at its end, and one opened the year after
+// that has figures stored for the year all the same: the year's members are those open in it,
+// whatever the calendar says today.
+TEST_F(RecalculationTest, AYearTakesTheMembersOpenInThatYear)
+{
+    {
+        db::Transaction tr(fx.database());
+        db::Statement add(
+            tr, "insert into lpu (id_lpu, name_lpu, swod, open_close) values (:k, :n, ':21:', :oc)");
+        for (const auto& [key, name, periods] :
+             {std::tuple{1005, "Закрыта в конце года", QStringLiteral("1990:%1;").arg(kYear)},
+              std::tuple{1006, "Открыта в следующем году", QStringLiteral("%1:").arg(kYear + 1)}}) {
+            add.set("k", key);
+            add.set("n", QString::fromUtf8(name));
+            add.set("oc", periods);
+            add.execute();
+        }
+        putRow(tr, 1005, kTable1000, 1, {20, 0.25, 4});
+        putRow(tr, 1006, kTable1000, 1, {300, 300, 300});
+        tr.commit();
+    }
+    const int today = QDate::currentDate().year();
+    ASSERT_GT(today, kYear + 1) << "the fixture's year must lie in the past";
+
+    consolidation::recalculateForm(fx.database(), kYear, 30, 21);
+    EXPECT_EQ(figure(21, kTable1000, 1, 1), 35.0) << "1001, 1002 and 1005";
+    EXPECT_EQ(figure(21, kTable1000, 1, 2), 4.0);
+
+    EXPECT_EQ(memberKeys(21, kYear), (QList<int>{1001, 1002, 1005}));
+    EXPECT_EQ(consolidation::countMembers(fx.database(), 21, kYear), 3);
+    EXPECT_EQ(memberKeys(21, today), (QList<int>{1001, 1002, 1006}));
+    EXPECT_EQ(consolidation::countMembers(fx.database(), 21, today), 3);
+    EXPECT_EQ(consolidation::countMembers(fx.database(), 21, 1995), 4) << "1001, 1002, 1004 and 1005";
+
+    // The composition of the figure names the same members and adds up to it.
+    db::Transaction tr(fx.database(), db::Transaction::readParameters());
+    const consolidation::AnnualFigure first{kYear, kTable1000, 1, 1, 1, 21, "ф.30", "1000"};
+    QList<int> contributors;
+    double sum = 0;
+    for (const consolidation::Contributor& c : consolidation::readAnnualContributors(tr, first)) {
+        contributors << c.key;
+        sum += c.value;
+    }
+    std::sort(contributors.begin(), contributors.end());
+    EXPECT_EQ(contributors, (QList<int>{1001, 1002, 1005}));
+    EXPECT_EQ(sum, 35.0);
 }
 
 TEST_F(RecalculationTest, SumsTheMembersAndReplacesEarlierFigures)

@@ -126,10 +126,17 @@ void ConsolidationDialog::showMembers()
         prompter().message(QStringLiteral("Не указан свод"), windowTitle(), ui::MessageKind::Warning);
         return;
     }
+    // The members of the year typed: those the recalculation of that year sums.
+    const std::optional<int> year = SwodRecalculation::parseYear(m_year->text());
+    if (!year) {
+        prompter().message(QStringLiteral("Отчётный год должен состоять из четырёх цифр"), windowTitle(),
+                           ui::MessageKind::Warning);
+        return;
+    }
     QList<ListEntry> members;
     try {
         db::Transaction tr(m_database, db::Transaction::readParameters());
-        members = readMembers(tr, swod.key);
+        members = readMembers(tr, swod.key, *year);
         tr.commit();
     } catch (const db::Error& e) {
         prompter().message(e.message(), windowTitle(), ui::MessageKind::Error);
