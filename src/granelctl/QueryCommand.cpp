@@ -6,8 +6,9 @@
 //   query --database PATH --sheet FILE.xlsx [--layout 1|2] --out FILE2.xlsx
 //
 // With --period the table is a quarterly table (--table is its name) and P its period (1 to 7).
-// Exit code 0 when every cell was computed, 3 when some cells show "Err", 2 on bad arguments, 1 on
-// a database or file error.
+// Exit code 0 when every cell was computed, 3 when some cells show "Err" or the header had to leave
+// items or institutions out (the sheet is 256 columns wide), 2 on bad arguments, 1 on a database or
+// file error.
 #include "Command.h"
 
 #include "db/Database.h"
@@ -146,6 +147,7 @@ int runQuery(const QStringList& args, QTextStream& out, QTextStream& err)
         database.attach(o.value(QStringLiteral("database")));
         sheet::Workbook book;
         queries::QueryLayout layout = queries::QueryLayout::None;
+        int leftOut = 0; // items or institutions the header had no column for
         if (prepared) {
             book.read(o.value(QStringLiteral("sheet")));
             layout = o.contains(QStringLiteral("layout"))
@@ -163,7 +165,7 @@ int runQuery(const QStringList& args, QTextStream& out, QTextStream& err)
                 return UsageOrRefused;
             queries::HeaderState state;
             ui::UnattendedPrompter prompter(&err);
-            queries::QueryHeader::writeNew(book, *request, state, prompter);
+            leftOut = queries::QueryHeader::writeNew(book, *request, state, prompter);
             layout = request->layout;
         }
         ui::NullProgress progress;
@@ -178,7 +180,11 @@ int runQuery(const QStringList& args, QTextStream& out, QTextStream& err)
         }
         out << summary.computed << " cells computed, " << summary.failed << " shown as Err; written to "
             << o.value(QStringLiteral("out")) << "\n";
-        return summary.failed > 0 ? RuleFailures : Ok;
+        if (leftOut > 0)
+            err << "query: the sheet is " << queries::QueryHeader::kMaxColumn << " columns wide: " << leftOut
+                << (layout == queries::QueryLayout::ItemsDown ? " institutions" : " items")
+                << " left out of the header and not computed\n";
+        return summary.failed > 0 || leftOut > 0 ? RuleFailures : Ok;
     } catch (const db::Error& e) {
         err << "query: " << e.message() << "\n";
         return Failure;

@@ -15,8 +15,6 @@ namespace queries {
 namespace {
 
 constexpr int kFirstRow = 9;
-constexpr int kLastRowLimit = 1000;
-constexpr int kLastColumnLimit = 254;
 
 QString trimmedRight(QString s)
 {
@@ -59,9 +57,11 @@ QHash<int, QString> QueryComputation::readMemberships(db::Transaction& transacti
     return out;
 }
 
+// The extent is what the sheet holds, however far: a header of 1,600 institutions has 1,600 rows
+// to compute, and a row or column left out would look like a figure of nothing.
 int QueryComputation::lastColumn(const sheet::Sheet& sheet)
 {
-    for (int col = kLastColumnLimit; col >= 3; --col)
+    for (int col = sheet.lastUsedCol(); col >= 3; --col)
         if (!sheet.isEmpty(1, col))
             return col;
     return 0;
@@ -69,7 +69,7 @@ int QueryComputation::lastColumn(const sheet::Sheet& sheet)
 
 int QueryComputation::lastRow(const sheet::Sheet& sheet)
 {
-    for (int row = kLastRowLimit; row >= 8; --row)
+    for (int row = sheet.lastUsedRow(); row >= 8; --row)
         if (!sheet.isEmpty(row, 7) || !sheet.isEmpty(row, 2))
             return row;
     return 0;

@@ -52,9 +52,9 @@ public:
     // Membership texts from "select id_lpu, swod from lpu".
     static QHash<int, QString> readMemberships(db::Transaction& transaction);
 
-    // Computes every cell of the sheet's extent (rows 9 to the last row named in column 2 or 7 up
-    // to 1000, item or institution columns up to the last one named in row 1 up to 254). Stops
-    // between cells when progress says cancelled; cells computed so far stay.
+    // Computes every cell of the sheet's extent (rows 9 to the last row named in column 2 or 7,
+    // item or institution columns up to the last one named in row 1, however far the sheet goes).
+    // Stops between cells when progress says cancelled; cells computed so far stay.
     ComputationSummary RashetFormul(sheet::Sheet& sheet, QueryLayout layout, ui::Progress& progress);
 
     // One cell: the value, or nothing with the reason in why.

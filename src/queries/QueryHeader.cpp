@@ -137,13 +137,24 @@ QList<QueryHeader::Item> QueryHeader::indicatorItems(const HeaderRequest& reques
     return out;
 }
 
-// Layout 1: one column per item after the last item column; false when the width limit stopped it.
-bool QueryHeader::writeItemsAcross(sheet::Sheet& s, const HeaderRequest& request, HeaderState& state,
-                                   ui::Prompter& prompter)
+// Layout 1: one column per item after the last item column; the number of items the width limit
+// left out.
+int QueryHeader::writeItemsAcross(sheet::Sheet& s, const HeaderRequest& request, HeaderState& state,
+                                  ui::Prompter& prompter)
 {
     const QString year = QString::number(request.year);
-    for (const Item& it : items(request)) {
+    const QList<Item> all = items(request);
+    auto itemsFrom = [&all](qsizetype first) {
+        return int(
+            std::count_if(all.begin() + first, all.end(), [](const Item& x) { return !x.emptyGroup; }));
+    };
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const Item& it = all[i];
         const int col = state.lastItemColumn + 1;
+        if (col > kMaxColumn) { // an earlier header filled the last column
+            prompter.message(QString::fromUtf8(kTooWideColumns));
+            return itemsFrom(i);
+        }
         if (it.startsGroup)
             s.setText(5, col, it.groupName);
         if (it.emptyGroup)
@@ -158,10 +169,10 @@ bool QueryHeader::writeItemsAcross(sheet::Sheet& s, const HeaderRequest& request
         state.lastItemColumn = col;
         if (col >= kMaxColumn) {
             prompter.message(QString::fromUtf8(kTooWideColumns));
-            return false;
+            return itemsFrom(i + 1);
         }
     }
-    return true;
+    return 0;
 }
 
 // Layout 2: one row per item from the next free item row.
@@ -207,55 +218,60 @@ void QueryHeader::writeInstitutionRows(sheet::Sheet& s, const HeaderRequest& req
         s.setColumnWidth(2, keyWidth);
 }
 
-void QueryHeader::writeInstitutionColumns(sheet::Sheet& s, const HeaderRequest& request,
-                                          ui::Prompter& prompter)
+int QueryHeader::writeInstitutionColumns(sheet::Sheet& s, const HeaderRequest& request,
+                                         ui::Prompter& prompter)
 {
     int col = kFirstInstitutionColumn;
-    for (const QueryInstitution& lpu : request.institutions) {
+    for (qsizetype i = 0; i < request.institutions.size(); ++i) {
+        const QueryInstitution& lpu = request.institutions[i];
         s.setNumber(1, col, lpu.key);
         if (!request.period.isEmpty())
             s.setEntry(4, col, request.period);
         s.setText(5, col, lpu.name);
         if (col >= kMaxColumn) {
             prompter.message(QString::fromUtf8(kTooWideCells));
-            return;
+            return int(request.institutions.size() - i - 1);
         }
         ++col;
     }
+    return 0;
 }
 
-void QueryHeader::write(sheet::Workbook& book, const HeaderRequest& request, HeaderState& state,
-                        ui::Prompter& prompter, bool withInstitutions)
+int QueryHeader::write(sheet::Workbook& book, const HeaderRequest& request, HeaderState& state,
+                       ui::Prompter& prompter, bool withInstitutions)
 {
     sheet::Workbook::UpdateBlocker blocker(book);
     sheet::Sheet& s = book.currentSheet();
     if (request.layout == QueryLayout::InstitutionsDown) {
         // A header cut at the width limit keeps its institutions, so that what was written can be
         // computed.
-        writeItemsAcross(s, request, state, prompter);
+        const int leftOut = writeItemsAcross(s, request, state, prompter);
         if (withInstitutions)
             writeInstitutionRows(s, request);
-    } else if (request.layout == QueryLayout::ItemsDown) {
-        if (withInstitutions)
-            writeInstitutionColumns(s, request, prompter);
-        writeItemsDown(s, request, state);
+        return leftOut;
     }
+    if (request.layout == QueryLayout::ItemsDown) {
+        const int leftOut = withInstitutions ? writeInstitutionColumns(s, request, prompter) : 0;
+        writeItemsDown(s, request, state);
+        return leftOut;
+    }
+    return 0;
 }
 
-void QueryHeader::writeNew(sheet::Workbook& book, const HeaderRequest& request, HeaderState& state,
-                           ui::Prompter& prompter)
+int QueryHeader::writeNew(sheet::Workbook& book, const HeaderRequest& request, HeaderState& state,
+                          ui::Prompter& prompter)
 {
     replaceSheet(book);
     applyNewSheetSettings(book, request.layout);
     state.lastItemColumn = kFirstItemColumn - 1;
     state.nextItemRow = kFirstDataRow;
-    write(book, request, state, prompter, true);
+    return write(book, request, state, prompter, true);
 }
 
-void QueryHeader::append(sheet::Workbook& book, const HeaderRequest& request, HeaderState& state,
-                         ui::Prompter& prompter)
+int QueryHeader::append(sheet::Workbook& book, const HeaderRequest& request, HeaderState& state,
+                        ui::Prompter& prompter)
 {
-    write(book, request, state, prompter, false);
+    return write(book, request, state, prompter, false);
 }
 
 } // namespace queries

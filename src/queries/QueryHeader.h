@@ -48,11 +48,13 @@ public:
 
     // Replaces the current sheet by a new empty one with the header settings, resets the state
     // and writes the items and institutions. Nothing is written while no layout is chosen.
-    static void writeNew(sheet::Workbook& book, const HeaderRequest& request, HeaderState& state,
-                         ui::Prompter& prompter);
-    // Writes the items after the last header written, without institutions.
-    static void append(sheet::Workbook& book, const HeaderRequest& request, HeaderState& state,
-                       ui::Prompter& prompter);
+    // Returns how many items (layout 1) or institutions (layout 2) the sheet's width of
+    // kMaxColumn columns left out (the person is told through the prompter); 0 when none.
+    static int writeNew(sheet::Workbook& book, const HeaderRequest& request, HeaderState& state,
+                        ui::Prompter& prompter);
+    // Writes the items after the last header written, without institutions; returns as writeNew.
+    static int append(sheet::Workbook& book, const HeaderRequest& request, HeaderState& state,
+                      ui::Prompter& prompter);
 
     // A new empty sheet in place of the current one (the header state is not touched).
     static void replaceSheet(sheet::Workbook& book);
@@ -84,14 +86,13 @@ private:
     static QList<Item> items(const HeaderRequest& request);
     static QList<Item> absoluteItems(const HeaderRequest& request);
     static QList<Item> indicatorItems(const HeaderRequest& request);
-    static bool writeItemsAcross(sheet::Sheet& s, const HeaderRequest& request, HeaderState& state,
-                                 ui::Prompter& prompter);
+    static int writeItemsAcross(sheet::Sheet& s, const HeaderRequest& request, HeaderState& state,
+                                ui::Prompter& prompter);
     static void writeItemsDown(sheet::Sheet& s, const HeaderRequest& request, HeaderState& state);
     static void writeInstitutionRows(sheet::Sheet& s, const HeaderRequest& request);
-    static void writeInstitutionColumns(sheet::Sheet& s, const HeaderRequest& request,
-                                        ui::Prompter& prompter);
-    static void write(sheet::Workbook& book, const HeaderRequest& request, HeaderState& state,
-                      ui::Prompter& prompter, bool withInstitutions);
+    static int writeInstitutionColumns(sheet::Sheet& s, const HeaderRequest& request, ui::Prompter& prompter);
+    static int write(sheet::Workbook& book, const HeaderRequest& request, HeaderState& state,
+                     ui::Prompter& prompter, bool withInstitutions);
 };
 
 } // namespace queries

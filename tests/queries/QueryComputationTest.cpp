@@ -176,12 +176,9 @@ TEST(QueryComputation, SheetIsComputedWithinItsExtentAndFailingCellsShowErr)
     item(4, QStringLiteral("30,1000,1,3*\"1000\"/Численность населения"), QStringLiteral("2016"));
     item(5, QStringLiteral("30,1000,1,q"), QStringLiteral("2016")); // does not parse
     item(6, QStringLiteral("30,1000,1,1"), QStringLiteral("2016"));
-    item(255, QStringLiteral("30,1000,1,1"), QStringLiteral("2016"));
-    item(256, QStringLiteral("30,1000,1,1"), QStringLiteral("2016"));
     s.setText(9, 1, QStringLiteral("Березовская ЦРБ"));
     s.setNumber(9, 2, 220100);
     s.setNumber(10, 2, 22);
-    s.setNumber(1001, 2, 22); // past row 1000: never computed
     s.setText(6, 6, QStringLiteral("keeps"));
 
     ui::NullProgress progress;
@@ -192,11 +189,53 @@ TEST(QueryComputation, SheetIsComputedWithinItsExtentAndFailingCellsShowErr)
     EXPECT_EQ(s.text(9, 5), QStringLiteral("Err"));
     EXPECT_EQ(s.value(10, 3).number, 200.0);
     EXPECT_NEAR(s.value(10, 4).number, 300.0 * 1000 / 49000, 1e-4);
-    EXPECT_TRUE(s.isEmpty(9, 255));
-    EXPECT_TRUE(s.isEmpty(9, 256));
-    EXPECT_TRUE(s.isEmpty(1001, 3));
+    EXPECT_EQ(s.text(6, 6), QStringLiteral("keeps"));
     EXPECT_EQ(summary.failed, 2); // column 5 for both rows
     EXPECT_EQ(summary.computed, 6);
+}
+
+// A header of 1,600 institutions (layout 1, items up to the last column the header writer allows)
+// or 1,600 items (layout 2): every row and column of it is computed, far past sheet row 1000.
+TEST(QueryComputation, EveryRowAndColumnOfALargeHeaderIsComputed)
+{
+    constexpr int kLastRow = 9 + 1600 - 1;
+    const int keys[] = {220100, 22};
+    const double value[] = {10.0, 100.0}; // 30,1000,1,1 of each key
+    for (const QueryLayout layout : {QueryLayout::InstitutionsDown, QueryLayout::ItemsDown}) {
+        SCOPED_TRACE(int(layout));
+        Region region;
+        QueryComputation c(region.population, region.swod, region.figures);
+        sheet::Workbook book;
+        sheet::Sheet& s = book.currentSheet();
+        const QList<int> across =
+            layout == QueryLayout::InstitutionsDown ? QList<int>{3, 255, 256} : QList<int>{7, 8, 9};
+        for (int i = 0; i < across.size(); ++i) {
+            if (layout == QueryLayout::InstitutionsDown) {
+                s.setNumber(1, across[i], 1);
+                s.setText(3, across[i], QStringLiteral("2016"));
+                s.setText(7, across[i], QStringLiteral("30,1000,1,1"));
+            } else {
+                s.setNumber(1, across[i], keys[i % 2]);
+            }
+        }
+        for (int row = 9; row <= kLastRow; ++row) {
+            if (layout == QueryLayout::InstitutionsDown) {
+                s.setNumber(row, 2, keys[row % 2]);
+            } else {
+                s.setText(row, 2, QStringLiteral("30,1000,1,1"));
+                s.setText(row, 6, QStringLiteral("2016"));
+            }
+        }
+        ui::NullProgress progress;
+        const ComputationSummary summary = c.RashetFormul(s, layout, progress);
+        EXPECT_EQ(summary.computed, 1600 * int(across.size()));
+        EXPECT_EQ(summary.failed, 0);
+        for (int row : {9, 1000, 1001, kLastRow})
+            for (int i = 0; i < across.size(); ++i) {
+                const int key = layout == QueryLayout::InstitutionsDown ? row % 2 : i % 2;
+                EXPECT_EQ(s.value(row, across[i]).number, value[key]) << row << "/" << across[i];
+            }
+    }
 }
 
 TEST(QueryComputation, LayoutTwoReadsKeysAcrossAndStopsWhenCancelled)

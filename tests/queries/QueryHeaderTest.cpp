@@ -159,11 +159,18 @@ TEST(QueryHeader, WidthLimitsStopTheHeaderWithTheirMessages)
         across.rows.append({QString::number(i), QStringLiteral("Строка %1").arg(i)});
     sheet::Workbook book;
     HeaderState state;
-    QueryHeader::writeNew(book, across, state, prompter);
+    // 200 rows by 2 columns: 254 items in columns 3 to 256, the other 146 left out and counted.
+    EXPECT_EQ(QueryHeader::writeNew(book, across, state, prompter), 146);
     EXPECT_EQ(prompter.messages(), QStringList{QStringLiteral("Длина таблицы превышает 256 символов!")});
     EXPECT_EQ(state.lastItemColumn, 256);
     EXPECT_FALSE(book.currentSheet().isEmpty(7, 256));
     EXPECT_EQ(book.currentSheet().text(9, 1), QStringLiteral("Березовская ЦРБ"));
+    // Appending to a full header writes nothing past the last column.
+    prompter.clear();
+    EXPECT_EQ(QueryHeader::append(book, annualRequest(QueryLayout::InstitutionsDown), state, prompter), 4);
+    EXPECT_EQ(prompter.messages(), QStringList{QStringLiteral("Длина таблицы превышает 256 символов!")});
+    EXPECT_TRUE(book.currentSheet().isEmpty(7, 257));
+    EXPECT_EQ(state.lastItemColumn, 256);
 
     ui::ScriptedPrompter prompter2;
     HeaderRequest down = annualRequest(QueryLayout::ItemsDown);
@@ -172,7 +179,7 @@ TEST(QueryHeader, WidthLimitsStopTheHeaderWithTheirMessages)
         down.institutions.append({1001 + i, QStringLiteral("ЛПУ %1").arg(i)});
     sheet::Workbook book2;
     HeaderState state2;
-    QueryHeader::writeNew(book2, down, state2, prompter2);
+    EXPECT_EQ(QueryHeader::writeNew(book2, down, state2, prompter2), 50) << "columns 7 to 256 hold 250";
     EXPECT_EQ(prompter2.messages(), QStringList{QStringLiteral("Длина таблицы превышает 256 ячеек!")});
     EXPECT_FALSE(book2.currentSheet().isEmpty(1, 256));
     EXPECT_TRUE(book2.currentSheet().isEmpty(1, 257));
