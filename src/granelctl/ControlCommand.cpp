@@ -1,4 +1,4 @@
-// granelctl control --database PATH --lpu K --year Y --kind N [--form NAME] [--table T] [--kvartal P]
+// granelctl control --database PATH --lpu K --year Y --kind N [--form F] [--table T] [--kvartal P]
 // runs a control run without a display: kind N as the dialog numbers them (0 in-form, 1 in-form of
 // the table, 2 inter-form, 3 inter-year, 4 presence of forms and tables, 5 in-form of every form,
 // 6 last changes, 7 inter-form of the form, 8 staff-to-visits); with --kvartal P the quarterly rules
@@ -7,6 +7,7 @@
 // bad arguments; messages go to standard error.
 #include "Command.h"
 #include "ControlCommandSupport.h"
+#include "FormArgument.h"
 
 #include "control/ControlRunner.h"
 #include "control/ControlSheetModel.h"
@@ -32,7 +33,7 @@ QString periodText(int period)
 
 int runControl(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
-    const char* usage = "usage: granelctl control --database PATH --lpu K --year Y --kind N [--form NAME] "
+    const char* usage = "usage: granelctl control --database PATH --lpu K --year Y --kind N [--form F] "
                         "[--table T] [--kvartal P]\n";
     QStringList args = arguments;
     const auto options = takeControlOptions(args, "control", err);
@@ -67,7 +68,7 @@ int runControl(const QStringList& arguments, QTextStream& out, QTextStream& err)
         (request.kind == control::ControlKind::InForm || request.kind == control::ControlKind::InFormTable ||
          request.kind == control::ControlKind::InterFormOfForm);
     if (needsForm && request.form.isEmpty()) {
-        err << "control: this kind needs --form NAME\n";
+        err << "control: this kind needs --form F\n";
         return UsageOrRefused;
     }
     if (request.mode == control::ReportMode::Year && request.kind == control::ControlKind::InFormTable &&
@@ -78,6 +79,9 @@ int runControl(const QStringList& arguments, QTextStream& out, QTextStream& err)
     try {
         db::Database database;
         database.attach(options->database);
+        if (request.mode == control::ReportMode::Year &&
+            !resolveFormOption(database, request.form, request.year, QStringLiteral("control"), err))
+            return UsageOrRefused;
         db::Transaction tr(database, db::Transaction::readParameters());
         ui::UnattendedPrompter prompter(&err);
         ui::NullProgress progress;

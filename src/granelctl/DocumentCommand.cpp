@@ -1,4 +1,4 @@
-// granelctl document --database PATH --year Y --lpu K --form NAME [--blank] [--quarterly --period P]
+// granelctl document --database PATH --year Y --lpu K --form F [--blank] [--quarterly --period P]
 // [--format xlsx|docx] --out DIR [--titles DIR] [--templates DIR] [--overwrite]: builds the report
 // document of an institution (or its blank form) without a display, as the document windows do, and
 // prints the path written. The quarterly document takes the key of the quarterly directory and needs
@@ -7,6 +7,7 @@
 // was written.
 #include "Command.h"
 #include "ControlCommandSupport.h"
+#include "FormArgument.h"
 
 #include "db/Database.h"
 #include "db/Error.h"
@@ -125,13 +126,15 @@ int keptExisting(const QString& file, QTextStream& err)
 
 int runDocument(const QStringList& args, QTextStream& out, QTextStream& err)
 {
-    const std::optional<DocumentOptions> o = takeDocumentOptions(args, err);
+    std::optional<DocumentOptions> o = takeDocumentOptions(args, err);
     if (!o)
         return UsageOrRefused;
     QDir().mkpath(o->folders.output);
     try {
         db::Database database;
         database.attach(o->database);
+        if (!o->quarterly && !resolveFormOption(database, o->form, o->year, QStringLiteral("document"), err))
+            return UsageOrRefused;
         // The only question a document asks is whether to replace a file that exists.
         ui::UnattendedPrompter prompter(&err, o->overwrite ? std::optional(ui::Answer::Yes) : std::nullopt);
         ui::NullProgress progress;

@@ -1,5 +1,5 @@
 // What granelctl unload and load share: their options (--database PATH --lpu K --year Y
-// [--form NAME | --all-forms] [--kvartal Q] and the folder option) made into an exchange request.
+// [--form F | --all-forms] [--kvartal Q] and the folder option) made into an exchange request.
 #pragma once
 
 #include "exchange/ExchangeRequest.h"

@@ -1,4 +1,4 @@
-// granelctl load --database PATH --lpu K --year Y [--form NAME | --all-forms] [--kvartal Q]
+// granelctl load --database PATH --lpu K --year Y [--form F | --all-forms] [--kvartal Q]
 // --from FOLDER: loads the exchange archives of FOLDER named for the institution (or its district),
 // as the load window does, unpacking them into a temporary "in" folder. The last load folder is
 // stored for the signed-in POSIX user. Messages go to standard error; exit code 0 when the load ran
@@ -7,6 +7,7 @@
 #include "Command.h"
 #include "ControlCommandSupport.h"
 #include "ExchangeCommandSupport.h"
+#include "FormArgument.h"
 
 #include "common/Platform.h"
 #include "db/Database.h"
@@ -34,6 +35,10 @@ int runLoad(const QStringList& args, QTextStream& out, QTextStream& err)
     try {
         db::Database database;
         database.attach(options->database);
+        if (options->request.report == exchange::Report::Annual &&
+            !resolveFormOption(database, options->request.form, options->request.year, QStringLiteral("load"),
+                               err))
+            return UsageOrRefused;
         db::Transaction tr(database);
         ui::UnattendedPrompter prompter(&err);
         ui::NullProgress progress;

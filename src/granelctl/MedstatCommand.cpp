@@ -1,17 +1,20 @@
 // granelctl medstat recode --database PATH --folder DIR --year Y
 //   builds the recoding directory convert.dbf (and convert.cdx) of the Medstat folder DIR for every
 //   form in force in year Y;
-// granelctl medstat export --database PATH --folder DIR --year Y --lpu K [--forms NAME,NAME]
+// granelctl medstat export --database PATH --folder DIR --year Y --lpu K [--forms F,F]
 //                          [--territory CODE]
-//   writes the figures of consolidation or institution K (every form of the year, or the named
-//   short names) into DIR/medctat.dbf after a backup copy, and rebuilds medctat.cdx; the territory
-//   code defaults to MedstatTerritory of otchet.ini beside the program;
+//   writes the figures of consolidation or institution K (every form of the year, or the forms
+//   named by number or short name) into DIR/medctat.dbf after a backup copy, and rebuilds
+//   medctat.cdx; the territory code defaults to MedstatTerritory of otchet.ini beside the program.
+//   An export that writes nothing of the forms asked for is a failure;
 // granelctl form47-workbook --database PATH --workbook FILE --year Y --variant 47|48
 //                           [--tables T,T] --out FILE.xlsx
 //   forms form 47 from the conditions workbook and writes the workbook with the computed values.
-// Exit code 0 on success, 3 when the formation listed errors, 1 on failures, 2 on bad arguments.
+// Exit code 0 on success, 3 when the formation listed errors, 1 on failures, 2 on bad arguments
+// (a form the catalogue does not know among them).
 #include "Command.h"
 #include "ControlCommandSupport.h"
+#include "FormArgument.h"
 
 #include "common/IniFile.h"
 #include "db/Database.h"
@@ -57,9 +60,11 @@ QList<int> numbersOf(const QString& text, bool& ok)
 
 int runMedstat(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
-    const char* usage = "usage: granelctl medstat recode --database PATH --folder DIR --year Y\n"
-                        "       granelctl medstat export --database PATH --folder DIR --year Y --lpu K "
-                        "[--forms NAME,NAME] [--territory CODE]\n";
+    const char* usage =
+        "usage: granelctl medstat recode --database PATH --folder DIR --year Y [--forms F,F]\n"
+        "       granelctl medstat export --database PATH --folder DIR --year Y --lpu K "
+        "[--forms F,F] [--territory CODE]\n"
+        "       (F: a form's number or short name, e.g. 30 or ф.30)\n";
     QStringList args = arguments;
     const QString action = args.isEmpty() ? QString() : args.takeFirst();
     const auto path = takeOption(args, QStringLiteral("--database"));
@@ -81,8 +86,16 @@ int runMedstat(const QStringList& arguments, QTextStream& out, QTextStream& err)
         ui::UnattendedPrompter prompter(&err, ui::Answer::Yes);
         ui::NullProgress progress;
         form47::Medstat medstat(database, prompter, progress);
-        QStringList forms = formsText ? formsText->split(QLatin1Char(','), Qt::SkipEmptyParts)
-                                      : form47::Medstat::formsOfYear(database, year);
+        QStringList forms;
+        if (formsText) {
+            const auto named = readFormsOption(database, *formsText, year, QStringLiteral("medstat"), err);
+            if (!named)
+                return UsageOrRefused;
+            for (const NamedForm& f : *named)
+                forms << f.shortName;
+        } else {
+            forms = form47::Medstat::formsOfYear(database, year);
+        }
         if (action == "recode") {
             if (!medstat.buildRecoding(*folder, year, forms))
                 return Failure;
@@ -99,6 +112,12 @@ int runMedstat(const QStringList& arguments, QTextStream& out, QTextStream& err)
         if (!result)
             return Failure;
         out << result->records << " rows written\n" << QString(result->label).replace("\r\n", "\n") << "\n";
+        if (result->records == 0 && !forms.isEmpty()) {
+            err << "medstat: nothing was exported for the forms asked for ("
+                << forms.join(QStringLiteral(", ")) << "): " << request.lpu << " has no figures of them in "
+                << year << " that convert.dbf pairs with Medstat rows\n";
+            return Failure;
+        }
         return Ok;
     } catch (const db::Error& e) {
         err << "medstat: " << e.what() << "\n";

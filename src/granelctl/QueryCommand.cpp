@@ -1,7 +1,7 @@
 // granelctl query: writes a query sheet header for one annual or quarterly table and computes it,
 // or computes a prepared query sheet, and saves the sheet as a workbook.
 //
-//   query --database PATH --year Y [--period P] --form NAME --table T --rows 1,2 --cols 1,3
+//   query --database PATH --year Y [--period P] --form F --table T --rows 1,2 --cols 1,3
 //         --lpu K1,K2 [--layout 1|2] --out FILE.xlsx [--pdf FILE.pdf]
 //   query --database PATH --sheet FILE.xlsx [--layout 1|2] --out FILE2.xlsx
 //
@@ -10,6 +10,7 @@
 // items or institutions out (the sheet is 256 columns wide), 2 on bad arguments, 1 on a database or
 // file error.
 #include "Command.h"
+#include "FormArgument.h"
 
 #include "db/Database.h"
 #include "db/Error.h"
@@ -31,7 +32,7 @@ namespace granelctl {
 namespace {
 
 const char* const kUsage =
-    "usage: granelctl query --database PATH --year Y [--period P] --form NAME --table T --rows 1,2 --cols "
+    "usage: granelctl query --database PATH --year Y [--period P] --form F --table T --rows 1,2 --cols "
     "1,3 "
     "--lpu K1,K2 [--layout 1|2] --out FILE.xlsx [--pdf FILE.pdf]\n"
     "       granelctl query --database PATH --sheet FILE.xlsx [--layout 1|2] --out FILE2.xlsx\n";
@@ -87,7 +88,9 @@ std::optional<queries::HeaderRequest> headerRequest(db::Database& database, cons
         rows = catalog.quarterlyRows(key);
         cols = catalog.quarterlyColumns(key);
     } else {
-        const QString form = o.value(QStringLiteral("form"));
+        QString form = o.value(QStringLiteral("form"));
+        if (!resolveFormOption(database, form, r.year, QStringLiteral("query"), err))
+            return std::nullopt;
         key = catalog.annualTableKey(r.year, form, table);
         const auto forma = catalog.formNumber(form, r.year);
         if (key == 0 || !forma) {

@@ -1,9 +1,11 @@
-// granelctl recalc --database PATH --year Y --consolidation K [--form N | --all]: recalculates the
+// granelctl recalc --database PATH --year Y --consolidation K [--form F | --all]: recalculates the
 // consolidation's figures of one form (or of every form) through sost_swod, each form in its own
-// transaction, as the dialog "Пересчёт сводов" does. Prints one line per form: number, name and
-// the rows written. Exit 0; 1 with the message when the run is refused or fails (the forms before
-// a failing one stay recalculated); 2 for a wrong command line.
+// transaction, as the dialog "Пересчёт сводов" does. F is the form's number or short name. Prints
+// one line per form: number, name and the rows written. Exit 0; 1 with the message when the run is
+// refused or fails (the forms before a failing one stay recalculated); 2 for a wrong command line
+// or a form the catalogue does not know.
 #include "Command.h"
+#include "FormArgument.h"
 
 #include "consolidation/Membership.h"
 #include "consolidation/SwodRecalculation.h"
@@ -20,7 +22,7 @@ struct RecalcOptions
     QString database;
     QString year;
     int consolidation = 0;
-    int form = 0;
+    QString form;
     bool all = false;
 };
 
@@ -39,14 +41,15 @@ std::optional<RecalcOptions> takeRecalcOptions(const QStringList& args, QTextStr
         } else if (hasValue && a == QLatin1String("--consolidation")) {
             o.consolidation = args[++i].toInt();
         } else if (hasValue && a == QLatin1String("--form")) {
-            o.form = args[++i].toInt();
+            o.form = args[++i];
         } else {
             err << "recalc: unexpected argument " << a << "\n";
             return std::nullopt;
         }
     }
-    if (o.database.isEmpty() || o.year.isEmpty() || o.consolidation <= 0 || (o.form <= 0) == !o.all) {
-        err << "usage: granelctl recalc --database PATH --year Y --consolidation K [--form N | --all]\n";
+    if (o.database.isEmpty() || o.year.isEmpty() || o.consolidation <= 0 ||
+        o.form.trimmed().isEmpty() == !o.all) {
+        err << "usage: granelctl recalc --database PATH --year Y --consolidation K [--form F | --all]\n";
         return std::nullopt;
     }
     return o;
@@ -76,14 +79,15 @@ int runRecalc(const QStringList& args, QTextStream& out, QTextStream& err)
         db::Database database;
         database.attach(options->database);
         QList<consolidation::ListEntry> forms;
-        {
+        if (options->all) {
             db::Transaction tr(database, db::Transaction::readParameters());
-            for (const consolidation::ListEntry& f : consolidation::readForms(tr))
-                if (options->all || f.key == options->form)
-                    forms << f;
+            forms = consolidation::readForms(tr);
+        } else {
+            const auto form = readFormOption(database, options->form, *year, QStringLiteral("recalc"), err);
+            if (!form)
+                return UsageOrRefused;
+            forms << consolidation::ListEntry{form->number, form->shortName};
         }
-        if (forms.isEmpty())
-            forms << consolidation::ListEntry{options->form, QStringLiteral("ф.%1").arg(options->form)};
         if (consolidation::countMembers(database, options->consolidation, *year) == 0) {
             err << "recalc: В свод " << options->consolidation
                 << " не входит ни одно действующее учреждение. Его данные не изменены.\n";

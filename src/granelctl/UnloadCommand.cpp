@@ -1,10 +1,11 @@
-// granelctl unload --database PATH --lpu K --year Y [--form NAME | --all-forms] [--kvartal Q]
+// granelctl unload --database PATH --lpu K --year Y [--form F | --all-forms] [--kvartal Q]
 // --to FOLDER: writes the exchange archive of the institution (or its district) into FOLDER, as the
 // unload window does. The two tables are written into a temporary "out" folder first. Messages go
 // to standard error; exit code 0 when the archive (or the copied tables) is in FOLDER.
 #include "Command.h"
 #include "ControlCommandSupport.h"
 #include "ExchangeCommandSupport.h"
+#include "FormArgument.h"
 
 #include "db/Database.h"
 #include "db/Error.h"
@@ -29,6 +30,10 @@ int runUnload(const QStringList& args, QTextStream& out, QTextStream& err)
     try {
         db::Database database;
         database.attach(options->database);
+        if (options->request.report == exchange::Report::Annual &&
+            !resolveFormOption(database, options->request.form, options->request.year,
+                               QStringLiteral("unload"), err))
+            return UsageOrRefused;
         ui::UnattendedPrompter prompter(&err);
         ui::NullProgress progress;
         const exchange::UnloadResult result =

@@ -1,5 +1,6 @@
 // granelctl update-files: the update files of the administration tab without a display.
 //   make --database PATH --year Y [--quarterly] [--forms 30,12] [--what LIST] --out DIR
+//       --forms: numbers or short names of annual forms (a form the catalogue does not know: exit 2).
 //       LIST: rules,rows,columns,lpu,tables,demography,form47,districts (default rules); "rules" are
 //       the in-form rules, "rules-interform" and "rules-interyear" the other two kinds.
 //   apply --database PATH DIR [--yes]
@@ -10,6 +11,7 @@
 // Messages go to standard error; the exit code is 0 when everything asked for was done.
 #include "Command.h"
 #include "ControlCommandSupport.h"
+#include "FormArgument.h"
 
 #include "admin/AnnualUpdateKinds.h"
 #include "admin/UpdateFileMaker.h"
@@ -73,6 +75,16 @@ int make(QStringList args, QTextStream& out, QTextStream& err)
     try {
         db::Database db;
         db.attach(*database);
+        if (!request.quarterly && !request.forms.trimmed().isEmpty()) {
+            const auto named =
+                readFormsOption(db, request.forms, request.year, QStringLiteral("update-files"), err);
+            if (!named)
+                return UsageOrRefused;
+            QStringList numbers;
+            for (const NamedForm& f : *named)
+                numbers << QString::number(f.number);
+            request.forms = numbers.join(QLatin1Char(','));
+        }
         ui::UnattendedPrompter prompter(&err);
         ui::NullProgress progress;
         admin::UpdateFileMaker maker(db, prompter, progress);

@@ -35,6 +35,7 @@ int run(const QCoreApplication& app)
         stream << "usage: granelctl COMMAND [ARGUMENTS]\n\ncommands:\n";
         for (const granelctl::Command& c : granelctl::commands())
             stream << "  " << c.usage << "\n      " << c.summary << "\n";
+        stream << "\nA form (--form, --forms) is given by its number or its short name: 30 or ф.30.\n";
     };
     if (args.isEmpty()) {
         help(err);
