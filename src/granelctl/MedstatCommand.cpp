@@ -1,6 +1,6 @@
-// granelctl medstat recode --database PATH --folder DIR --year Y
+// granelctl medstat recode --database PATH --folder DIR --year Y [--forms F,F]
 //   builds the recoding directory convert.dbf (and convert.cdx) of the Medstat folder DIR for every
-//   form in force in year Y;
+//   form in force in year Y, or for the forms named;
 // granelctl medstat export --database PATH --folder DIR --year Y --lpu K [--forms F,F]
 //                          [--territory CODE]
 //   writes the figures of consolidation or institution K (every form of the year, or the forms
