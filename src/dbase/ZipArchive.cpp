@@ -256,6 +256,12 @@ void ZipArchive::pack(const QString& archivePath, const QList<ZipSource>& files,
         // figures for an archive only 6 % smaller.
         if (zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 6) != 0)
             fail();
+        // Unpacked by other archivers as a plain file rw-r--r--; the library's default, 0666,
+        // gives files everyone may change.
+        constexpr zip_uint32_t regularFile0644 = 0100644;
+        if (zip_file_set_external_attributes(zip, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
+                                             regularFile0644 << 16) != 0)
+            fail();
     }
     if (zip_close(zip) != 0)
         fail();

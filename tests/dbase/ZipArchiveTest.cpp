@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include <zip.h>
 
@@ -109,6 +110,31 @@ TEST(ZipArchive, CyrillicNamesInCodePage866OrUtf8)
     ASSERT_EQ(names.size(), 2);
     EXPECT_EQ(names[0].name, QStringLiteral("сабля.dbf"));
     EXPECT_EQ(names[1].name, QStringLiteral("отчёт.dbf"));
+}
+
+// Entries are unpacked by other archivers with the mode stored in the archive: a plain file
+// readable by all and writable by its owner, never world-writable. Read by Python's zipfile.
+TEST(ZipArchive, EntriesCarryUnixMode0644ForOtherArchivers)
+{
+    testsupport::TempDir dir;
+    const QString archive = dir.filePath("modes.zip");
+    ZipArchive::pack(archive,
+                     {{testsupport::writeFile(dir.filePath("data.dbf"), "1"), {}},
+                      {testsupport::writeFile(dir.filePath("lpu.dbf"), "2"), QStringLiteral("Лпу.dbf")}},
+                     ZipNameEncoding::Oem866);
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sys, zipfile\n"
+                                 "for i in zipfile.ZipFile(sys.argv[1]).infolist():\n"
+                                 "    print(i.create_system, oct(i.external_attr >> 16))"),
+                  archive});
+    if (!python.waitForFinished(30000) || python.exitStatus() != QProcess::NormalExit)
+        GTEST_SKIP() << "python3 is not available";
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    // Made on Unix (3), a regular file (0o100000) of mode 0644, for each entry.
+    EXPECT_EQ(QString::fromLatin1(python.readAllStandardOutput()).trimmed().toStdString(),
+              "3 0o100644\n3 0o100644");
 }
 
 TEST(ZipArchive, DamagedArchivesGiveAClearErrorAndWriteNothing)
