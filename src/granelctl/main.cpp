@@ -2,6 +2,7 @@
 #include "Command.h"
 
 #include "common/TerminationSignals.h"
+#include "common/Version.h"
 #include "db/EngineShutdown.h"
 
 #include <QCoreApplication>
@@ -32,7 +33,7 @@ int run(const QCoreApplication& app)
     QTextStream err(stderr);
     QStringList args = app.arguments().mid(1);
     auto help = [&](QTextStream& stream) {
-        stream << "usage: granelctl COMMAND [ARGUMENTS]\n\ncommands:\n";
+        stream << "usage: granelctl COMMAND [ARGUMENTS] | granelctl --version\n\ncommands:\n";
         for (const granelctl::Command& c : granelctl::commands())
             stream << "  " << c.usage << "\n      " << c.summary << "\n";
         stream << "\nA form (--form, --forms) is given by its number or its short name: 30 or ф.30.\n";
@@ -61,6 +62,8 @@ int main(int argc, char* argv[])
     // A termination signal ends a command as its default action does: the engine's own handlers
     // would only cut the connection and leave the command running.
     common::TerminationSignals::keepDefaultActions();
+    if (common::printVersionIfAsked(argc, argv, "granelctl"))
+        return granelctl::Ok;
     const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     const int code = run(*app);
     db::shutdownEngine();

@@ -1,11 +1,12 @@
 #include "shell/widgets/MainWindow.h"
 
 #include "common/Platform.h"
+#include "common/Version.h"
 #include "db/Error.h"
 #include "shell/ActionNames.h"
+#include "shell/DataModule.h"
 #include "shell/Session.h"
 #include "shell/SignIn.h"
-#include "shell/DataModule.h"
 #include "ui/Prompter.h"
 
 #include <QAction>
@@ -62,7 +63,7 @@ void MainWindow::addPage(QWidget* page, const QString& caption)
 void MainWindow::FormCreate()
 {
     m_session.login = m_platform.login();
-    m_baseCaption = QStringLiteral("Гранель  v12.2.8 | ");
+    m_baseCaption = QStringLiteral("Гранель  v%1 | ").arg(common::programVersion());
     setWindowTitle(m_baseCaption);
     m_pages->setCurrentIndex(0);
     if (auto* memo = findChild<QLineEdit*>(QString::fromLatin1(names::statusMemo)))

@@ -1,5 +1,7 @@
 #include "shell/widgets/PasswordDialog.h"
 
+#include "common/Version.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -14,7 +16,7 @@ PasswordDialog::PasswordDialog(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("PasswordDialog"));
     setWindowTitle(QStringLiteral("Ввод пароля"));
     auto* layout = new QVBoxLayout(this);
-    auto* program = new QLabel(QStringLiteral("Гранель v12.2.8"), this);
+    auto* program = new QLabel(QStringLiteral("Гранель v") + common::programVersion(), this);
     QFont bold = program->font();
     bold.setBold(true);
     bold.setPointSize(bold.pointSize() + 2);

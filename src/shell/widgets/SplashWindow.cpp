@@ -1,5 +1,7 @@
 #include "shell/widgets/SplashWindow.h"
 
+#include "common/Version.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QProgressBar>
@@ -30,7 +32,8 @@ void SplashPicture::paintEvent(QPaintEvent*)
     sub.setPointSize(10);
     p.setFont(sub);
     p.drawText(rect().adjusted(12, 0, -12, -40), Qt::AlignHCenter | Qt::AlignBottom | Qt::TextWordWrap,
-               QStringLiteral("Статистическая отчётность медицинских учреждений\nверсия 12.2.8"));
+               QStringLiteral("Статистическая отчётность медицинских учреждений\nверсия ") +
+                   common::programVersion());
 }
 
 SplashWindow::SplashWindow() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
