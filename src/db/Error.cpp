@@ -1,5 +1,7 @@
 #include "db/Error.h"
 
+#include "common/ErrorLog.h"
+
 namespace db {
 namespace {
 constexpr qint64 kDeadlock = 335544336;       // isc_deadlock
@@ -12,6 +14,8 @@ Error::Error(const QString& message) : std::runtime_error(message.toStdString())
 Error::Error(const QString& message, int sqlCode, const QList<qint64>& gdsCodes)
     : std::runtime_error(message.toStdString()), m_message(message), m_sqlCode(sqlCode), m_gdsCodes(gdsCodes)
 {
+    // The error box that may show this message later logs these codes with it.
+    common::ErrorLog::noteEngineError(message, sqlCode, gdsCode());
 }
 
 bool Error::isLockConflict() const

@@ -1,6 +1,7 @@
 // The database layer against real database files made by the embedded engine: values of every
 // type both ways, NULLs, WIN1251 storage, procedures, scripts, errors and lock conflicts.
 #include "db/Database.h"
+#include "common/ErrorLog.h"
 #include "db/Error.h"
 #include "db/FixedStatement.h"
 #include "db/Procedure.h"
@@ -451,6 +452,10 @@ TEST_F(DatabaseTest, ErrorsCarryServerTextAndCodes)
         EXPECT_TRUE(e.message().contains("NO_SUCH_TABLE")) << e.message().toStdString();
         EXPECT_FALSE(e.isLockConflict());
         EXPECT_FALSE(e.isUpdateConflict());
+        // A box that shows the message in a sentence of its own still logs the engine's codes.
+        const common::ErrorLog::Codes codes = common::ErrorLog::codesFor("Ошибка: " + e.message());
+        EXPECT_EQ(codes.sqlCode, -204);
+        EXPECT_EQ(codes.gdsCode, 335544569);
     }
 }
 

@@ -1,6 +1,7 @@
 // The members window: a grid over a bottom panel with "Excel".
 #include "consolidation/widgets/MembersWindow.h"
 
+#include "common/ErrorLog.h"
 #include "office/DataSetExport.h"
 #include "sheet/SheetError.h"
 
@@ -65,6 +66,7 @@ QString MembersWindow::exportToExcel()
                                             {QStringLiteral("Код"), QStringLiteral("Наименование ЛПУ")},
                                             windowTitle(), &m_platform, options);
     } catch (const sheet::SheetError& e) {
+        common::ErrorLog::record(e.message());
         QMessageBox::warning(this, windowTitle(), e.message());
         return {};
     }

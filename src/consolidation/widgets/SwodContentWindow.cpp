@@ -1,6 +1,7 @@
 // "Состав свода": a table of contributors over a bottom row of buttons.
 #include "consolidation/widgets/SwodContentWindow.h"
 
+#include "common/ErrorLog.h"
 #include "office/DataSetExport.h"
 #include "sheet/SheetError.h"
 
@@ -123,6 +124,7 @@ QString SwodContentWindow::exportToExcel()
         return office::ExportDataSetToExcel(table, {QStringLiteral("ЛПУ"), QStringLiteral("Значение")},
                                             windowTitle(), &m_platform, options);
     } catch (const sheet::SheetError& e) {
+        common::ErrorLog::record(e.message());
         QMessageBox::warning(this, windowTitle(), e.message());
         return {};
     }

@@ -1,6 +1,7 @@
 // Print, preview and save dialogs over PrintLayout and the workbook writer.
 #include "sheet/widgets/SheetDialogs.h"
 
+#include "common/ErrorLog.h"
 #include "sheet/PrintLayout.h"
 #include "sheet/Sheet.h"
 #include "sheet/SheetError.h"
@@ -81,6 +82,7 @@ QString SheetDialogs::save(QWidget* parent, const Workbook& book, const QString&
     try {
         book.write(path);
     } catch (const SheetError& e) {
+        common::ErrorLog::record(e.message());
         QMessageBox::warning(parent, QStringLiteral("Сохранение"), e.message());
         return {};
     }

@@ -1,5 +1,6 @@
 #include "ui/widgets/GuardedApplication.h"
 
+#include "common/ErrorLog.h"
 #include "ui/Prompter.h"
 
 #include <QMessageBox>
@@ -69,8 +70,10 @@ void GuardedApplication::handleEscaped(std::exception_ptr error)
     try {
         if (m_prompter)
             m_prompter->message(text, {}, MessageKind::Error);
-        else
+        else {
+            common::ErrorLog::record(text);
             QMessageBox::critical(activeWindow(), applicationDisplayName(), text);
+        }
     } catch (...) {
     }
     m_handling = false;

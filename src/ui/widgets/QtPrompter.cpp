@@ -1,5 +1,7 @@
 #include "ui/widgets/QtPrompter.h"
 
+#include "common/ErrorLog.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -18,6 +20,8 @@ QWidget* parentOr(QWidget* parent)
 
 void QtPrompter::message(const QString& text, const QString& caption, MessageKind kind)
 {
+    if (kind == MessageKind::Error)
+        common::ErrorLog::record(text);
     QMessageBox box(parentOr(m_parent));
     box.setWindowTitle((caption.isEmpty() ? m_defaultCaption : caption));
     box.setText(text);
@@ -37,7 +41,12 @@ Answer QtPrompter::question(const QString& text, const QString& caption, Buttons
     box.setWindowTitle((caption.isEmpty() ? m_defaultCaption : caption));
     box.setText(text);
     box.setIcon(QMessageBox::Question);
-    struct Choice { Answer answer; QString label; QMessageBox::ButtonRole role; };
+    struct Choice
+    {
+        Answer answer;
+        QString label;
+        QMessageBox::ButtonRole role;
+    };
     QList<Choice> choices;
     switch (buttons) {
     case Buttons::YesNo:
@@ -53,9 +62,7 @@ Answer QtPrompter::question(const QString& text, const QString& caption, Buttons
         choices = {{Answer::Ok, QStringLiteral("OK"), QMessageBox::AcceptRole},
                    {Answer::Cancel, QStringLiteral("Отмена"), QMessageBox::RejectRole}};
         break;
-    case Buttons::Ok:
-        choices = {{Answer::Ok, QStringLiteral("OK"), QMessageBox::AcceptRole}};
-        break;
+    case Buttons::Ok: choices = {{Answer::Ok, QStringLiteral("OK"), QMessageBox::AcceptRole}}; break;
     }
     QList<QPushButton*> pushButtons;
     for (const auto& c : choices) {
