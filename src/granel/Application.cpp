@@ -12,6 +12,7 @@
 #include "admin/widgets/AdminTab.h"
 #include "annual/widgets/AnnualTab.h"
 #include "common/NastrIni.h"
+#include "common/UserFolderSetup.h"
 #include "quarterly/widgets/QuarterlyTab.h"
 #include "shell/UserDirectory.h"
 #include "shell/widgets/AboutDialog.h"
@@ -48,7 +49,7 @@ QWidget* pendingPage(const QString& objectName)
 
 } // namespace
 
-Application::Application() : m_prompter(nullptr) {}
+Application::Application(const common::ProgramFolders& folders) : m_folders(folders), m_prompter(nullptr) {}
 
 Application::~Application()
 {
@@ -62,9 +63,10 @@ bool Application::start()
     splash.show();
     splash.step(1);
 
-    const QString programDir = m_platform.programDir();
+    prepareUserFolders();
+    const QString programDir = m_folders.work;
     m_session.programDir = programDir;
-    m_dm = std::make_unique<shell::DataModule>(m_platform, programDir);
+    m_dm = std::make_unique<shell::DataModule>(m_platform, m_folders);
     // An error no window handled: the shared transaction is rolled back before the error box.
     if (auto* app = ui::GuardedApplication::guarded()) {
         app->setPrompter(&m_prompter);
@@ -134,8 +136,7 @@ void Application::buildPages()
     m_adminTab = new admin::AdminTab;
     m_form1->addPage(m_adminTab, QStringLiteral("Администрирование"));
 
-    m_settingsTab = new shell::SettingsTab(QDir(m_session.programDir).filePath(QStringLiteral("nastr.ini")),
-                                           QDir(m_session.programDir).filePath(QStringLiteral("otchet.ini")));
+    m_settingsTab = new shell::SettingsTab(m_folders.nastrIni(), m_folders.otchetIni());
     QAction* about = m_settingsTab->toolBar()->addAction(QStringLiteral("О программе"));
     about->setObjectName(QStringLiteral("ToolButtonAbout"));
     QObject::connect(about, &QAction::triggered, m_settingsTab, [this] {
@@ -158,14 +159,23 @@ void Application::connectAnnualActions()
     granel::wireDemography(*m_annual, *m_dm, m_prompter, m_platform);
     // The help button shows the user guide beside the program in the help window.
     QObject::connect(m_annual->action(QStringLiteral("ToolButton60")), &QAction::triggered, m_annual, [this] {
-        const QString guide = QDir(m_session.programDir).filePath(QStringLiteral("help/index.html"));
+        const QString guide = QDir(m_folders.program).filePath(QStringLiteral("help/index.html"));
         shell::HelpWindow::showGuide(guide, m_prompter, m_form1.get());
     });
     // The monthly report program is started from beside this executable.
     QObject::connect(m_annual->action(QStringLiteral("ToolButton61")), &QAction::triggered, m_annual, [this] {
-        const QString program = QDir(m_session.programDir).filePath(QStringLiteral("modreport"));
+        const QString program = QDir(m_folders.program).filePath(QStringLiteral("modreport"));
         if (!QFileInfo::exists(program) || !m_platform.startProgram(program, {}))
             m_prompter.message(QStringLiteral("Не найдена программа ") + program, {},
                                ui::MessageKind::Warning);
     });
+}
+
+// An installed copy keeps otchet.ini, nastr.ini and the demo database in the user's folders,
+// filled from the shipped defaults on the first start.
+void Application::prepareUserFolders()
+{
+    const QString error = common::prepareUserFolders(m_folders);
+    if (!error.isEmpty())
+        m_prompter.message(error, {}, ui::MessageKind::Error);
 }

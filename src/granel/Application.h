@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/Platform.h"
+#include "common/ProgramFolders.h"
 #include "shell/DataModule.h"
 #include "shell/Session.h"
 #include "ui/widgets/QtPrompter.h"
@@ -27,7 +28,7 @@ class SettingsTab;
 class Application
 {
 public:
-    Application();
+    explicit Application(const common::ProgramFolders& folders);
     ~Application();
 
     // Shows the splash, creates the windows and connects; false when the program must end.
@@ -38,7 +39,9 @@ public:
 private:
     void buildPages();
     void connectAnnualActions();
+    void prepareUserFolders();
 
+    common::ProgramFolders m_folders;
     common::SystemPlatform m_platform;
     shell::Session m_session;
     ui::QtPrompter m_prompter;

@@ -59,8 +59,8 @@ exchange::ExchangeDialogContext ExchangeWiring::context(exchange::Report report)
     const common::NastrIni nastr = common::NastrIni::read(m_dm.nastrIniPath(), m_dm.programDir());
     c.formsFolder = nastr.formsDir;
     c.reportFolder = nastr.controlSheetsDir;
-    // The last unload folder of each user, kept beside otchet.ini.
-    const QString settingsPath = QDir(m_dm.programDir()).filePath(QStringLiteral("exchange.ini"));
+    // The last unload folder of each user, kept beside nastr.ini.
+    const QString settingsPath = QDir(m_dm.settingsDir()).filePath(QStringLiteral("exchange.ini"));
     const QString key = QStringLiteral("lastunloadpath/") + m_session.login.trimmed().toUpper();
     c.lastUnloadPath = [settingsPath, key] {
         return QSettings(settingsPath, QSettings::IniFormat).value(key).toString();

@@ -44,7 +44,7 @@ void wireForm47Tab(shell::MainWindow& window, shell::DataModule& dm, shell::Sess
         c.programDir = session.programDir;
         c.identity = platform.NameComputerUser1().toLower();
         c.machineKey = platform.NameComputerUser();
-        const QString ini = QDir(session.programDir).filePath(QStringLiteral("otchet.ini"));
+        const QString ini = dm.otchetIniPath();
         if (QFileInfo::exists(ini))
             c.permitted = form47::permittedWorkstations(common::IniFile(ini));
         c.defaultYear = QDate::currentDate().year();

@@ -2,6 +2,9 @@
 // ui::runOrderly) whether the person closed the window or a termination signal arrived.
 #include "Application.h"
 
+#include "common/ErrorLog.h"
+#include "common/ProgramFolders.h"
+#include "common/Version.h"
 #include "db/EngineShutdown.h"
 #include "ui/widgets/GuardedApplication.h"
 #include "ui/widgets/OrderlyRun.h"
@@ -9,11 +12,16 @@
 
 int main(int argc, char** argv)
 {
+    if (common::printVersionIfAsked(argc, argv, "granel"))
+        return 0;
     ui::GuardedApplication app(argc, argv);
     ui::GuardedApplication::setApplicationName(QStringLiteral("granel"));
     ui::GuardedApplication::setApplicationDisplayName(QStringLiteral("Гранель"));
+    ui::GuardedApplication::setApplicationVersion(common::programVersion());
+    common::ErrorLog::enable(QStringLiteral("granel"), common::ErrorLog::defaultPath());
+    const common::ProgramFolders folders = common::ProgramFolders::ofThisProgram();
     ui::loadQtRussian(app);
-    Application application;
+    Application application(folders);
     return ui::runOrderly(
         app, [&] { return application.start(); },
         [&] {

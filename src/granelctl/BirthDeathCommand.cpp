@@ -3,7 +3,9 @@
 // granelctl demo-files FOLDER: writes the demo workbooks of the query tab (appendix-5 templates and
 // reference workbook, fixed query sheets in FOLDER/queries) and a print.ini naming that folder;
 // the demo Medstat folder (FOLDER/Медстат, of the year before this one) and form 47's conditions
-// workbook, unless the folder is there already (an export may have written into it).
+// workbook, unless the folder is there already (an export may have written into it). With
+// --templates DIR also the title-page workbook and the form templates of DIR (titles.xlsx,
+// template_N.dotx) under the names of the demo's years, in FOLDER/Шаблоны and FOLDER/Template.
 #include "Command.h"
 
 #include "db/Database.h"
@@ -59,13 +61,57 @@ int runInitBirthDeath(const QStringList& args, QTextStream& out, QTextStream& er
     return Ok;
 }
 
-int runDemoFiles(const QStringList& args, QTextStream& out, QTextStream& err)
+namespace {
+
+// The demo shows this year and the four before it.
+bool copyYearTemplates(const QDir& from, const QDir& folder, QTextStream& err)
 {
+    const int thisYear = QDate::currentDate().year();
+    const QString titles = QStringLiteral("Шаблоны");
+    const QString templates = QStringLiteral("Template");
+    if (!folder.mkpath(titles) || !folder.mkpath(templates)) {
+        err << "demo-files: cannot create the template folders in " << folder.path() << "\n";
+        return false;
+    }
+    QList<QPair<QString, QString>> copies; // source, target
+    for (int year = thisYear - 4; year <= thisYear; ++year) {
+        copies.append({from.filePath(QStringLiteral("titles.xlsx")),
+                       folder.filePath(titles + QStringLiteral("/Титульные листы форм %1.xlsx").arg(year))});
+        for (const QString& name : from.entryList({QStringLiteral("template_*.dotx")}, QDir::Files)) {
+            const QString form = name.mid(9).chopped(5); // "template_12.dotx" -> "12"
+            copies.append({from.filePath(name),
+                           folder.filePath(templates + QStringLiteral("/%1_%2.dotx").arg(form).arg(year))});
+        }
+    }
+    for (const auto& [source, target] : copies) {
+        QFile::remove(target);
+        if (!QFile::copy(source, target)) {
+            err << "demo-files: cannot copy " << source << " to " << target << "\n";
+            return false;
+        }
+        // Copies of read-only installed files stay the user's to change.
+        QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
+    }
+    return true;
+}
+
+} // namespace
+
+int runDemoFiles(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    QStringList args = arguments;
+    QString templates;
+    if (const qsizetype at = args.indexOf(QStringLiteral("--templates")); at >= 0 && at + 1 < args.size()) {
+        templates = args.takeAt(at + 1);
+        args.removeAt(at);
+    }
     if (args.size() != 1 || args[0].startsWith(QLatin1String("--"))) {
-        err << "usage: granelctl demo-files FOLDER\n";
+        err << "usage: granelctl demo-files FOLDER [--templates DIR]\n";
         return UsageOrRefused;
     }
     const QDir folder(args[0]);
+    if (!templates.isEmpty() && !copyYearTemplates(QDir(templates), folder, err))
+        return Failure;
     try {
         queries::QueryDemoFiles::write(folder.path());
         queries::QueryDemoFiles::writeFixedSheets(folder.filePath(QStringLiteral("queries")),

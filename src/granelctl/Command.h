@@ -33,6 +33,7 @@ int runControl(const QStringList& args, QTextStream& out, QTextStream& err);
 int runDocument(const QStringList& args, QTextStream& out, QTextStream& err);
 int runQuery(const QStringList& args, QTextStream& out, QTextStream& err);
 int runDemoFiles(const QStringList& args, QTextStream& out, QTextStream& err);
+int runUserFiles(const QStringList& args, QTextStream& out, QTextStream& err);
 int runInitBirthDeath(const QStringList& args, QTextStream& out, QTextStream& err);
 int runRecalc(const QStringList& args, QTextStream& out, QTextStream& err);
 

@@ -5,7 +5,7 @@
 //                          [--territory CODE]
 //   writes the figures of consolidation or institution K (every form of the year, or the forms
 //   named by number or short name) into DIR/medctat.dbf after a backup copy, and rebuilds
-//   medctat.cdx; the territory code defaults to MedstatTerritory of otchet.ini beside the program.
+//   medctat.cdx; the territory code defaults to MedstatTerritory of the otchet.ini in use.
 //   An export that writes nothing of the forms asked for is a failure;
 // granelctl form47-workbook --database PATH --workbook FILE --year Y --variant 47|48
 //                           [--tables T,T] --out FILE.xlsx
@@ -17,6 +17,7 @@
 #include "FormArgument.h"
 
 #include "common/IniFile.h"
+#include "common/ProgramFolders.h"
 #include "db/Database.h"
 #include "db/Error.h"
 #include "form47/Form47Computation.h"
@@ -37,7 +38,7 @@ namespace {
 
 QString territoryFromIni()
 {
-    const QString ini = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("otchet.ini"));
+    const QString ini = common::ProgramFolders::ofThisProgram().otchetIni();
     if (!QFileInfo::exists(ini))
         return {};
     return common::IniFile(ini).value(QStringLiteral("Settings"), QStringLiteral("MedstatTerritory"),

@@ -1,10 +1,16 @@
-// Entry point of modreport, the monthly report program: reads otchet.ini beside the executable,
-// connects to the report database and shows the one window. When the connection fails, the window
-// reports the connection's error on showing and on every run.
+// Entry point of modreport, the monthly report program: reads otchet.ini (beside the executable,
+// or in the user's folder for an installed copy), connects to the report database and shows the
+// one window. When the connection fails, the window reports the connection's error on showing and
+// on every run.
 #include "modreport/DbReportSource.h"
 #include "modreport/ModreportSettings.h"
 #include "modreport/widgets/MonthlyReportWindow.h"
 
+#include "common/ErrorLog.h"
+#include "common/IniFile.h"
+#include "common/ProgramFolders.h"
+#include "common/UserFolderSetup.h"
+#include "common/Version.h"
 #include "db/Database.h"
 #include "db/EngineShutdown.h"
 #include "db/Error.h"
@@ -15,10 +21,16 @@
 
 int main(int argc, char** argv)
 {
+    if (common::printVersionIfAsked(argc, argv, "modreport"))
+        return 0;
     ui::GuardedApplication app(argc, argv);
+    ui::GuardedApplication::setApplicationVersion(common::programVersion());
+    common::ErrorLog::enable(QStringLiteral("modreport"), common::ErrorLog::defaultPath());
+    const common::ProgramFolders folders = common::ProgramFolders::ofThisProgram();
     ui::loadQtRussian(app);
+    const QString setupError = common::prepareUserFolders(folders);
     const QString programDir = QCoreApplication::applicationDirPath();
-    const auto settings = modreport::ModreportSettings::readFromFolder(programDir);
+    const auto settings = modreport::ModreportSettings::read(common::IniFile(folders.otchetIni()));
     ui::QtPrompter prompter(nullptr, QStringLiteral("Формирование отчётных форм"));
     app.setPrompter(&prompter);
 
@@ -31,9 +43,9 @@ int main(int argc, char** argv)
         options.password = settings.password;
         options.role = settings.role;
         options.library = settings.clientLibrary();
-        database.attach(settings.databaseName(programDir), options);
+        database.attach(settings.databaseName(folders.work), options);
     } catch (const db::Error& error) {
-        connectionError = error.message();
+        connectionError = setupError.isEmpty() ? error.message() : setupError + u'\n' + error.message();
     }
 
     modreport::DbReportSource source(database);

@@ -33,7 +33,12 @@ db::ConnectOptions DataModule::connectOptions(const common::OtchetSettings& s, c
 }
 
 DataModule::DataModule(common::Platform& platform, const QString& programDir)
-    : m_platform(platform), m_programDir(programDir)
+    : DataModule(platform, common::ProgramFolders::beside(programDir))
+{
+}
+
+DataModule::DataModule(common::Platform& platform, const common::ProgramFolders& folders)
+    : m_platform(platform), m_folders(folders), m_programDir(folders.work)
 {
 }
 
@@ -46,12 +51,12 @@ DataModule::~DataModule()
 
 QString DataModule::otchetIniPath() const
 {
-    return QDir(m_programDir).filePath(QString::fromLatin1(common::OtchetSettings::fileName));
+    return m_folders.otchetIni();
 }
 
 QString DataModule::nastrIniPath() const
 {
-    return QDir(m_programDir).filePath(QStringLiteral("nastr.ini"));
+    return m_folders.nastrIni();
 }
 
 bool DataModule::DataModuleCreate(ui::Prompter& prompter)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/OtchetSettings.h"
+#include "common/ProgramFolders.h"
 #include "db/Database.h"
 #include "db/Transaction.h"
 
@@ -49,7 +50,11 @@ using BirthDeathAsker = std::function<std::optional<BirthDeathChoice>()>;
 class DataModule
 {
 public:
+    // Everything beside the program (otchet.ini, nastr.ini and the work folder).
     DataModule(common::Platform& platform, const QString& programDir);
+    // The settings files and the work folder where `folders` puts them (an installed copy keeps
+    // them in the user's folders).
+    DataModule(common::Platform& platform, const common::ProgramFolders& folders);
     ~DataModule();
 
     // Reads otchet.ini and connects. On failure shows the connection message and then the
@@ -58,7 +63,10 @@ public:
 
     bool connected() const { return m_database.isConnected(); }
     const common::OtchetSettings& settings() const { return m_settings; }
+    // The work folder: relative paths of otchet.ini start here, and the exchange, document and
+    // update folders live here (the program's own folder for a portable copy).
     const QString& programDir() const { return m_programDir; }
+    const QString& settingsDir() const { return m_folders.settings; }
     QString otchetIniPath() const;
     QString nastrIniPath() const;
 
@@ -117,6 +125,7 @@ public:
 
 private:
     common::Platform& m_platform;
+    common::ProgramFolders m_folders;
     QString m_programDir;
     common::OtchetSettings m_settings;
     QString m_databaseName;
