@@ -7,9 +7,12 @@ const QList<Command>& commands()
 {
     static const QList<Command> list = {
         {QStringLiteral("init-db"),
-         QStringLiteral("init-db PATH [--demo | --synthetic N] | init-db --birthdeath PATH [--demo]"),
-         QStringLiteral("create a report database (empty, with the demo region, or a synthetic region of N "
-                        "institutions), or the births-and-deaths database"),
+         QStringLiteral(
+             "init-db PATH [--demo | --synthetic N] [--user NAME] | init-db --birthdeath PATH [--demo]"),
+         QStringLiteral(
+             "create a report database (empty, with the demo region, or a synthetic region of N "
+             "institutions), or the births-and-deaths database; PATH host:alias creates it through a "
+             "server as NAME (default SYSDBA) with the password in ISC_PASSWORD"),
          runInitDb},
         {QStringLiteral("eval"),
          QStringLiteral("eval --database PATH --lpu K --year Y [--kvartal P] EXPRESSION"),
@@ -45,11 +48,18 @@ const QList<Command>& commands()
              "write a query sheet header for a table and compute it, or compute a prepared query sheet; "
              "exit 3 when cells show Err"),
          runQuery},
-        {QStringLiteral("demo-files"), QStringLiteral("demo-files FOLDER"),
+        {QStringLiteral("demo-files"), QStringLiteral("demo-files FOLDER [--templates DIR]"),
          QStringLiteral(
              "write the demo workbooks of the query tab (appendix 5, fixed query sheets) and print.ini, "
-             "the demo Medstat folder and form 47's conditions workbook"),
+             "the demo Medstat folder and form 47's conditions workbook; with --templates the title "
+             "workbook and form templates of DIR under the names of the demo's years"),
          runDemoFiles},
+        {QStringLiteral("user-files"), QStringLiteral("user-files"),
+         QStringLiteral(
+             "prepare the user's folders of an installed copy: otchet.ini and nastr.ini from the shipped "
+             "defaults, and the demo database while otchet.ini names it and it is missing; prints the "
+             "folders in use"),
+         runUserFiles},
         {QStringLiteral("recalc"),
          QStringLiteral("recalc --database PATH --year Y --consolidation K [--form F | --all]"),
          QStringLiteral(
@@ -78,11 +88,13 @@ const QList<Command>& commands()
              "exit 3 when errors were listed"),
          runForm47Workbook},
         {QStringLiteral("document"),
-         QStringLiteral("document --database PATH --year Y --lpu K [--form F] [--blank] [--quarterly --period P] "
-                        "[--format xlsx|docx] --out DIR [--titles DIR] [--templates DIR] [--overwrite]"),
-         QStringLiteral("build the report document of an institution (workbook, word-processor document or the "
-                        "quarterly workbook; --blank: the blank form, saved as <name>_пустая) and print the path "
-                        "written; a file that exists is replaced only with --overwrite (exit 2 otherwise)"),
+         QStringLiteral(
+             "document --database PATH --year Y --lpu K [--form F] [--blank] [--quarterly --period P] "
+             "[--format xlsx|docx] --out DIR [--titles DIR] [--templates DIR] [--overwrite]"),
+         QStringLiteral(
+             "build the report document of an institution (workbook, word-processor document or the "
+             "quarterly workbook; --blank: the blank form, saved as <name>_пустая) and print the path "
+             "written; a file that exists is replaced only with --overwrite (exit 2 otherwise)"),
          runDocument},
         {QStringLiteral("update-files"),
          QStringLiteral(

@@ -1,6 +1,9 @@
-// granelctl init-db PATH [--demo | --synthetic N]: creates a report database through the embedded
-// engine. An existing file is never overwritten (exit code 2). With --birthdeath the command creates
-// the births-and-deaths database instead (BirthDeathCommand.cpp).
+// granelctl init-db PATH [--demo | --synthetic N] [--user NAME]: creates a report database through
+// the embedded engine, or through a server for a name "host:alias" or "host:/path" (as NAME,
+// SYSDBA by default, with the password of ISC_PASSWORD: a password never appears on a command
+// line). An existing file is never overwritten (exit code 2; a server refuses an existing file
+// itself). With --birthdeath the command creates the births-and-deaths database instead
+// (BirthDeathCommand.cpp).
 #include "Command.h"
 
 #include "granelctl/DemoRegion.h"
@@ -24,6 +27,7 @@ int runInitDb(const QStringList& args, QTextStream& out, QTextStream& err)
     if (args.contains(QLatin1String("--birthdeath")))
         return runInitBirthDeath(args, out, err);
     QString path;
+    QString user = qEnvironmentVariable("ISC_USER", QStringLiteral("SYSDBA"));
     bool demo = false;
     int synthetic = 0;
     for (int i = 0; i < args.size(); ++i) {
@@ -38,6 +42,8 @@ int runInitDb(const QStringList& args, QTextStream& out, QTextStream& err)
                 return UsageOrRefused;
             }
             ++i;
+        } else if (a == QLatin1String("--user") && i + 1 < args.size()) {
+            user = args[++i];
         } else if (a.startsWith(QLatin1String("--")) || !path.isEmpty()) {
             err << "init-db: unexpected argument " << a << "\n";
             return UsageOrRefused;
@@ -46,20 +52,17 @@ int runInitDb(const QStringList& args, QTextStream& out, QTextStream& err)
         }
     }
     if (path.isEmpty() || (demo && synthetic > 0)) {
-        err << "usage: granelctl init-db PATH [--demo | --synthetic N]\n";
+        err << "usage: granelctl init-db PATH [--demo | --synthetic N] [--user NAME]\n";
         return UsageOrRefused;
     }
-    if (db::Database::isRemotePath(path)) {
-        err << "init-db: " << path << " is a server path; init-db creates local files only\n";
-        return UsageOrRefused;
-    }
+    const bool remote = db::Database::isRemotePath(path);
     const QFileInfo info(path);
-    if (info.exists()) {
+    if (!remote && info.exists()) {
         err << "init-db: " << path
             << " already exists; it is left as it is (remove it first to create a new one)\n";
         return UsageOrRefused;
     }
-    if (!QDir().mkpath(info.absolutePath())) {
+    if (!remote && !QDir().mkpath(info.absolutePath())) {
         err << "init-db: cannot create the folder " << info.absolutePath() << "\n";
         return Failure;
     }
@@ -69,9 +72,17 @@ int runInitDb(const QStringList& args, QTextStream& out, QTextStream& err)
     bool created = false;
     try {
         db::Database database;
-        reportdb::ReportDatabaseBuilder::createFile(database, info.absoluteFilePath());
-        created = true;
-        out << "Creating " << path << "\n";
+        if (remote) {
+            // The server checks the user; the client library takes the password from ISC_PASSWORD.
+            db::ConnectOptions options;
+            options.user = user;
+            database.create(path, options);
+            created = true;
+        } else {
+            reportdb::ReportDatabaseBuilder::createFile(database, info.absoluteFilePath());
+            created = true;
+        }
+        out << "Creating " << path << (remote ? " through the server" : "") << "\n";
         out.flush();
         reportdb::ReportDatabaseBuilder::applySchema(database);
         out << "Schema applied\n";
@@ -106,8 +117,10 @@ int runInitDb(const QStringList& args, QTextStream& out, QTextStream& err)
         database.disconnect();
     } catch (const std::exception& e) {
         err << "init-db: " << QString::fromUtf8(e.what()) << "\n";
-        if (created)
+        if (created && !remote)
             QFile::remove(info.absoluteFilePath()); // leave no half-built database behind
+        else if (created)
+            err << "init-db: a database the server created stays; drop it before trying again\n";
         return Failure;
     }
     out << "Done in " << QString::number(timer.elapsed() / 1000.0, 'f', 1) << " s\n";
