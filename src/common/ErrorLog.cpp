@@ -27,10 +27,11 @@ struct LogState
     QList<NotedError> recent; // newest last
 };
 
+// Never destroyed: an error may still be noted while the program's statics are going away.
 LogState& state()
 {
-    static LogState s;
-    return s;
+    static auto* s = new LogState;
+    return *s;
 }
 
 constexpr int kRecentErrors = 16;
