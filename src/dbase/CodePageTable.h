@@ -18,8 +18,11 @@ public:
     static const CodePageTable& of(CodePage codePage);
 
     QString decode(const char* bytes, qsizetype size) const;
-    // Appends the encoded text; a character the code page lacks becomes '?'.
+    // Appends the encoded text. A character the code page lacks is written as its nearest
+    // equivalent where there is one (« and » as ", — as -, … as ..., the Ukrainian І as I), else '?'.
     void encode(QStringView text, QByteArray& out) const;
+    // The text as it reads back once written: equal to text when the code page holds all of it.
+    QString stored(QStringView text) const;
 
 private:
     explicit CodePageTable(CodePage codePage);

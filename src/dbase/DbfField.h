@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 namespace dbase {
 
 // How the character fields of a table are stored on disk; text is always QString in memory and
@@ -11,8 +13,14 @@ namespace dbase {
 // in the DOS code page 866; Windows1251 is for tables whose text is stored in the Windows code page.
 enum class CodePage { Oem866, Windows1251 };
 
-// The language-driver byte of the table header for a code page, and back (unknown bytes: nullopt).
+// The language-driver byte of the table header for a code page (what our writer puts there).
 quint8 languageDriver(CodePage codePage);
+// The code page a language-driver byte names, when it is one we read: 0x26 and 0x65 are code page
+// 866, 0xC9 and 0x57 are 1251; any other byte (0 too: no mark) gives nullopt.
+std::optional<CodePage> codePageOfLanguageDriver(quint8 mark);
+// The code page a language-driver byte names, in words for messages ("1252 (Windows, западная
+// Европа)"); empty for a byte that names none we know of.
+QString languageDriverName(quint8 mark);
 
 enum class FieldType : char {
     Character = 'C',

@@ -72,7 +72,7 @@ bool isPadding(char c)
 
 } // namespace
 
-DbfTable::DbfTable(const QString& path, CodePage codePage) : m_path(path), m_codePage(codePage)
+DbfTable::DbfTable(const QString& path, CodePage unmarked) : m_path(path), m_codePage(unmarked)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -91,9 +91,9 @@ DbfTable::DbfTable(const QString& name, CodePage codePage, const QByteArray& byt
     parse();
 }
 
-DbfTable DbfTable::fromBytes(const QByteArray& bytes, const QString& name, CodePage codePage)
+DbfTable DbfTable::fromBytes(const QByteArray& bytes, const QString& name, CodePage unmarked)
 {
-    return DbfTable(name, codePage, bytes);
+    return DbfTable(name, unmarked, bytes);
 }
 
 void DbfTable::parse()
@@ -110,6 +110,7 @@ void DbfTable::parse()
         fail(QStringLiteral("неверная длина заголовка (%1 байт при размере файла %2)")
                  .arg(m_headerLength)
                  .arg(size));
+    readCodePageMark(quint8(d[29]));
 
     // Field descriptors up to the terminator; a FoxPro header has more bytes after it.
     qsizetype pos = FileHeaderSize;
@@ -157,6 +158,24 @@ void DbfTable::parse()
                  .arg(declaredCount)
                  .arg(available));
     m_recordCount = declaredCount;
+}
+
+void DbfTable::readCodePageMark(quint8 mark)
+{
+    if (mark == 0)
+        return; // no mark: the code page the caller expects
+    const std::optional<CodePage> page = codePageOfLanguageDriver(mark);
+    if (!page) {
+        const QString name = languageDriverName(mark);
+        const QString hex = QString::number(mark, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        throw Error(QStringLiteral("Файл \"%1\" записан %2 (метка 0x%3); читаются таблицы только в кодовых "
+                                   "страницах 866 и 1251. Сохраните файл в одной из них.")
+                        .arg(displayPath(m_path),
+                             name.isEmpty() ? QStringLiteral("в неизвестной кодовой странице")
+                                            : QStringLiteral("в кодовой странице ") + name,
+                             hex));
+    }
+    m_codePage = *page;
 }
 
 void DbfTable::fail(const QString& what) const

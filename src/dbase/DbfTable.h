@@ -20,15 +20,18 @@ class DbfRecord;
 class DbfTable
 {
 public:
-    // Reads the whole file. codePage says how character fields are stored on disk; the tables of
-    // this system keep them in code page 866 (see CodePage).
-    explicit DbfTable(const QString& path, CodePage codePage = CodePage::Oem866);
+    // Reads the whole file. Character fields are read in the code page the header's language-driver
+    // byte names (866 for 0x26 and 0x65, 1251 for 0xC9 and 0x57); a file without a mark is read in
+    // unmarked. A file marked with any other code page is refused with dbase::Error naming it: its
+    // texts would read as garbage.
+    explicit DbfTable(const QString& path, CodePage unmarked = CodePage::Oem866);
     // The same checks over bytes already in memory (for example an entry read from an archive);
     // name stands for the file in messages.
     static DbfTable fromBytes(const QByteArray& bytes, const QString& name,
-                              CodePage codePage = CodePage::Oem866);
+                              CodePage unmarked = CodePage::Oem866);
 
     const QString& path() const { return m_path; }
+    // The code page the character fields are read (and, by DbfUpdater, written) in.
     CodePage codePage() const { return m_codePage; }
     quint8 version() const;
     quint8 languageDriver() const;
@@ -66,6 +69,7 @@ private:
     friend class DbfUpdater;
     DbfTable(const QString& name, CodePage codePage, const QByteArray& bytes);
     void parse();
+    void readCodePageMark(quint8 mark);
     const char* recordData(qint64 record) const;
     const char* fieldData(qint64 record, int field) const;
     [[noreturn]] void fail(const QString& what) const;

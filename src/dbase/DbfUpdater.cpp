@@ -9,7 +9,7 @@
 namespace dbase {
 
 DbfUpdater::DbfUpdater(const QString& path, CodePage codePage, bool truncateLongText)
-    : m_table(path, codePage), m_encoder(path, m_table.fields(), codePage, truncateLongText)
+    : m_table(path, codePage), m_encoder(path, m_table.fields(), m_table.codePage(), truncateLongText)
 {
     // Keep exactly the header and the counted records; what followed them (the end mark, stray
     // bytes) is written anew on save.

@@ -16,7 +16,9 @@ namespace dbase {
 class DbfUpdater
 {
 public:
-    // Reads and checks the table as DbfTable does. truncateLongText as in DbfWriteOptions.
+    // Reads and checks the table as DbfTable does (codePage stands for a file without a mark);
+    // changed texts are written in the code page the table is read in. truncateLongText as in
+    // DbfWriteOptions.
     explicit DbfUpdater(const QString& path, CodePage codePage = CodePage::Oem866,
                         bool truncateLongText = false);
 

@@ -74,6 +74,71 @@ TEST(DbfTable, ReadsATableWrittenByPythonDbf)
     EXPECT_EQ(live, 3);
 }
 
+TEST(DbfTable, ReadsTextInTheCodePageItsHeaderNames)
+{
+    // Saved by another program in code page 1251 (make_fixture.py): read as 1251, not as 866.
+    const DbfTable windows(dataDir + "/python_dbf_cp1251.dbf");
+    EXPECT_EQ(windows.languageDriver(), 0xC9);
+    EXPECT_EQ(windows.codePage(), CodePage::Windows1251);
+    EXPECT_EQ(windows.record(0).text("NAME"), QStringLiteral("Строка 1. Всего"));
+    EXPECT_EQ(windows.record(1).text("NAME"), QStringLiteral("Ёлка «зелёная»"));
+    try {
+        DbfTable latin(dataDir + "/python_dbf_cp1252.dbf");
+        ADD_FAILURE() << "a table in code page 1252 was read";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.message().contains("python_dbf_cp1252.dbf")) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("1252")) << e.message().toStdString();
+    }
+
+    // One text written in the code page of each mark, with the mark set by hand.
+    struct Case
+    {
+        quint8 mark;
+        CodePage bytes;
+        const char* refusal; // nullptr: read
+    };
+    const Case cases[] = {
+        {0x26, CodePage::Oem866, nullptr},
+        {0x65, CodePage::Oem866, nullptr},
+        {0x00, CodePage::Oem866, nullptr}, // no mark
+        {0xC9, CodePage::Windows1251, nullptr},
+        {0x57, CodePage::Windows1251, nullptr},
+        {0x03, CodePage::Windows1251, "в кодовой странице 1252 (Windows, западная Европа) (метка 0x03)"},
+        {0xC8, CodePage::Windows1251, "в кодовой странице 1250 (Windows, восточная Европа) (метка 0xC8)"},
+        {0x01, CodePage::Oem866, "в кодовой странице 437 (DOS, США) (метка 0x01)"},
+        {0xAB, CodePage::Oem866, "в неизвестной кодовой странице (метка 0xAB)"},
+    };
+    testsupport::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mark));
+        const QString path = dir.filePath("str.dbf");
+        {
+            DbfWriteOptions options;
+            options.codePage = c.bytes;
+            DbfWriter w(path, {DbfField::character("NAME", 20)}, options);
+            w.setText(0, QStringLiteral("Сторка Ёё №5"));
+            w.appendRecord();
+            w.close();
+        }
+        QByteArray bytes = testsupport::readFile(path);
+        bytes[29] = char(c.mark);
+        if (!c.refusal) {
+            EXPECT_EQ(DbfTable::fromBytes(bytes, path).text(0, 0), QStringLiteral("Сторка Ёё №5"));
+            continue;
+        }
+        try {
+            DbfTable::fromBytes(bytes, path);
+            ADD_FAILURE() << "read";
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.message().startsWith("Файл \"" + displayPath(path) + "\" записан " +
+                                               QString::fromUtf8(c.refusal) +
+                                               "; читаются таблицы только в "
+                                               "кодовых страницах 866 и 1251"))
+                << e.message().toStdString();
+        }
+    }
+}
+
 TEST(DbfTable, ReadsAFoxProStyleHeaderWithoutEndMark)
 {
     // 263 bytes follow the field terminator; the file has no 0x1A at the end.

@@ -51,6 +51,24 @@ TEST(DbfUpdater, EditsAppendsAndSavesATableOfAnotherProgram)
     EXPECT_EQ(t.record(4).text("NAME"), "");
 }
 
+TEST(DbfUpdater, WritesChangedTextInTheTablesOwnCodePage)
+{
+    testsupport::TempDir dir;
+    const QString path = dir.filePath("str.dbf");
+    ASSERT_TRUE(QFile::copy(GRANEL_TEST_DATA_DIR "/dbase/python_dbf_cp1251.dbf", path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    {
+        DbfUpdater u(path);
+        u.setText(0, u.requireField("NAME"), QStringLiteral("Всего «по району»"));
+        u.save();
+    }
+    const QByteArray after = testsupport::readFile(path);
+    EXPECT_EQ(quint8(after[29]), 0xC9);
+    EXPECT_TRUE(after.contains(QByteArray("\xC2\xF1\xE5\xE3\xEE \xAB", 7))); // "Всего «" in 1251
+    EXPECT_EQ(DbfTable(path).record(0).text("NAME"), QStringLiteral("Всего «по району»"));
+    EXPECT_EQ(DbfTable(path).record(1).text("NAME"), QStringLiteral("Ёлка «зелёная»"));
+}
+
 TEST(DbfUpdater, KeepsAFoxProHeaderAndFailsCleanlyOnADamagedFile)
 {
     testsupport::TempDir dir;

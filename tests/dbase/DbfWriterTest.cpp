@@ -1,6 +1,7 @@
 // Tables written by DbfWriter: exact bytes of header, field descriptors and records, number
 // formatting and rounding, values that do not fit, wide character fields.
 #include "dbase/DbfWriter.h"
+#include "dbase/CodePageTable.h"
 #include "dbase/DbfTable.h"
 #include "dbase/Error.h"
 #include "support/TempDir.h"
@@ -292,8 +293,42 @@ TEST(DbfWriter, WindowsCodePageTablesUseTheirOwnBytesAndDriver)
     const QByteArray f = testsupport::readFile(path);
     EXPECT_EQ(quint8(f[29]), 0xC9);
     EXPECT_EQ(f.mid(32 + 32 + 1 + 1, 4), QByteArray::fromHex("A8E62020"));
+    // The header's mark decides how the file reads back, whatever a caller expects of unmarked files.
     EXPECT_EQ(DbfTable(path, CodePage::Windows1251).text(0, 0), QStringLiteral("Ёж"));
-    EXPECT_NE(DbfTable(path, CodePage::Oem866).text(0, 0), QStringLiteral("Ёж"));
+    EXPECT_EQ(DbfTable(path, CodePage::Oem866).text(0, 0), QStringLiteral("Ёж"));
+}
+
+TEST(DbfWriter, CharactersTheCodePageLacksAreWrittenAsTheirNearestEquivalent)
+{
+    struct Case
+    {
+        const char* typed;
+        const char* in866; // as it reads back from a code page 866 table
+        const char* in1251;
+    };
+    const Case cases[] = {
+        {"ГБУ «Больница №1»", "ГБУ \"Больница №1\"", "ГБУ «Больница №1»"},
+        {"„Ромашка“ и ‘Лютик’", "\"Ромашка\" и 'Лютик'", "„Ромашка“ и ‘Лютик’"},
+        {"2001–2005 — всё…", "2001-2005 - всё...", "2001–2005 — всё…"},
+        {"Ґалицька лікарня", "Галицька лiкарня", "Ґалицька лікарня"},
+        {"Ёжик ½ ☺", "Ёжик ? ?", "Ёжик ? ?"},
+    };
+    testsupport::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        for (const CodePage page : {CodePage::Oem866, CodePage::Windows1251}) {
+            const QString path = dir.filePath("names.dbf");
+            DbfWriteOptions options;
+            options.codePage = page;
+            DbfWriter w(path, {DbfField::character("NAME", 40)}, options);
+            w.setText(0, QString::fromUtf8(c.typed));
+            w.appendRecord();
+            w.close();
+            const QString expected = QString::fromUtf8(page == CodePage::Oem866 ? c.in866 : c.in1251);
+            EXPECT_EQ(DbfTable(path).text(0, 0), expected);
+            EXPECT_EQ(CodePageTable::of(page).stored(QString::fromUtf8(c.typed)), expected);
+        }
+    }
 }
 
 TEST(DbfWriter, HundredThousandFigureRowsWriteAndReadQuickly)

@@ -32,5 +32,17 @@ def make_vfp():
     table.close()
 
 
+def make_marked(name, codepage, rows):
+    # Tables of other programs saved in another code page: the header's language driver names it.
+    path = os.path.join(here, name)
+    table = dbf.Table(path, 'A1 C(12); NAME C(40)', codepage=codepage, dbf_type='db3')
+    table.open(dbf.READ_WRITE)
+    for row in rows:
+        table.append(row)
+    table.close()
+
+
 make_db3()
 make_vfp()
+make_marked('python_dbf_cp1251.dbf', 'cp1251', [('3000100', 'Строка 1. Всего'), ('3000200', 'Ёлка «зелёная»')])
+make_marked('python_dbf_cp1252.dbf', 'cp1252', [('3000100', 'Café')])
