@@ -175,7 +175,8 @@ UpdateFileKind institutionsKind()
                     text(QStringLiteral("telefon_glavvr"), QStringLiteral("telefon_gl")),
                     text(QStringLiteral("telefon_stat"), QStringLiteral("telefon_st")),
                     text(QStringLiteral("e_mail")),
-                    optional(integer(QStringLiteral("oms")))};
+                    optional(integer(QStringLiteral("oms"))),
+                    optional(text(QStringLiteral("name_lpu_short"), QStringLiteral("name_short")))};
     k.constants = {{QStringLiteral("up_swod"), db::Value(1)}};
     return k;
 }

@@ -4,6 +4,7 @@
 #include "db/Error.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
+#include "dbase/CodePageTable.h"
 #include "dbase/DbfWriter.h"
 #include "dbase/Error.h"
 #include "ui/Progress.h"
@@ -95,14 +96,19 @@ FileLayout quarterlyColumnsLayout()
             {}};
 }
 
+// The postal index is written (the loader stores what the file holds, so a blank one would erase
+// it at the receiving end) and so is the short name, after the fields other programs know.
 FileLayout institutionsLayout()
 {
     return {QStringLiteral("lpu.dbf"),
             {"ID_LPU;N;10;0", "NAME_LPU;C;254;0", "SWOD;C;254;0", "FORM;C;254;0", "OPEN_CLOSE;C;254;0",
              "PUNKT;C;50;0", "FIO_GLAVVR;C;50;0", "TELEFON_GL;C;50;0", "FIO_STAT;C;50;0", "TELEFON_ST;C;50;0",
-             "INDEX_PUNK;N;10;0", "E_MAIL;C;50;0", "OMS;N;1;0"},
-            {{"TELEFON_GL", "telefon_glavvr"}, {"TELEFON_ST", "telefon_stat"}},
-            {"INDEX_PUNK"}};
+             "INDEX_PUNK;N;10;0", "E_MAIL;C;50;0", "OMS;N;1;0", "NAME_SHORT;C;100;0"},
+            {{"TELEFON_GL", "telefon_glavvr"},
+             {"TELEFON_ST", "telefon_stat"},
+             {"INDEX_PUNK", "index_punkt"},
+             {"NAME_SHORT", "name_lpu_short"}},
+            {}};
 }
 
 FileLayout quarterlyInstitutionsLayout()
@@ -144,7 +150,10 @@ FileLayout demographyLayout()
     return {QStringLiteral("demograf.dbf"),
             {"YEAR;N;10;0", "NAME_RAI;C;254;0", "ID_LPU;N;10;0", "NASELENIE;N;10;0", "GOROD;N;10;0",
              "SELO;N;10;0", "VZROSL;N;10;0", "DETI;N;10;0", "PODROST;N;10;0", "PODROST_M;N;10;0",
-             "RABVSEGO;N;10;0", "RABJEN;N;10;0", "RABMUJ;N;10;0", "FERTILN;N;10;0"},
+             "RABVSEGO;N;10;0", "RABJEN;N;10;0", "RABMUJ;N;10;0", "FERTILN;N;10;0",
+             // The loader reads the under-one-year population too: without it the receiving
+             // database would lose the figure.
+             "DO_GODA;N;10;0"},
             {{"YEAR", "yeary"}, {"NAME_RAI", "name_raion"}},
             {}};
 }
@@ -189,6 +198,7 @@ public:
         while (st.next()) {
             if (!m_writer)
                 open(st);
+            m_rowKey = m_source[0] < 0 ? QString() : st.value(m_source[0]).toString().trimmed();
             for (int i = 0; i < m_fields.size(); ++i)
                 setValue(i, m_source[i] < 0 ? db::Value() : st.value(m_source[i]));
             m_writer->appendRecord();
@@ -210,6 +220,8 @@ public:
             m_writer->close();
     }
     qint64 total() const { return m_total; }
+    // The texts written with other characters than they have in the database, one line each.
+    const QStringList& changes() const { return m_changes; }
 
 private:
     void open(db::Statement& st)
@@ -234,7 +246,9 @@ private:
         }
         const dbase::DbfField& f = m_fields[field];
         if (!f.isNumber()) {
-            m_writer->setText(field, value.toString().trimmed());
+            const QString text = value.toString().trimmed();
+            m_writer->setText(field, text);
+            noteChange(field, text);
         } else if (value.type() == db::Value::Type::Text) {
             const QString text = value.toString().trimmed();
             if (text.isEmpty())
@@ -248,6 +262,21 @@ private:
         }
     }
 
+    // A text the code page cannot hold as it is (« » and the like) is written with its nearest
+    // characters; the person is told which, record by record.
+    void noteChange(int field, const QString& text)
+    {
+        const QString written = dbase::CodePageTable::of(dbase::CodePage::Oem866).stored(text);
+        if (written == text)
+            return;
+        m_changes << QStringLiteral("%1, запись №%2 (%3 %4), %5: %6 → %7")
+                         .arg(m_layout.fileName)
+                         .arg(m_writer->recordCount() + 1)
+                         .arg(m_fields[0].name, m_rowKey, m_fields[field].name, text, written);
+    }
+
+    QStringList m_changes;
+    QString m_rowKey; // the first field's value of the record being written
     QString m_path;
     FileLayout m_layout;
     ui::Progress& m_progress;
@@ -259,8 +288,10 @@ private:
 };
 
 // Writes the rows of one select into a file; 0 when the select found nothing (no file then).
+// The texts written with other characters are added to changes.
 qint64 writeSelect(db::Transaction& tr, const QString& folder, const FileLayout& layout, const QString& sql,
-                   const QList<QPair<QString, db::Value>>& parameters, ui::Progress& progress)
+                   const QList<QPair<QString, db::Value>>& parameters, ui::Progress& progress,
+                   QStringList& changes)
 {
     LayoutWriter writer(folder, layout, progress);
     db::Statement st(tr, sql);
@@ -269,6 +300,7 @@ qint64 writeSelect(db::Transaction& tr, const QString& folder, const FileLayout&
     st.execute();
     const qint64 count = writer.copy(st);
     writer.close();
+    changes << writer.changes();
     return count;
 }
 
@@ -301,16 +333,36 @@ QString UpdateFileMaker::allForms(db::Transaction& transaction, int year)
     return list;
 }
 
-void UpdateFileMaker::saved(const QString& fileName)
+// The list of texts written with the nearest characters code page 866 has, for a closing message.
+QString UpdateFileMaker::changesNote(const QStringList& changes)
+{
+    if (changes.isEmpty())
+        return {};
+    constexpr int shown = 30;
+    QString text = QStringLiteral("\n\nВ кодировке файлов обновления (866) нет некоторых знаков; они "
+                                  "записаны ближайшими (%1):")
+                       .arg(changes.size());
+    for (int i = 0; i < changes.size() && i < shown; ++i)
+        text += QStringLiteral("\n") + changes[i];
+    if (changes.size() > shown)
+        text += QStringLiteral("\n… и ещё %1").arg(changes.size() - shown);
+    return text;
+}
+
+void UpdateFileMaker::saved(const QString& fileName, const QStringList& changes)
 {
     m_written << fileName;
+    m_changes << changes;
     m_prompter.message(
-        QStringLiteral("Файл \"%1\" сохранён в папке \"Out\" рабочей директории").arg(fileName), caption);
+        QStringLiteral("Файл \"%1\" сохранён в папке \"Out\" рабочей директории").arg(fileName) +
+            changesNote(changes),
+        caption, changes.isEmpty() ? ui::MessageKind::Information : ui::MessageKind::Warning);
 }
 
 bool UpdateFileMaker::make(const UpdateRequest& request, const QString& outFolder)
 {
     m_written.clear();
+    m_changes.clear();
     if (request.year <= 0) {
         m_prompter.message(QStringLiteral("Не указан отчётный год"), caption, ui::MessageKind::Warning);
         return false;
@@ -361,14 +413,15 @@ bool UpdateFileMaker::makeRules(db::Transaction& tr, const UpdateRequest& reques
             m_prompter.message(QStringLiteral("Условия контроля не найдены"), caption);
             return false;
         }
+        QStringList changes;
         if (writeSelect(tr, folder, quarterlyRulesLayout(),
                         QStringLiteral("select * from kontrol_kvartal where yeary = :y order by yeary, kod"),
-                        {{QStringLiteral("y"), ruleYear}}, m_progress) == 0) {
+                        {{QStringLiteral("y"), ruleYear}}, m_progress, changes) == 0) {
             m_prompter.message(QStringLiteral("Не найдены условия контроля для квартального отчёта"),
                                caption);
             return false;
         }
-        saved(QStringLiteral("kontrol_kvartal.dbf"));
+        saved(QStringLiteral("kontrol_kvartal.dbf"), changes);
         return true;
     }
     QStringList conditions;
@@ -405,11 +458,12 @@ bool UpdateFileMaker::makeRules(db::Transaction& tr, const UpdateRequest& reques
         parameters << qMakePair(QStringLiteral("year"), db::Value(request.year));
     const QString sql = QStringLiteral("select * from uslov where ") +
                         conditions.join(QStringLiteral(" or ")) + " order by yeary, kod";
-    if (writeSelect(tr, folder, rulesLayout(), sql, parameters, m_progress) == 0) {
+    QStringList changes;
+    if (writeSelect(tr, folder, rulesLayout(), sql, parameters, m_progress, changes) == 0) {
         m_prompter.message(QStringLiteral("Не найдены условия контроля для годового отчёта"), caption);
         return false;
     }
-    saved(QStringLiteral("uslov.dbf"));
+    saved(QStringLiteral("uslov.dbf"), changes);
     return true;
 }
 
@@ -467,7 +521,7 @@ bool UpdateFileMaker::makeRowsOrColumns(db::Transaction& tr, const UpdateRequest
                            caption);
         return false;
     }
-    saved(layout.fileName);
+    saved(layout.fileName, writer.changes());
     return true;
 }
 
@@ -498,17 +552,19 @@ bool UpdateFileMaker::makeSimple(db::Transaction& tr, const UpdateRequest& reque
         sql = QStringLiteral("select * from raion order by id_swod");
         parameters.clear();
     }
-    if (writeSelect(tr, folder, layout, sql, parameters, m_progress) == 0) {
+    QStringList changes;
+    if (writeSelect(tr, folder, layout, sql, parameters, m_progress, changes) == 0) {
         m_prompter.message(QStringLiteral("Не найдены данные"), caption);
         return false;
     }
-    saved(layout.fileName);
+    saved(layout.fileName, changes);
     return true;
 }
 
 bool UpdateFileMaker::dumpAll(const QString& folder)
 {
     m_written.clear();
+    m_changes.clear();
     try {
         QDir().mkpath(folder);
         // One snapshot, so that the four files agree with each other.
@@ -534,6 +590,7 @@ bool UpdateFileMaker::dumpAll(const QString& folder)
             st.execute();
             writer->copy(st);
             writer->close(true);
+            m_changes << writer->changes();
         }
         m_written = {QStringLiteral("uslov.dbf"), QStringLiteral("stroki.dbf"), QStringLiteral("grafs.dbf"),
                      QStringLiteral("tables.dbf")};
@@ -548,8 +605,9 @@ bool UpdateFileMaker::dumpAll(const QString& folder)
     }
     m_progress.setPosition(0);
     m_prompter.message(QStringLiteral("Условия, строки, графы и таблицы выгружены в каталог: ") +
-                           QDir::toNativeSeparators(folder),
-                       caption);
+                           QDir::toNativeSeparators(folder) + changesNote(m_changes),
+                       caption,
+                       m_changes.isEmpty() ? ui::MessageKind::Information : ui::MessageKind::Warning);
     return true;
 }
 

@@ -1,7 +1,9 @@
 // Writes update files for other installations: the per-year update ("Создать файл обновления":
 // rules, rows, columns, institutions, tables, demography, form-47 conditions, districts of one
 // reporting year, annual or quarterly) and the complete copy of the catalogue and rules
-// ("Выгрузить всё"). Files are dBase IV tables with text in code page 866, as the exchange files.
+// ("Выгрузить всё"). Files are dBase IV tables with text in code page 866, as the exchange files:
+// a character that code page lacks is written as its nearest equivalent and the message that
+// reports the file lists every text so changed.
 #pragma once
 
 #include <QString>
@@ -56,6 +58,10 @@ public:
 
     // The names of the files written by the last run.
     const QStringList& writtenFiles() const { return m_written; }
+    // The texts the last run wrote with other characters than the database holds (code page 866
+    // lacks « », long dashes and the like; their nearest characters are written), one line each:
+    // file, record, field, the text and what was written. Each file's message lists its own.
+    const QStringList& changedTexts() const { return m_changes; }
 
     // The items of a form list; a missing trailing comma and blanks around items are allowed.
     static QStringList formList(const QString& text);
@@ -69,12 +75,14 @@ private:
     bool makeSimple(db::Transaction& tr, const UpdateRequest& request, const QString& folder,
                     const QString& what);
     std::optional<QList<int>> annualTableKeys(db::Transaction& tr, const UpdateRequest& request);
-    void saved(const QString& fileName);
+    void saved(const QString& fileName, const QStringList& changes);
+    static QString changesNote(const QStringList& changes);
 
     db::Database& m_database;
     ui::Prompter& m_prompter;
     ui::Progress& m_progress;
     QStringList m_written;
+    QStringList m_changes;
 };
 
 } // namespace admin

@@ -2,6 +2,7 @@
 // and the complete copy, compared row by row; and the messages of an incomplete request.
 #include "admin/UpdateFileMaker.h"
 #include "admin/AnnualUpdateKinds.h"
+#include "common/TextCodec.h"
 #include "database/ReportDatabaseFixture.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QRegularExpression>
 
 namespace {
 
@@ -138,6 +140,69 @@ TEST_F(UpdateFileMakerTest, CompleteCopyReadsBackAndAppliesWithRanksAndLastYears
     EXPECT_EQ(rows(target.database(), gr), rows(source.database(), gr));
     const QString tb = "select id_tabl, yeary, forma, tabl, name, max_yeary from tables order by 1";
     EXPECT_EQ(rows(target.database(), tb), rows(source.database(), tb));
+}
+
+TEST_F(UpdateFileMakerTest, InstitutionsAndDemographyGoRoundWithEveryColumnAndChangedNamesListed)
+{
+    const int year = dbtest::ReportDatabaseFixture::demoCurrentYear() - 2;
+    const QString lpuSql =
+        "select id_lpu, name_lpu, coalesce(name_lpu_short, ''), coalesce(swod, ''), "
+        "coalesce(form, ''), coalesce(open_close, ''), coalesce(punkt, ''), "
+        "coalesce(index_punkt, 0), coalesce(fio_glavvr, ''), coalesce(telefon_glavvr, ''), "
+        "coalesce(fio_stat, ''), coalesce(telefon_stat, ''), coalesce(e_mail, ''), "
+        "coalesce(oms, 0) from lpu order by id_lpu";
+    const QString demographySql = "select * from demograf where yeary = :y order by id_lpu";
+    const QList<QPair<QString, db::Value>> y{{"y", year}};
+    {
+        db::Transaction tr(source.database());
+        db::Statement(tr, "update lpu set index_punkt = 640000 + id_lpu, e_mail = 'x@y' where id_lpu = 4801")
+            .execute();
+        tr.commit();
+    }
+    ASSERT_FALSE(rows(source.database(), "select do_goda from demograf where yeary = :y and do_goda > 0", y)
+                     .isEmpty());
+
+    admin::UpdateRequest request;
+    request.year = year;
+    request.inForm = false;
+    request.institutions = request.demography = true;
+    const QString out = dir.filePath("Out");
+    admin::UpdateFileMaker maker(source.database(), prompter, progress);
+    ASSERT_TRUE(maker.make(request, out)) << prompter.messages().join("\n").toStdString();
+    EXPECT_EQ(maker.writtenFiles(), (QStringList{"lpu.dbf", "demograf.dbf"}));
+
+    // Code page 866 has no « »: the names are written with " and listed in the file's message.
+    const QString typed = "ГБУЗ «Тальская областная клиническая больница»";
+    const QString written = "ГБУЗ \"Тальская областная клиническая больница\"";
+    const QByteArray file = testsupport::readFile(QDir(out).filePath("lpu.dbf"));
+    EXPECT_TRUE(file.contains(codec::toCp866(written)));
+    EXPECT_FALSE(file.contains(codec::toCp866("Тальская областная клиническая больница?")));
+    const QStringList messages = prompter.messages();
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[0].startsWith("Файл \"lpu.dbf\" сохранён в папке \"Out\" рабочей директории\n\n"
+                                       "В кодировке файлов обновления (866) нет некоторых знаков"))
+        << messages[0].toStdString();
+    const int guillemetNames =
+        rows(source.database(), "select count(*) from lpu where name_lpu like '%«%'").value(0).toInt();
+    EXPECT_GT(guillemetNames, 0);
+    EXPECT_EQ(maker.changedTexts().filter(", NAME_LPU: ").size(), guillemetNames);
+    for (const QString& line : maker.changedTexts())
+        EXPECT_TRUE(line.startsWith("lpu.dbf, запись №")) << line.toStdString();
+    EXPECT_TRUE(messages[0].contains(QRegularExpression(
+        "\nlpu\\.dbf, запись №\\d+ \\(ID_LPU 4801\\), NAME_LPU: " + QRegularExpression::escape(typed) +
+        " → " + QRegularExpression::escape(written) + "\n")))
+        << messages[0].toStdString();
+    EXPECT_EQ(messages[1], "Файл \"demograf.dbf\" сохранён в папке \"Out\" рабочей директории");
+
+    prompter.clear();
+    apply(target.database(), out, 2);
+    QStringList expected;
+    for (QString row : rows(source.database(), lpuSql))
+        expected << row.replace(QChar(u'«'), QChar(u'"')).replace(QChar(u'»'), QChar(u'"'));
+    EXPECT_EQ(rows(target.database(), lpuSql), expected);
+    const QStringList demography = rows(source.database(), demographySql, y);
+    EXPECT_FALSE(demography.isEmpty());
+    EXPECT_EQ(rows(target.database(), demographySql, y), demography);
 }
 
 TEST_F(UpdateFileMakerTest, RequestsThatCannotBeMadeSaySo)
