@@ -4,6 +4,7 @@
 #include "db/Error.h"
 #include "db/Procedure.h"
 #include "db/ScriptRunner.h"
+#include "db/Statement.h"
 #include "db/Transaction.h"
 #include "dbase/DbfTable.h"
 #include "dbase/Error.h"
@@ -28,7 +29,8 @@ constexpr int shownScriptLength = 3000;
 
 } // namespace
 
-db::Value readUpdateField(const dbase::DbfTable& table, qint64 record, int field, FieldRead read)
+db::Value readUpdateField(const dbase::DbfTable& table, qint64 record, int field, FieldRead read,
+                          IntegerRange range)
 {
     if (read == FieldRead::Text) {
         const QString text = table.text(record, field);
@@ -41,7 +43,49 @@ db::Value readUpdateField(const dbase::DbfTable& table, qint64 record, int field
         return {};
     if (read == FieldRead::Number)
         return *number;
-    return qint64(std::llround(*number));
+    const auto refuse = [&](const QString& why) {
+        return dbase::Error(QStringLiteral("Файл \"%1\", запись №%2, поле %3: %4 %5")
+                                .arg(dbase::displayPath(table.path()))
+                                .arg(record + 1)
+                                .arg(table.fields()[field].name, table.text(record, field), why));
+    };
+    const double v = *number;
+    if (!std::isfinite(v) || v != std::floor(v))
+        throw refuse(QStringLiteral("не является целым числом"));
+    // 2^63 is the first double above the 64-bit integers; every double below it converts exactly.
+    if (v >= 9223372036854775808.0 || v < -9223372036854775808.0 || qint64(v) < range.min ||
+        qint64(v) > range.max)
+        throw refuse(QStringLiteral("вне допустимых пределов (от %1 до %2)").arg(range.min).arg(range.max));
+    return qint64(v);
+}
+
+QHash<QString, IntegerRange> integerInputRanges(db::Transaction& transaction, const QString& procedure)
+{
+    QString stored;
+    db::Procedure::inputParameters(transaction, procedure, &stored);
+    db::Statement st(transaction,
+                     QStringLiteral("select trim(p.rdb$parameter_name), f.rdb$field_type, "
+                                    "coalesce(f.rdb$field_scale, 0) from rdb$procedure_parameters p "
+                                    "join rdb$fields f on f.rdb$field_name = p.rdb$field_source "
+                                    "where p.rdb$procedure_name = :name and p.rdb$parameter_type = 0 "
+                                    "and p.rdb$package_name is null"));
+    st.set(QStringLiteral("name"), stored);
+    st.execute();
+    QHash<QString, IntegerRange> ranges;
+    while (st.next()) {
+        if (st.value(2).toInt() != 0)
+            continue; // NUMERIC and DECIMAL hold fractions: not a whole-number input
+        switch (st.value(1).toInt()) {
+        case 7: ranges.insert(st.value(0).toString().toLower(), {-32768, 32767}); break;
+        case 8:
+            ranges.insert(st.value(0).toString().toLower(),
+                          {std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()});
+            break;
+        case 16: ranges.insert(st.value(0).toString().toLower(), IntegerRange{}); break;
+        default: break;
+        }
+    }
+    return ranges;
 }
 
 UpdateFileApplier::UpdateFileApplier(db::Database& database, db::Transaction& mainTransaction,
@@ -171,14 +215,21 @@ void UpdateFileApplier::applyRecords(const dbase::DbfTable& table, const UpdateF
                                      UpdateFileResult& result)
 {
     // Fields are found before the first statement: a missing required field fails the file at once.
-    QList<QPair<const UpdateParameter*, int>> bound;
+    struct Bound
+    {
+        const UpdateParameter* parameter;
+        int field;
+        IntegerRange range;
+    };
+    const QHash<QString, IntegerRange> ranges = integerInputRanges(m_main, kind.procedure);
+    QList<Bound> bound;
     for (const UpdateParameter& p : kind.parameters) {
         const int field = table.fieldIndex(p.field);
         if (field < 0 && p.optional)
             continue;
         if (field < 0)
             table.requireField(p.field); // throws, naming the field and the file
-        bound << qMakePair(&p, field);
+        bound << Bound{&p, field, ranges.value(p.parameter.toLower())};
     }
     if (kind.beforeRecords)
         kind.beforeRecords(m_main, table);
@@ -191,18 +242,21 @@ void UpdateFileApplier::applyRecords(const dbase::DbfTable& table, const UpdateF
         if (kind.beforeRecord)
             kind.beforeRecord(m_main, table, r);
         procedure.clearParameters();
-        for (const auto& [parameter, field] : bound) {
-            db::Value value;
-            try {
-                value = readUpdateField(table, r, field, parameter->read);
-            } catch (const dbase::Error&) {
-                if (!parameter->zeroWhenUnreadable)
-                    throw;
-                value = 0;
+        for (const auto& [parameter, field, range] : bound) {
+            std::optional<db::Value> value;
+            if (parameter->zeroWhenUnreadable && parameter->read != FieldRead::Text) {
+                // Only text that is no number goes as 0; a number out of range still fails.
+                try {
+                    (void)table.number(r, field);
+                } catch (const dbase::Error&) {
+                    value = db::Value(0);
+                }
             }
-            if (parameter->zeroAsNull && !value.isNull() && value.toDouble() == 0)
-                value = {};
-            procedure.set(parameter->parameter, value);
+            if (!value)
+                value = readUpdateField(table, r, field, parameter->read, range);
+            if (parameter->zeroAsNull && !value->isNull() && value->toDouble() == 0)
+                value = db::Value();
+            procedure.set(parameter->parameter, *value);
         }
         for (const auto& [name, value] : kind.constants)
             procedure.set(name, value);

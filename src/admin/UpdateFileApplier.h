@@ -16,12 +16,14 @@
 
 #include "db/Value.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <limits>
 
 namespace db {
 class Database;
@@ -138,7 +140,20 @@ private:
     ScriptHandling m_scripts;
 };
 
-// Reads one field of a record as an update parameter value (NULL for blank fields).
-db::Value readUpdateField(const dbase::DbfTable& table, qint64 record, int field, FieldRead read);
+// The whole numbers a procedure input holds (the range of its database type).
+struct IntegerRange
+{
+    qint64 min = std::numeric_limits<qint64>::min();
+    qint64 max = std::numeric_limits<qint64>::max();
+};
+
+// Reads one field of a record as an update parameter value (NULL for blank fields). An Integer
+// read must be a whole number within range: anything else throws dbase::Error naming the file,
+// the record and the field (a number is never stored wrapped or rounded into a key).
+db::Value readUpdateField(const dbase::DbfTable& table, qint64 record, int field, FieldRead read,
+                          IntegerRange range = {});
+
+// The ranges of a procedure's integer inputs (SMALLINT, INTEGER, BIGINT), by lower-case name.
+QHash<QString, IntegerRange> integerInputRanges(db::Transaction& transaction, const QString& procedure);
 
 } // namespace admin

@@ -13,6 +13,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
 namespace form47 {
 
 namespace {
@@ -20,9 +24,11 @@ namespace {
 constexpr int kMaxRules = 35;
 const QString kCaption = QStringLiteral("Сообщение");
 
-// A record that cannot be added.
-struct RecordRefused
+// A record that cannot be added; why is empty where the usual message says enough.
+struct RecordRefused : std::runtime_error
 {
+    explicit RecordRefused(const QString& reason = {}) : std::runtime_error("record refused"), why(reason) {}
+    QString why;
 };
 
 int integerField(const dbase::DbfTable& t, qint64 record, const char* name)
@@ -30,11 +36,20 @@ int integerField(const dbase::DbfTable& t, qint64 record, const char* name)
     const int field = t.fieldIndex(QLatin1String(name));
     if (field < 0)
         return 0;
+    double value = 0;
     try {
-        return int(t.number(record, field).value_or(0));
-    } catch (const dbase::Error&) {
-        throw RecordRefused{};
+        value = t.number(record, field).value_or(0);
+    } catch (const dbase::Error& e) {
+        throw RecordRefused(e.message());
     }
+    // The columns are INTEGER: anything else would be stored as another number.
+    if (value != std::floor(value) || value < std::numeric_limits<int>::min() ||
+        value > std::numeric_limits<int>::max())
+        throw RecordRefused(QStringLiteral("Файл \"%1\", запись №%2, поле %3: %4 вне допустимых пределов")
+                                .arg(dbase::displayPath(t.path()))
+                                .arg(record + 1)
+                                .arg(t.fields()[field].name, t.text(record, field)));
+    return int(value);
 }
 
 QString textField(const dbase::DbfTable& t, qint64 record, const QString& name)
@@ -137,10 +152,12 @@ bool ConditionsLoad::loadFile(const QString& path)
                     add.set(QStringLiteral("usl%1").arg(k), rule);
                 }
                 add.execute();
-            } catch (const RecordRefused&) {
+            } catch (const RecordRefused& e) {
                 m_prompter.message(QStringLiteral("Не добавлено/обновлено условие kod=") + kod +
-                                   QStringLiteral("! Возможно длина условия превысила 255 символов. Измените "
-                                                  "условие самостоятельно!"));
+                                   (e.why.isEmpty()
+                                        ? QStringLiteral("! Возможно длина условия превысила 255 "
+                                                         "символов. Измените условие самостоятельно!")
+                                        : QStringLiteral("! ") + e.why));
             } catch (const db::Error&) {
                 m_prompter.message(QStringLiteral("Не добавлено/обновлено условие kod=") + kod +
                                    QStringLiteral("! Возможно длина условия превысила 255 символов. Измените "

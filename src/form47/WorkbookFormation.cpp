@@ -14,6 +14,9 @@
 
 #include <QHash>
 
+#include <cmath>
+#include <limits>
+
 namespace form47 {
 
 namespace {
@@ -287,12 +290,20 @@ void WorkbookFormation::formTable(sheet::Sheet& s, int year, int variant, int ta
         if (codeText.isEmpty())
             continue;
         bool ok = false;
-        const int code = int(codeText.toDouble(&ok));
+        const double number = codeText.toDouble(&ok);
         if (!ok) {
             result.errors
                 << QStringLiteral("Код строки '%1' не число (%2,строка листа %3); ").arg(codeText, T).arg(r);
             continue;
         }
+        // Row numbers are positive integers: any other code would name no row of the table.
+        if (number != std::floor(number) || number < 1 || number > std::numeric_limits<int>::max()) {
+            result.errors << QStringLiteral("Код строки '%1' вне допустимых пределов (%2,строка листа %3); ")
+                                 .arg(codeText, T)
+                                 .arg(r);
+            continue;
+        }
+        const int code = int(number);
         Grid::Row row;
         row.sheetRow = r;
         row.code = code;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QVariant>
 
 namespace {
@@ -142,6 +143,64 @@ TEST_F(UpdateFileApplierTest, FailingFileRollsBackWholeAndLaterFilesAreStillOffe
     EXPECT_TRUE(messages[2].startsWith("Сбой при обновлении, список таблиц не обновлён."));
     EXPECT_TRUE(column("select id_tabl from tables").isEmpty()); // the first record went back too
     EXPECT_EQ(column("select raion from raion order by id_swod"), (QStringList{"Южный", "Северный"}));
+}
+
+TEST_F(UpdateFileApplierTest, NumbersOutsideTheirColumnsRangeRefuseTheFileNamingRecordAndField)
+{
+    // Each file holds a good record and then one whose field carries what the dBase writer would
+    // not write: the bytes of that field are replaced by hand.
+    struct Case
+    {
+        QString file;
+        QStringList fields;
+        Row good, bad;
+        QByteArray placeholder, written; // right-aligned in the field
+        QString why;
+        QString table;
+    };
+    const QStringList demographyFields{
+        "YEAR;N;10;0",     "NAME_RAI;C;254;0", "ID_LPU;N;10;0", "NASELENIE;N;10;0", "GOROD;N;10;0",
+        "SELO;N;10;0",     "VZROSL;N;10;0",    "DETI;N;10;0",   "PODROST;N;10;0",   "PODROST_M;N;10;0",
+        "RABVSEGO;N;10;0", "RABJEN;N;10;0",    "RABMUJ;N;10;0", "FERTILN;N;10;0"};
+    const QStringList districtFields{"RAION;C;20;0", "COD;N;20;0", "ID_SWOD;N;20;0", "NOMER;N;20;0"};
+    const QList<Case> cases = {
+        {"uslov.dbf", rulesFields, Row{2024, 1030030001.0, "30,1000,1,1", "=", "0", "", 1},
+         Row{2024, 7777777.0, "30,1000,1,2", "=", "0", "", 1}, "7777777", "1e300",
+         "поле KOD: 1e300 вне допустимых пределов (от -9223372036854775808 до 9223372036854775807)", "uslov"},
+        {"uslov.dbf", rulesFields, Row{2024, 1030030001.0, "30,1000,1,1", "=", "0", "", 1},
+         Row{2024, 1030030002.0, "30,1000,1,2", "=", "0", "", 7777777}, "7777777", "9999999999",
+         "поле TIP: 9999999999 вне допустимых пределов (от -2147483648 до 2147483647)", "uslov"},
+        {"demograf.dbf", demographyFields, Row{2024, "р-н", 21, 9, 5}, Row{2024, "р-н", 22, 9, 7777777},
+         "7777777", "4000000000", "поле GOROD: 4000000000 вне допустимых пределов", "demograf"},
+        {"raion.dbf", districtFields, Row{"Южный", 7, 21, 1}, Row{"Северный", 8, 7777777, 2}, "7777777",
+         "21.5", "поле ID_SWOD: 21.5 не является целым числом", "raion"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why.toStdString());
+        const QString path = inFile(c.file);
+        writeDbf(path, c.fields, {c.good, c.bad});
+        QByteArray bytes = testsupport::readFile(path);
+        const qsizetype at = bytes.lastIndexOf(c.placeholder);
+        ASSERT_GT(at, 0);
+        // The field is right-aligned with blanks before the placeholder, and wide enough.
+        const qsizetype n = std::max(c.placeholder.size(), c.written.size());
+        bytes.replace(at + c.placeholder.size() - n, n, c.written.rightJustified(n, ' '));
+        testsupport::writeFile(path, bytes);
+        prompter.clear();
+        prompter.answer(ui::Answer::Ok);
+
+        const auto results = apply();
+
+        ASSERT_EQ(results.size(), 1);
+        EXPECT_EQ(results[0].outcome, admin::UpdateFileResult::Outcome::Failed);
+        EXPECT_TRUE(results[0].error.contains(c.file + "\", запись №2, " + c.why))
+            << results[0].error.toStdString();
+        ASSERT_EQ(prompter.messages().size(), 1);
+        EXPECT_TRUE(prompter.messages()[0].contains(results[0].error));
+        EXPECT_EQ(column("select count(*) from " + c.table),
+                  QStringList{"0"}); // the good record went back too
+        QFile::remove(path);
+    }
 }
 
 TEST_F(UpdateFileApplierTest, FileThatCannotBeOpenedEndsTheRunAndCancelSkips)

@@ -165,6 +165,28 @@ TEST_F(Formation, BothLayoutsAgainstHandComputedValues)
     EXPECT_GT(*stored(2, 1, 2), 0);
 }
 
+TEST_F(Formation, RowCodesThatNameNoRowAreReportedNotDropped)
+{
+    sheet::Workbook book;
+    buildWorkbook(book);
+    sheet::Sheet& a = book.sheet(1);
+    const double codes[] = {99999999999.0, -1, 1e20};
+    for (int i = 0; i < 3; ++i) {
+        a.setText(7 + i, 1, QStringLiteral("150100"));
+        a.setNumber(7 + i, 3, codes[i]);
+    }
+    WorkbookFormation formation(fx.database(), prompter, progress);
+    const form47::FormationResult r = formation.form(book, year, 48, {1});
+    EXPECT_EQ(
+        r.errors,
+        (QStringList{QStringLiteral("Код строки '99999999999' вне допустимых пределов (1,строка листа 7); "),
+                     QStringLiteral("Код строки '-1' вне допустимых пределов (1,строка листа 8); "),
+                     QStringLiteral("Код строки '1e+20' вне допустимых пределов (1,строка листа 9); ")}));
+    EXPECT_TRUE(r.label.contains(QStringLiteral("Ошибки: Код строки '99999999999'")))
+        << r.label.toStdString();
+    EXPECT_EQ(stored(1, 1, 1), 2.0); // the good rows are still formed
+}
+
 TEST_F(Formation, TheWorkbookWithComputedValuesOpensInLibreOffice)
 {
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
