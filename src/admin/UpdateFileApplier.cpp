@@ -287,12 +287,14 @@ UpdateFileResult UpdateFileApplier::applyScript(const QString& path)
     m_progress.setRange(0, 3);
     m_progress.setPosition(1);
     const QString text = scriptText(path);
+    // The whole script is one transaction where the engine allows it, so that a failure keeps
+    // nothing; what had to be committed before the failure is named.
+    db::ScriptRunner runner(m_database, db::ScriptRunner::Commits::WhenNeeded);
     try {
         // The script's own transactions must not wait for ours.
         if (m_main.isActive())
             m_main.commit();
         m_progress.setPosition(2);
-        db::ScriptRunner runner(m_database);
         runner.run(text);
         result.records = runner.executedCount();
         result.outcome = UpdateFileResult::Outcome::Applied;
@@ -301,12 +303,29 @@ UpdateFileResult UpdateFileApplier::applyScript(const QString& path)
     } catch (const db::Error& e) {
         result.outcome = UpdateFileResult::Outcome::Failed;
         result.error = e.message();
+        result.records = runner.committed().size();
         m_prompter.message(m_scripts.statementFailed + QStringLiteral("\n") + e.message(), questionCaption,
                            ui::MessageKind::Error);
-        m_prompter.message(m_scripts.failure, questionCaption, ui::MessageKind::Error);
+        m_prompter.message(runner.committed().isEmpty() ? m_scripts.failure
+                                                        : keptStatements(runner.committed()),
+                           questionCaption, ui::MessageKind::Error);
     }
     m_progress.setPosition(0);
     return result;
+}
+
+QString UpdateFileApplier::keptStatements(const QList<db::ScriptStatement>& kept) const
+{
+    // Each statement by its line and its first line of text, cut where long.
+    constexpr int shownLength = 100;
+    QString text = m_scripts.partlyKept;
+    for (const db::ScriptStatement& s : kept) {
+        QString first = s.sql.section(QLatin1Char('\n'), 0, 0).trimmed();
+        if (first.size() > shownLength || s.sql.contains(QLatin1Char('\n')))
+            first = first.left(shownLength) + QStringLiteral(" …");
+        text += QStringLiteral("\n  строка %1: %2").arg(s.line).arg(first);
+    }
+    return text + QStringLiteral("\n") + m_scripts.restNotKept;
 }
 
 } // namespace admin

@@ -28,6 +28,7 @@
 namespace db {
 class Database;
 class Transaction;
+struct ScriptStatement;
 } // namespace db
 namespace dbase {
 class DbfTable;
@@ -101,6 +102,11 @@ struct ScriptHandling
     QString failure = QStringLiteral(
         "Сбой при изменении структуры базы, изменения не сохранены. Возможно изменения были внесены ранее.");
     QString success = QStringLiteral("Структура базы успешно изменена");
+    // A script is one transaction, except where a statement had to see what earlier DDL made: the
+    // work before it was then committed, and the failure message names what was kept.
+    QString partlyKept =
+        QStringLiteral("Сбой при изменении структуры базы. Сохранены команды, выполненные до сбоя:");
+    QString restNotKept = QStringLiteral("Остальные изменения не сохранены.");
 };
 
 class UpdateFileApplier
@@ -131,6 +137,7 @@ private:
     bool ask(const QString& text);
     void applyRecords(const dbase::DbfTable& table, const UpdateFileKind& kind, UpdateFileResult& result);
     QString scriptText(const QString& path) const;
+    QString keptStatements(const QList<db::ScriptStatement>& kept) const;
 
     db::Database& m_database;
     db::Transaction& m_main;

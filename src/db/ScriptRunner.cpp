@@ -53,7 +53,7 @@ bool isToolSetting(const QString& sql)
 
 } // namespace
 
-ScriptRunner::ScriptRunner(Database& database) : m_database(database) {}
+ScriptRunner::ScriptRunner(Database& database, Commits commits) : m_database(database), m_commits(commits) {}
 
 QList<ScriptStatement> ScriptRunner::split(const QString& script)
 {
@@ -133,25 +133,138 @@ void ScriptRunner::runFile(const QString& path)
     run(QString::fromUtf8(file.readAll()));
 }
 
+namespace {
+
+const QRegularExpression& commitStatement()
+{
+    static const QRegularExpression re(QStringLiteral("^COMMIT(\\s+WORK)?$"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+const QRegularExpression& rollbackStatement()
+{
+    static const QRegularExpression re(QStringLiteral("^ROLLBACK(\\s+WORK)?$"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+// Statements that change metadata, told apart before they are prepared (preparing a data
+// statement that names a table created in the same transaction already fails).
+bool looksLikeDdl(const QString& sql)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^(CREATE|ALTER|RECREATE|DROP|DECLARE|COMMENT|GRANT|REVOKE|SET\\s+GENERATOR|"
+                       "SET\\s+STATISTICS)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    return re.match(sql).hasMatch();
+}
+
+// An identifier as the engine stores it: quoted as written, unquoted in upper case.
+QString storedName(const QString& identifier)
+{
+    if (identifier.startsWith(QLatin1Char('"')))
+        return identifier.mid(1, identifier.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    return identifier.toUpper();
+}
+
+TransactionOptions scriptOptions()
+{
+    return TransactionOptions::parse(QStringLiteral("write concurrency wait"));
+}
+
+} // namespace
+
+QStringList ScriptRunner::objectsChangedBy(const QString& ddl)
+{
+    static const QString name = QStringLiteral("(\"(?:[^\"]|\"\")+\"|[A-Za-z_][A-Za-z0-9_$]*)");
+    static const QRegularExpression object(
+        QStringLiteral("^(?:CREATE\\s+OR\\s+ALTER|RECREATE|CREATE|ALTER)\\s+(?:GLOBAL\\s+TEMPORARY\\s+)?"
+                       "(?:TABLE|VIEW|PROCEDURE|FUNCTION|PACKAGE(?:\\s+BODY)?|SEQUENCE|GENERATOR)\\s+") +
+            name,
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression trigger(
+        QStringLiteral("^(?:CREATE\\s+OR\\s+ALTER|RECREATE|CREATE)\\s+TRIGGER\\s+") + name +
+            QStringLiteral("\\s+(?:ACTIVE\\s+|INACTIVE\\s+)?FOR\\s+") + name,
+        QRegularExpression::CaseInsensitiveOption);
+    if (const auto m = object.match(ddl); m.hasMatch())
+        return {storedName(m.captured(1))};
+    if (const auto m = trigger.match(ddl); m.hasMatch())
+        return {storedName(m.captured(2))};
+    return {};
+}
+
+bool ScriptRunner::names(const QString& sql, const QSet<QString>& objects)
+{
+    if (objects.isEmpty())
+        return false;
+    const int n = int(sql.size());
+    for (int i = 0; i < n;) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char('\'')) { // a string literal names nothing
+            for (++i; i < n; ++i) {
+                if (sql[i] == QLatin1Char('\'') && !(i + 1 < n && sql[i + 1] == QLatin1Char('\'')))
+                    break;
+                if (sql[i] == QLatin1Char('\''))
+                    ++i;
+            }
+            ++i;
+        } else if (c == QLatin1Char('"')) {
+            const int start = i;
+            for (++i; i < n; ++i) {
+                if (sql[i] == QLatin1Char('"') && !(i + 1 < n && sql[i + 1] == QLatin1Char('"')))
+                    break;
+                if (sql[i] == QLatin1Char('"'))
+                    ++i;
+            }
+            ++i;
+            if (objects.contains(storedName(sql.mid(start, std::min(i, n) - start))))
+                return true;
+        } else if (c.isLetter() || c == QLatin1Char('_')) {
+            const int start = i;
+            while (i < n &&
+                   (sql[i].isLetterOrNumber() || sql[i] == QLatin1Char('_') || sql[i] == QLatin1Char('$')))
+                ++i;
+            if (objects.contains(sql.mid(start, i - start).toUpper()))
+                return true;
+        } else {
+            ++i;
+        }
+    }
+    return false;
+}
+
 void ScriptRunner::run(const QString& script)
 {
-    static const QRegularExpression commit(QStringLiteral("^COMMIT(\\s+WORK)?$"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression rollback(QStringLiteral("^ROLLBACK(\\s+WORK)?$"),
-                                             QRegularExpression::CaseInsensitiveOption);
     m_executed = 0;
+    m_committed.clear();
     const QList<ScriptStatement> statements = split(script);
-    const TransactionOptions options = TransactionOptions::parse(QStringLiteral("write concurrency wait"));
+    if (m_commits == Commits::EachDdl)
+        runEachDdl(statements);
+    else
+        runWhenNeeded(statements);
+}
+
+void ScriptRunner::runEachDdl(const QList<ScriptStatement>& statements)
+{
+    const TransactionOptions options = scriptOptions();
     Transaction work(m_database, options);
     Statement statement(work);
+    QList<ScriptStatement> pending; // executed since the last commit
+    const auto commitPending = [&] {
+        m_committed << pending;
+        pending.clear();
+    };
     for (const ScriptStatement& s : statements) {
         try {
-            if (commit.match(s.sql).hasMatch()) {
+            if (commitStatement().match(s.sql).hasMatch()) {
                 work.commit();
+                commitPending();
                 continue;
             }
-            if (rollback.match(s.sql).hasMatch()) {
+            if (rollbackStatement().match(s.sql).hasMatch()) {
                 work.rollback();
+                pending.clear();
                 continue;
             }
             if (isToolSetting(s.sql))
@@ -160,14 +273,17 @@ void ScriptRunner::run(const QString& script)
             if (statement.kind() == Statement::Kind::Ddl) {
                 // Metadata changes must be committed before later statements can use them.
                 work.commit();
+                commitPending();
                 Transaction ddl(m_database, options);
                 statement.setTransaction(ddl);
                 statement.execute();
                 ddl.commit();
+                m_committed << s;
                 statement.setTransaction(work);
             } else {
                 statement.execute();
                 statement.close();
+                pending << s;
             }
             ++m_executed;
         } catch (const Error& e) {
@@ -179,6 +295,60 @@ void ScriptRunner::run(const QString& script)
     }
     statement.setSql(QString());
     work.commit();
+    commitPending();
+}
+
+void ScriptRunner::runWhenNeeded(const QList<ScriptStatement>& statements)
+{
+    Transaction work(m_database, scriptOptions());
+    Statement statement(work);
+    QList<ScriptStatement> pending; // executed since the last commit
+    QSet<QString> changed;          // objects the pending DDL created or altered
+    const auto commitPending = [&] {
+        work.commit();
+        m_committed << pending;
+        pending.clear();
+        changed.clear();
+    };
+    for (const ScriptStatement& s : statements) {
+        try {
+            if (commitStatement().match(s.sql).hasMatch()) {
+                commitPending();
+                continue;
+            }
+            if (rollbackStatement().match(s.sql).hasMatch()) {
+                work.rollback();
+                pending.clear();
+                changed.clear();
+                continue;
+            }
+            if (isToolSetting(s.sql))
+                continue;
+            // A data statement cannot see what DDL of its own transaction made.
+            if (!looksLikeDdl(s.sql) && names(s.sql, changed))
+                commitPending();
+            statement.setRawSql(s.sql);
+            const bool ddl = statement.kind() == Statement::Kind::Ddl;
+            statement.execute();
+            statement.close();
+            pending << s;
+            if (ddl)
+                for (const QString& object : objectsChangedBy(s.sql))
+                    changed.insert(object);
+            ++m_executed;
+        } catch (const Error& e) {
+            statement.setSql(QString());
+            work.rollback();
+            throw e.atLine(s.line);
+        }
+    }
+    statement.setSql(QString());
+    try {
+        commitPending(); // deferred metadata work can still fail here
+    } catch (const Error&) {
+        work.rollback();
+        throw;
+    }
 }
 
 } // namespace db

@@ -261,4 +261,50 @@ TEST_F(UpdateFileApplierTest, StructureScriptAskedWithItsTextAndFailureReportsTh
     EXPECT_EQ(column("select a from t_new"), QStringList{"1"});
 }
 
+TEST_F(UpdateFileApplierTest, AFailedScriptKeepsNothingOrNamesWhatHadToBeCommitted)
+{
+    struct Case
+    {
+        QByteArray script;
+        QString kept;        // the second message when something had to be committed; empty: nothing kept
+        QStringList tables;  // tables of the script that exist afterwards
+        QString rowsInRaion; // count(*) of raion afterwards
+    };
+    const QList<Case> cases = {
+        {"create table t_a (a integer);\ninsert into nosuchtable values (1);\n", {}, {}, "0"},
+        {"create table t_b (a integer);\ncreate index t_b_a on t_b (a);\nalter table t_b add c integer;\n"
+         "insert into raion (raion, cod) values ('Южный', 1);\nbroken statement;\n",
+         {},
+         {},
+         "0"},
+        // The insert into t_c cannot see the uncommitted table: the table is committed first.
+        {"create table t_c (a integer);\ninsert into t_c values (1);\n"
+         "insert into raion (raion, cod) values ('Южный', 1);\ninsert into nosuchtable values (2);\n",
+         "Сбой при изменении структуры базы. Сохранены команды, выполненные до сбоя:\n"
+         "  строка 1: create table t_c (a integer)\nОстальные изменения не сохранены.",
+         {"T_C"},
+         "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script.toStdString());
+        testsupport::writeFile(inFile("update_sql.txt"), c.script);
+        prompter.clear();
+        prompter.answer(ui::Answer::Ok);
+        const auto results = apply();
+        ASSERT_EQ(results.size(), 1);
+        EXPECT_EQ(results[0].outcome, admin::UpdateFileResult::Outcome::Failed);
+        const QStringList messages = prompter.messages();
+        ASSERT_EQ(messages.size(), 2);
+        EXPECT_TRUE(messages[0].startsWith("Ошибка выполнения скрипта.")) << messages[0].toStdString();
+        EXPECT_EQ(messages[1], c.kept.isEmpty() ? admin::ScriptHandling().failure : c.kept);
+        EXPECT_EQ(column("select trim(rdb$relation_name) from rdb$relations where rdb$relation_name "
+                         "starting with 'T_' order by 1"),
+                  c.tables);
+        EXPECT_EQ(column("select count(*) from raion"), QStringList{c.rowsInRaion});
+        if (!c.tables.isEmpty()) {
+            EXPECT_EQ(column("select count(*) from t_c"), QStringList{"0"});
+        }
+    }
+}
+
 } // namespace
