@@ -305,8 +305,10 @@ LoadResult Loader::run(const ExchangeRequest& request)
 {
     bool storing = false;
     m_askedToGoOn = false;
+    LoadResult result;
     try {
-        return load(request, storing);
+        load(request, storing, result);
+        return result;
     } catch (const std::exception& e) {
         QString text = QString::fromUtf8(e.what());
         if (const auto* dbError = dynamic_cast<const db::Error*>(&e))
@@ -320,13 +322,24 @@ LoadResult Loader::run(const ExchangeRequest& request)
                 m_transaction.start();
             } catch (const db::Error&) {
             }
+            dropStored(result);
             text += kNotSaved;
         }
         error(text);
     }
     m_progress.setMemo({});
     m_progress.setPosition(0);
-    return {};
+    result.done = false;
+    return result;
+}
+
+// The storing was rolled back: nothing of it is in the database.
+void Loader::dropStored(LoadResult& result)
+{
+    result.stoppedUnsaved = true;
+    result.figuresCommitted = false;
+    result.loaded = 0;
+    result.unreadableRecords = 0;
 }
 
 QStringList Loader::matchingArchives(const QString& folder, const QString& name)
@@ -355,15 +368,14 @@ void Loader::removeStaleUnpackFolders(const QString& workFolder)
     }
 }
 
-LoadResult Loader::load(const ExchangeRequest& request, bool& storing)
+void Loader::load(const ExchangeRequest& request, bool& storing, LoadResult& result)
 {
-    LoadResult result;
     const Report report = request.report;
     const int quarter = ExchangeFormat::quarterFromText(request.quarter);
     if (quarter == 0) {
         m_prompter.message(QStringLiteral("Некорректное значение при выборе квартала"), kCaption,
                            ui::MessageKind::Warning);
-        return result;
+        return;
     }
     m_progress.setPosition(0);
     m_progress.setMemo({});
@@ -372,32 +384,31 @@ LoadResult Loader::load(const ExchangeRequest& request, bool& storing)
         ExchangeCatalogue::institution(m_transaction, report, request.institution, request.institutionKey);
     if (!institution || institution->key == 0) {
         m_prompter.message(QStringLiteral("Учреждение не найдено"), kCaption, ui::MessageKind::Warning);
-        return result;
+        return;
     }
     result.key = institution->key;
     const std::optional<QSet<int>> allowed = allowedTables(request, result);
     if (!allowed)
-        return result;
+        return;
 
     const QString inFolder = QDir(request.workFolder).filePath(QStringLiteral("in"));
     if (!prepareInFolder(request, inFolder) || !fetchTables(request, inFolder, result))
-        return result;
+        return;
 
     m_progress.setMemo(QStringLiteral("Программа ведет поиск данных для загрузки"));
     // The whole table is read and checked before anything is written.
     const dbase::DbfTable figures(QDir(inFolder).filePath(ExchangeFormat::figureFile(report)));
     storeLastLoadPath(request);
     const FigureFields fields(figures, report);
-    Selection selection = selectRecords(figures, fields, request, result.key, quarter, result);
-    selection.allowed = *allowed;
-    selection.allForms = !request.formChosen();
+    const Selection selection =
+        selectRecords(figures, fields, request, result.key, quarter, *allowed, result);
     if (selection.records.isEmpty()) {
         m_progress.setMemo({});
         m_progress.setPosition(0);
         m_prompter.message(QStringLiteral("Не найдены данные для выбранного учреждения !"), kCaption,
                            ui::MessageKind::Warning);
         reportFailures(request, result);
-        return result;
+        return;
     }
 
     storing = true;
@@ -405,10 +416,11 @@ LoadResult Loader::load(const ExchangeRequest& request, bool& storing)
         m_transaction.rollback();
         m_transaction.start();
         storing = false;
+        dropStored(result);
         reportFailures(request, result);
         m_progress.setMemo({});
         m_progress.setPosition(0);
-        return result;
+        return;
     }
     // The figures are saved before the registration step, whatever happens there.
     m_transaction.commitAndRestart();
@@ -417,7 +429,6 @@ LoadResult Loader::load(const ExchangeRequest& request, bool& storing)
 
     registration(request, inFolder, result);
     reportFailures(request, result);
-    return result;
 }
 
 std::optional<QSet<int>> Loader::allowedTables(const ExchangeRequest& request, LoadResult& result)
@@ -535,9 +546,22 @@ void Loader::storeLastLoadPath(const ExchangeRequest& request)
     write.commit();
 }
 
+// Every table key of the catalogue (all years), for refusing records of tables that do not exist.
+QSet<int> Loader::catalogueTables(Report report)
+{
+    db::Statement st(m_transaction, report == Report::Annual
+                                        ? QStringLiteral("select id_tabl from tables where tabl <> 0")
+                                        : QStringLiteral("select id_tabl from tables_kvartal"));
+    st.execute();
+    QSet<int> keys;
+    while (st.next())
+        keys.insert(st.value(0).toInt());
+    return keys;
+}
+
 Loader::Selection Loader::selectRecords(const dbase::DbfTable& figures, const FigureFields& fields,
                                         const ExchangeRequest& request, int key, int quarter,
-                                        LoadResult& result)
+                                        const QSet<int>& allowed, LoadResult& result)
 {
     QSet<int> keys;
     if (ExchangeFormat::isDistrict(key))
@@ -545,6 +569,9 @@ Loader::Selection Loader::selectRecords(const dbase::DbfTable& figures, const Fi
     else
         keys.insert(key);
     Selection s;
+    s.allowed = allowed;
+    s.allForms = !request.formChosen();
+    const QSet<int> catalogue = catalogueTables(request.report);
     for (const dbase::DbfRecord record : figures) {
         if (record.isDeleted() || !equals(wholeNumber(record, fields.year), request.year))
             continue;
@@ -574,6 +601,11 @@ Loader::Selection Loader::selectRecords(const dbase::DbfTable& figures, const Fi
             s.refused.insert(record.index());
             refuse(result, where + QStringLiteral(": код таблицы ID_TABL = %1 вне допустимых пределов")
                                        .arg(numberText(tabl.raw)));
+        } else if (s.loads(tabl.value, request.report) && !catalogue.contains(tabl.value)) {
+            // A record this load would store, of a table that does not exist.
+            s.refused.insert(record.index());
+            refuse(result,
+                   where + QStringLiteral(": таблицы с кодом ID_TABL = %1 нет в каталоге").arg(tabl.value));
         } else if (nstr.state == WholeNumber::OutOfRange) {
             s.refused.insert(record.index());
             refuse(result, where + QStringLiteral(": номер строки NSTR вне допустимых пределов"));
@@ -608,6 +640,8 @@ bool Loader::storeFigures(const dbase::DbfTable& figures, const FigureFields& fi
         const std::optional<int> tablKey =
             tabl.state == WholeNumber::Valid ? std::optional<int>(tabl.value) : std::nullopt;
         const bool loadIt = !refused && tablKey && selection.loads(*tablKey, request.report);
+        if (!refused && !loadIt)
+            ++result.skipped;
         const bool newTable = tablKey != previousTabl || lpu != previousLpu;
         previousTabl = tablKey;
         previousLpu = lpu;
@@ -656,13 +690,13 @@ bool Loader::storeRecord(FigureTarget& target, const dbase::DbfRecord& record, c
     // unreadable value is listed and sent as 0; a value the database cannot hold refuses the row,
     // whose catalogue row is then created empty.
     std::optional<db::Decimal> values[25];
+    QStringList unreadable; // the values sent as 0, listed once the row is stored
     for (int i = 0; i < 25; ++i) {
         std::optional<double> v;
         try {
             v = record.number(fields.data[i]);
         } catch (const dbase::Error& e) {
-            ++result.failedCalls;
-            result.failures << where() + QStringLiteral(": ") + e.message();
+            unreadable << where() + QStringLiteral(": ") + e.message() + QStringLiteral(" (записано 0)");
             values[i] = db::Decimal(0, 4);
             continue;
         }
@@ -701,6 +735,10 @@ bool Loader::storeRecord(FigureTarget& target, const dbase::DbfRecord& record, c
     try {
         update.execute();
         ++result.loaded;
+        if (!unreadable.isEmpty()) {
+            ++result.unreadableRecords;
+            result.failures << unreadable;
+        }
         return true;
     } catch (const db::Error& e) {
         if (e.isLockConflict()) {
@@ -839,7 +877,19 @@ void Loader::reportFailures(const ExchangeRequest& request, LoadResult& result)
                 result.failureFile = path;
         }
     }
-    QString text = QStringLiteral("Не загружено записей: %1").arg(result.refusedRows + result.failedCalls);
+    // The counts agree with what the database holds: a stopped load kept nothing.
+    QStringList counts;
+    if (result.stoppedUnsaved)
+        counts << QStringLiteral("Загрузка прервана: ни одна запись не сохранена (не загружено записей: %1)")
+                      .arg(result.notStored());
+    else if (result.notStored() > 0)
+        counts << QStringLiteral("Не загружено записей: %1").arg(result.notStored());
+    if (result.unreadableRecords > 0)
+        counts << QStringLiteral("Загружено записей с нечитаемыми значениями (записаны как 0): %1")
+                      .arg(result.unreadableRecords);
+    if (counts.isEmpty())
+        counts << QStringLiteral("Все выбранные записи загружены; замечания:");
+    QString text = counts.join(QLatin1Char('\n'));
     for (int i = 0; i < result.failures.size() && i < kShownFailures; ++i)
         text += QLatin1Char('\n') + result.failures[i];
     if (result.failures.size() > kShownFailures)

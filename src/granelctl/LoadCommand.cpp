@@ -1,9 +1,11 @@
 // granelctl load --database PATH --lpu K --year Y [--form F | --all-forms] [--kvartal Q]
 // --from FOLDER: loads the exchange archives of FOLDER named for the institution (or its district),
 // as the load window does, unpacking them into a temporary "in" folder. The last load folder is
-// stored for the signed-in POSIX user. Messages go to standard error; exit code 0 when the load ran
-// to its end (registration included) with no failed call and no refused record, 2 when the form is
-// not in the catalogue, 1 otherwise (a refused record, a failed registration step, nothing found).
+// stored for the signed-in POSIX user. Messages go to standard error; standard output gets one
+// summary line whose counts are what the database keeps. Exit code 0 when the load ran to its end
+// (registration included) with no failed call, no refused record and no unreadable value, 2 when
+// the form is not in the catalogue, 1 otherwise (a refused record, a value stored as 0, a failed
+// registration step, nothing found, a load that stopped).
 #include "Command.h"
 #include "ControlCommandSupport.h"
 #include "ExchangeCommandSupport.h"
@@ -43,8 +45,14 @@ int runLoad(const QStringList& args, QTextStream& out, QTextStream& err)
         ui::UnattendedPrompter prompter(&err);
         ui::NullProgress progress;
         const exchange::LoadResult result = exchange::Loader(tr, prompter, progress).run(options->request);
-        out << result.loaded << " of " << result.selected << " records loaded, " << result.refusedRows
-            << " refused, " << result.registrations << " registration records\n";
+        // One summary of what the database now holds from this run.
+        out << result.loaded << " of " << result.selected << " records loaded";
+        if (result.stoppedUnsaved)
+            out << " (the load stopped: nothing was stored)";
+        out << ", " << result.skipped << " skipped (other forms), " << result.refusedRows << " refused, "
+            << result.failedCalls << " failed, " << result.unreadableRecords
+            << " loaded with unreadable values stored as 0, " << result.registrations
+            << " registration records\n";
         if (result.unknownForm)
             return UsageOrRefused;
         return result.clean() ? Ok : Failure;

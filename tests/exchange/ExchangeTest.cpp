@@ -294,6 +294,8 @@ TEST_F(ExchangeTest, QuarterlyRoundTrip)
     EXPECT_EQ(unloaded.figureRows, 1);
 
     ExchangeFixture into;
+    into.exec("insert into tables_kvartal (id_tabl, yeary, forma, tabl, name) values (500101, 2023, 1, 1, "
+              "'Таблица 1')");
     into.exec("insert into stroki_kvartal (id_tabl, nstr) values (500101, 2)");
     ExchangeRequest lr = loadRequest(into, from, 150100, Report::Quarterly);
     lr.quarter = "2";
@@ -469,16 +471,22 @@ TEST_F(ExchangeTest, FiguresAreCommittedBeforeTheRegistrationStep)
 
     EXPECT_FALSE(result.done);
     EXPECT_TRUE(result.figuresCommitted);
+    // Both records are stored, one with its unreadable value as 0: the counts say exactly that.
     EXPECT_EQ(result.loaded, 2);
-    EXPECT_EQ(result.failedCalls, 1);
+    EXPECT_EQ(result.failedCalls, 0);
+    EXPECT_EQ(result.unreadableRecords, 1);
+    EXPECT_EQ(result.notStored(), 0);
+    EXPECT_FALSE(result.clean());
     // The registration stop, then one list of what was not read as written.
     ASSERT_EQ(prompter.prompts().size(), 2) << prompter.messages().join('\n').toStdString();
     EXPECT_EQ(prompter.messages()[0], "Не найдена регистрационная информация для выбранного учреждения !\n"
                                       "Загруженные данные сохранены в базе данных.");
     EXPECT_EQ(prompter.prompts()[1].caption, "Гранель");
-    EXPECT_TRUE(prompter.messages()[1].startsWith("Не загружено записей: 1\nЗапись 2 (ID_LPU 150100, ID_TABL "
-                                                  "100101, строка 2): "))
+    EXPECT_TRUE(
+        prompter.messages()[1].startsWith("Загружено записей с нечитаемыми значениями (записаны как 0): "
+                                          "1\nЗапись 2 (ID_LPU 150100, ID_TABL 100101, строка 2): "))
         << prompter.messages()[1].toStdString();
+    EXPECT_FALSE(prompter.messages()[1].contains("Не загружено")) << prompter.messages()[1].toStdString();
     EXPECT_TRUE(prompter.messages()[1].contains("DATA_1")) << prompter.messages()[1].toStdString();
     // Seen from another attachment: committed, the unreadable value stored as 0.
     auto other = into.db.attachAgain();

@@ -277,14 +277,52 @@ TEST_F(LoadRobustnessTest, FailedCallsAskOnceAndAreListedTogether)
     EXPECT_TRUE(prompter.messages().last().startsWith("Не загружено записей: 3\n"));
     EXPECT_EQ(into.scalar("select data_1 from data_obl where id_tabl = 100101 and nstr = 1").toInt(), 5);
 
-    // Stopping at the question stores nothing.
+    // Stopping at the question stores nothing, and the counts say so.
     into.exec("delete from data_obl");
     prompter.clear();
     prompter.answer(ui::Answer::No);
     result = load(request());
     EXPECT_FALSE(result.figuresCommitted);
+    EXPECT_TRUE(result.stoppedUnsaved);
+    EXPECT_EQ(result.selected, 4);
+    EXPECT_EQ(result.loaded, 0);
+    EXPECT_EQ(result.notStored(), 4);
     EXPECT_EQ(prompter.questions().size(), 1);
     EXPECT_EQ(storedRows(), 0);
+    EXPECT_TRUE(prompter.messages().last().startsWith(
+        "Загрузка прервана: ни одна запись не сохранена (не загружено записей: 4)\n"))
+        << prompter.messages().join('\n').toStdString();
+}
+
+TEST_F(LoadRobustnessTest, RecordsOfTablesTheCatalogueLacksAreRefusedAndListed)
+{
+    const QString table = wideTable([&](dbase::DbfWriter& w) {
+        record(w, 150100, exchangetest::kForm30Staff, 1, 1, 5);
+        record(w, 150100, -5, 1, 1, 6);
+        record(w, 150100, 999999, 2, 1, 7);
+        record(w, 150100, exchangetest::kForm12Table, 1, 1, 8);
+    });
+    dbase::ZipArchive::pack(source() + "/year150100.zip",
+                            {{table, {}}, {from.work.filePath("out/reglpu.dbf"), {}}});
+    prompter.clear();
+    const auto result = load(request());
+
+    EXPECT_TRUE(result.done);
+    EXPECT_EQ(result.selected, 4);
+    EXPECT_EQ(result.loaded, 2);
+    EXPECT_EQ(result.refusedRows, 2);
+    EXPECT_FALSE(result.clean());
+    EXPECT_EQ(
+        result.failures,
+        (QStringList{"Запись 2 (ID_LPU 150100, строка 1): таблицы с кодом ID_TABL = -5 нет в каталоге",
+                     "Запись 3 (ID_LPU 150100, строка 2): таблицы с кодом ID_TABL = 999999 нет в каталоге"}));
+    EXPECT_TRUE(prompter.messages().last().startsWith("Не загружено записей: 2\n"));
+    // Counted against the database: only the two catalogue tables got rows.
+    EXPECT_EQ(into.scalar("select count(*) from data_obl where id_tabl not in (select id_tabl from tables)")
+                  .toInt(),
+              0);
+    EXPECT_EQ(into.scalar("select count(*) from data_obl where data_1 in (6, 7)").toInt(), 0);
+    EXPECT_EQ(into.scalar("select data_1 from data_obl where id_tabl = 100201 and nstr = 1").toInt(), 8);
 }
 
 TEST_F(LoadRobustnessTest, AConcurrentLoadOfTheSameRowsSaysSoOnce)
