@@ -197,6 +197,7 @@ UpdateFileResult UpdateFileApplier::applyFile(const QString& path, const UpdateF
             m_main.start();
         m_main.rollback();
         result.outcome = UpdateFileResult::Outcome::Failed;
+        result.records = 0; // rolled back: none of them stays
         if (const auto* dbError = dynamic_cast<const db::Error*>(&e))
             result.error = dbError->message();
         else if (const auto* dbfError = dynamic_cast<const dbase::Error*>(&e))

@@ -88,8 +88,8 @@ struct UpdateFileResult
     enum class Outcome { Applied, Skipped, Failed, NotOpened };
     QString fileName;
     Outcome outcome = Outcome::Skipped;
-    qint64 records = 0;
-    QString error; // the cause of a failure, as the database or the dBase reader gave it
+    qint64 records = 0; // applied and kept (after a failed script: the statements kept)
+    QString error;      // the cause of a failure, as the database or the dBase reader gave it
 };
 
 // The structure scripts: files whose lower-case name contains "sql".
