@@ -15,6 +15,7 @@
 #include "ui/ScriptedPrompter.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -388,6 +389,29 @@ TEST_F(ConditionsFile, FirstRecordsYearIsReplacedAndEveryRecordAdded)
     // ... other years keep theirs, and records of another year are added.
     EXPECT_EQ(conditions(year - 1, 47, 1), previousYear);
     EXPECT_EQ(conditions(year - 5, 48, 2)[1][1], QStringLiteral("9"));
+}
+
+TEST_F(ConditionsFile, ANumberBeyondItsIntegerColumnRefusesItsRecordByName)
+{
+    write({{1, year, 1, 1, 47, QStringLiteral("150100"), QStringLiteral("кол-во")},
+           {7777777, year, 1, 2, 47, QStringLiteral("220100"), QStringLiteral("кол-во")}});
+    const QString path = QDir(inDir()).filePath(QStringLiteral("USLOV_FORMIR47.DBF"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    bytes.replace(QByteArray("   7777777"), QByteArray("9999999999")); // KOD N;10;0 beyond INTEGER
+    file.seek(0);
+    file.write(bytes);
+    file.close();
+    prompter.answer(ui::Answer::Ok);
+    form47::ConditionsLoad load(shared, prompter, progress);
+    EXPECT_TRUE(load.run(programDir.path()));
+    ASSERT_EQ(prompter.messages().size(), 2);
+    EXPECT_EQ(prompter.messages()[0],
+              QStringLiteral("Не добавлено/обновлено условие kod=9999999999! Файл \"") +
+                  QDir::toNativeSeparators(path) +
+                  QStringLiteral("\", запись №2, поле KOD: 9999999999 вне допустимых пределов"));
+    EXPECT_EQ(conditions(year, 47, 1).keys(), QList<int>{1});
 }
 
 TEST_F(ConditionsFile, CancelAndDamagedFileChangeNothing)
