@@ -3,8 +3,11 @@
 #include "database/ReportDatabaseFixture.h"
 
 #include "db/Procedure.h"
+#include "db/ScriptRunner.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -207,6 +210,59 @@ TEST(LockTest, LockOfAConnectionThatIsGoneIsTakenOverNamingItsHolder)
         db::Transaction tr3(*third);
         EXPECT_EQ(reg(tr3, 10, "Смирнов").flag, 3);
     }
+}
+
+// The upgrade script of the lock owner for databases made before it: the procedures and triggers
+// word for word those of a new database, and applied to a database without registr_owner (and
+// again to one that has it) it makes a killed program's lock be taken over.
+TEST(LockTest, UpgradeScriptBringsTheTakeOverToAnExistingDatabase)
+{
+    auto read = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    const QString upgrade = read(QStringLiteral(GRANEL_SOURCE_DIR "/database/upgrade/table_lock_owner.sql"));
+    const QString current = read(QStringLiteral(GRANEL_SOURCE_DIR "/database/report/40_data_procedures.sql"));
+    ASSERT_FALSE(upgrade.isEmpty());
+    for (const char* name : {"procedure reg (", "procedure open_tabl_kvartal (", "trigger registr_owner_release",
+                             "trigger registr_kvartal_owner_release"}) {
+        auto body = [&](const QString& text) {
+            const qsizetype start = text.indexOf(QStringLiteral("create or alter ") + QLatin1String(name));
+            const qsizetype end = text.indexOf(QStringLiteral("end^"), start);
+            return start < 0 || end < 0 ? QString() : text.mid(start, end - start);
+        };
+        EXPECT_FALSE(body(upgrade).isEmpty()) << name;
+        EXPECT_EQ(body(upgrade), body(current)) << name;
+    }
+
+    ReportDatabaseFixture fx;
+    // A database of before: no registr_owner, procedures that know nothing of it.
+    db::ScriptRunner(fx.database())
+        .run("drop trigger registr_owner_release;\n"
+             "drop trigger registr_kvartal_owner_release;\n"
+             "set term ^ ;\n"
+             "create or alter procedure reg (yeary integer, id_lpu integer, id_tabl integer, name varchar(100))\n"
+             "returns (flag integer, user_name varchar(100)) as begin flag = 0; user_name = ''; end^\n"
+             "create or alter procedure open_tabl_kvartal (yeary integer, kvartal integer, name_lpu varchar(254),\n"
+             "  name_tabl varchar(254), nameComputerUser varchar(100))\n"
+             "returns (ID_TEdit_kvart integer, prevID_TEdit_kvart integer, idLPU_kvart integer,\n"
+             "  flags_edit integer, user_name varchar(100), last_year_update integer) as begin end^\n"
+             "set term ; ^\n"
+             "drop table registr_owner;\n");
+    for (int pass = 0; pass < 2; ++pass)
+        db::ScriptRunner(fx.database(), db::ScriptRunner::Commits::WhenNeeded).run(upgrade);
+
+    auto killed = fx.attachAgain();
+    {
+        db::Transaction tr(*killed);
+        EXPECT_EQ(reg(tr, 10, "Иванова").flag, 0);
+        tr.commit();
+    }
+    killed->disconnect();
+    db::Transaction tr(fx.database());
+    const RegResult taken = reg(tr, 10, "Петров");
+    EXPECT_EQ(taken.flag, 0);
+    EXPECT_EQ(taken.holder, "Иванова");
 }
 
 } // namespace
