@@ -117,17 +117,19 @@ Decimal Decimal::fromDouble(double value, int scale)
 
 std::optional<Decimal> Decimal::fromDoubleInRange(double value, int scale, int precision)
 {
-    if (!std::isfinite(value) || precision < 1 || precision > 18)
+    if (!std::isfinite(value))
         return std::nullopt;
-    const double units = std::round(value * double(power10(scale)));
-    // Every whole number below 10^18 converts exactly enough to compare against the bound.
-    const double bound = double(power10(precision));
-    if (!(std::fabs(units) < bound))
+    return fromNumber(DecimalNumber::shortest(value), scale, precision);
+}
+
+std::optional<Decimal> Decimal::fromNumber(const DecimalNumber& value, int scale, int precision)
+{
+    if (precision < 1 || precision > 18 || scale < 0)
         return std::nullopt;
-    const qint64 exact = qint64(units);
-    if (exact >= power10(precision) || exact <= -power10(precision))
+    const std::optional<qint64> units = value.rounded(scale).scaled(scale, precision);
+    if (!units)
         return std::nullopt;
-    return Decimal(exact, scale);
+    return Decimal(*units, scale);
 }
 
 bool operator==(const Decimal& a, const Decimal& b)

@@ -2,6 +2,8 @@
 // units and the number of digits after the decimal point (1234 with scale 2 is 12.34).
 #pragma once
 
+#include "common/DecimalNumber.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -28,8 +30,15 @@ public:
 
     // Reads "12", "-12.5", "12,50" (either separator); the scale is the number of digits given.
     static std::optional<Decimal> parse(const QString& text);
-    // Rounds a double to the given number of digits after the point. The value must fit (see
-    // fromDoubleInRange); an infinite, NaN or too large value throws std::out_of_range.
+    // A decimal number at the given scale, rounded half away from zero; nothing when the result has
+    // more than precision digits in all (NUMERIC(18,4) holds at most 99999999999999.9999).
+    static std::optional<Decimal> fromNumber(const DecimalNumber& value, int scale, int precision = 18);
+    // The same value as decimal digits.
+    DecimalNumber toNumber() const { return DecimalNumber::fromScaled(m_units, m_scale); }
+    // Rounds a double to the given number of digits after the point, half away from zero, working on
+    // the shortest decimal of the double (99999999999999.0 gives exactly 99999999999999.0000, never
+    // ...0016; 1.00005 gives 1.0001). The value must fit (see fromDoubleInRange); an
+    // infinite, NaN or too large value throws std::out_of_range.
     static Decimal fromDouble(double value, int scale);
     // The same, or nothing when the value is not finite or the result has more than precision
     // digits in all (NUMERIC(18,4) holds at most 99999999999999.9999).
