@@ -90,22 +90,30 @@ QString formatNumber(double value, const QString& format, const QLocale& locale)
 {
     if (isGeneralNumberFormat(format) || !std::isfinite(value))
         return general(value, locale);
+    return formatNumber(DecimalNumber::fromDouble(value), format, locale);
+}
+
+QString formatNumber(const DecimalNumber& value, const QString& format, const QLocale& locale)
+{
+    if (isGeneralNumberFormat(format)) {
+        // Digits a double cannot hold (a figure typed or stored with more than 15) are shown as
+        // they are.
+        if (value.significantDigits() > 15)
+            return value.toString(locale.decimalPoint().front());
+        return general(value.toDouble(), locale);
+    }
     const QStringList sections = format.split(u';');
-    bool negativeSection = value < 0 && sections.size() > 1;
-    Section s = parseSection(negativeSection ? sections[1] : sections[0]);
-    double v = negativeSection ? -value : value;
-    if (s.percent)
-        v *= 100;
-    // Round half away from zero at the wanted decimals (a tiny nudge absorbs binary noise).
-    const double scale = std::pow(10.0, s.decimals);
-    double scaled = std::abs(v) * scale;
-    scaled = std::floor(scaled + 0.5 + 1e-9 * std::max(1.0, scaled));
-    const bool negative = v < 0 && scaled != 0;
-    QString digits = QString::number(scaled, 'f', 0);
-    while (digits.size() <= s.decimals)
-        digits.prepend(u'0');
-    QString intPart = digits.left(digits.size() - s.decimals);
-    QString fracPart = digits.right(s.decimals);
+    const bool negativeSection = value.isNegative() && sections.size() > 1;
+    const Section s = parseSection(negativeSection ? sections[1] : sections[0]);
+    const DecimalNumber shown = (s.percent ? value.percent() : value).rounded(s.decimals);
+    // A negative section writes its own sign (if any); a value rounded to zero has none.
+    const bool negative = shown.isNegative() && !negativeSection;
+    QString digits = shown.toFixed(s.decimals, u'.');
+    if (digits.startsWith(u'-'))
+        digits.remove(0, 1);
+    const qsizetype point = digits.indexOf(u'.');
+    QString intPart = point < 0 ? digits : digits.left(point);
+    const QString fracPart = point < 0 ? QString() : digits.mid(point + 1);
     while (intPart.size() > 1 && intPart.startsWith(u'0') && intPart.size() > s.minInt)
         intPart.remove(0, 1);
     if (s.minInt == 0 && intPart == u"0")
@@ -124,6 +132,14 @@ QString formatNumber(double value, const QString& format, const QLocale& locale)
         out += locale.decimalPoint() + fracPart;
     out += s.suffix;
     return out;
+}
+
+std::optional<int> displayDecimals(const QString& format)
+{
+    if (isGeneralNumberFormat(format))
+        return std::nullopt;
+    const Section s = parseSection(format.section(u';', 0, 0));
+    return s.decimals + (s.percent ? 2 : 0);
 }
 
 bool parseNumber(const QString& text, double& value, const QLocale& locale)

@@ -110,6 +110,14 @@ void Sheet::setNumber(int row, int col, double value)
     valueChanged();
 }
 
+void Sheet::setDecimal(int row, int col, const DecimalNumber& value)
+{
+    setNumber(row, col, value.toDouble());
+    // 15 digits come back from the double as they were (DecimalNumber::fromDouble); more are kept.
+    if (value.significantDigits() > 15 && value.decimals() <= 18 && value.significantDigits() <= 40)
+        touch(row, col).text = value.toString();
+}
+
 void Sheet::setFormula(int row, int col, const QString& formula)
 {
     Cell& c = touch(row, col);
@@ -126,11 +134,39 @@ void Sheet::setEntry(int row, int col, const QString& text)
         setFormula(row, col, text);
         return;
     }
+    if (const auto exact = DecimalNumber::read(text)) {
+        setDecimal(row, col, *exact);
+        return;
+    }
     double v;
     if (parseNumber(text, v))
         setNumber(row, col, v);
     else
         setText(row, col, text);
+}
+
+std::optional<DecimalNumber> Sheet::decimal(int row, int col) const
+{
+    const Cell* c = cellAt(row, col);
+    if (!c)
+        return DecimalNumber();
+    if (!c->formula && c->kind == CellValue::Kind::Number && !c->text.isEmpty())
+        return DecimalNumber::read(c->text);
+    const CellValue v = computedValue(*c);
+    switch (v.kind) {
+    case CellValue::Kind::Empty: return DecimalNumber();
+    case CellValue::Kind::Number: return DecimalNumber::fromDouble(v.number);
+    case CellValue::Kind::Text:
+        if (v.text.trimmed().isEmpty())
+            return DecimalNumber();
+        if (const auto exact = DecimalNumber::read(v.text))
+            return exact;
+        if (double number = 0; parseNumber(v.text, number))
+            return DecimalNumber::fromDouble(number);
+        return std::nullopt;
+    case CellValue::Kind::Error: return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 CellValue Sheet::computedValue(const Cell& cell) const
@@ -173,6 +209,9 @@ QString Sheet::text(int row, int col) const
     const Cell* c = cellAt(row, col);
     if (!c)
         return {};
+    if (!c->formula && c->kind == CellValue::Kind::Number && !c->text.isEmpty())
+        if (const auto exact = DecimalNumber::read(c->text))
+            return formatNumber(*exact, m_formats.at(c->format).numberFormat);
     CellValue v = computedValue(*c);
     switch (v.kind) {
     case CellValue::Kind::Number: return formatNumber(v.number, m_formats.at(c->format).numberFormat);
@@ -201,8 +240,11 @@ QString Sheet::entry(int row, int col) const
         return {};
     if (c->formula)
         return u'=' + c->formula->formula.text();
-    if (c->kind == CellValue::Kind::Number)
+    if (c->kind == CellValue::Kind::Number) {
+        if (!c->text.isEmpty())
+            return QString(c->text).replace(u'.', QLocale().decimalPoint());
         return formatNumber(c->number, QString());
+    }
     return c->text;
 }
 

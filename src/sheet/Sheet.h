@@ -18,6 +18,7 @@
 // Formatting calls take a range; to format the selection, use forEachSelected([&](CellRange r) {...}).
 #pragma once
 
+#include "common/DecimalNumber.h"
 #include "sheet/CellFormat.h"
 #include "sheet/CellValue.h"
 #include "sheet/MergeIndex.h"
@@ -27,6 +28,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace sheet {
@@ -77,13 +79,20 @@ public:
     // --- values ---
     void setText(int row, int col, const QString& text); // kept as text, exactly as given
     void setNumber(int row, int col, double value);
+    // A number given by its decimal digits: the cell keeps them where a double cannot (more than 15
+    // significant digits), so that it shows and gives back exactly this number.
+    void setDecimal(int row, int col, const DecimalNumber& value);
     void setFormula(int row, int col, const QString& formula); // "F5+F6" or "=SUM(F5:F9)"
-    // As if typed: "=..." a formula, a number in either decimal notation a number, "" clears the
-    // value (keeping the format), anything else text.
+    // As if typed: "=..." a formula, a number in either decimal notation a number (read exactly, as
+    // setDecimal), "" clears the value (keeping the format), anything else text.
     void setEntry(int row, int col, const QString& text);
     // Text as shown: numbers and formula results in the cell's number format; errors by their name.
     QString text(int row, int col) const;
     CellValue value(int row, int col) const; // formula cells give their computed value
+    // The number the cell holds as decimal digits: a number (exactly as typed or set by setDecimal),
+    // a formula's number, a text that reads as a number; an empty cell is 0. Nothing for other texts
+    // and error values.
+    std::optional<DecimalNumber> decimal(int row, int col) const;
     QString formula(int row, int col) const; // the formula without "=", empty when none
     bool hasFormula(int row, int col) const;
     QString entry(int row, int col) const; // what an editor shows: "=formula", number, text
@@ -195,7 +204,7 @@ private:
         CellValue::Kind kind = CellValue::Kind::Empty;
         std::uint32_t format = 0;
         double number = 0;
-        QString text;
+        QString text; // a text; for a number, its digits when the double cannot hold them ("." separated)
         std::shared_ptr<FormulaSlot> formula;
     };
 

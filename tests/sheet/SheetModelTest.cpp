@@ -3,6 +3,7 @@
 #include "sheet/NumberFormat.h"
 #include "sheet/SheetError.h"
 #include "sheet/SheetRenderer.h"
+#include "sheet/TableFigures.h"
 #include "sheet/TextMeasurer.h"
 #include "sheet/Workbook.h"
 
@@ -30,13 +31,26 @@ TEST_F(NumberDisplay, FormatsNumbersWithTheLocaleSeparator)
         const char* format;
         const char* shown;
     } cases[] = {
-        {2.5, "0", "3"},         {3.5, "0", "4"},
-        {-2.5, "0", "-3"},       {2.5, "0.00", "2,50"},
-        {2.25, "0.0", "2,3"},    {0.1 + 0.2, "", "0,3"},
-        {2.5, "General", "2,5"}, {12, "All", "12"},
-        {0, "0.00", "0,00"},     {-0.004, "0.00", "0,00"},
-        {0.5, "0%", "50%"},      {1234567.891, "#,##0.00", "1\u00a0234\u00a0567,89"},
-        {-5, "0;(0)", "(5)"},    {7, "0\" шт\"", "7 шт"},
+        {2.5, "0", "3"},
+        {3.5, "0", "4"},
+        {-2.5, "0", "-3"},
+        {2.5, "0.00", "2,50"},
+        {2.25, "0.0", "2,3"},
+        {0.1 + 0.2, "", "0,3"},
+        {2.5, "General", "2,5"},
+        {12, "All", "12"},
+        {0, "0.00", "0,00"},
+        {-0.004, "0.00", "0,00"},
+        {0.5, "0%", "50%"},
+        {1234567.891, "#,##0.00", "1\u00a0234\u00a0567,89"},
+        {-5, "0;(0)", "(5)"},
+        {7, "0\" шт\"", "7 шт"},
+        // Halves away from zero on the decimal the number stands for, at any size.
+        {12.345, "0.00", "12,35"},
+        {1.005, "0.00", "1,01"},
+        {-0.125, "0.00", "-0,13"},
+        {99999999999999.0, "0.00", "99999999999999,00"},
+        {123456789012345.0, "0", "123456789012345"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(formatNumber(c.value, QString::fromUtf8(c.format)), QString::fromUtf8(c.shown))
@@ -62,6 +76,77 @@ TEST_F(NumberDisplay, ReadsTypedNumbersInEitherNotation)
 }
 
 using SheetCells = RussianLocale;
+
+// A number typed with more digits than a double holds shows, edits and reads back as typed.
+TEST_F(SheetCells, TypedDigitsAreKeptExactly)
+{
+    Workbook book;
+    Sheet& s = book.currentSheet();
+    s.setNumberFormat(CellRange(1, 1, 3, 1), "0.00");
+    s.setEntry(1, 1, "99999999999999,99");
+    EXPECT_EQ(s.text(1, 1), "99999999999999,99");
+    EXPECT_EQ(s.entry(1, 1), "99999999999999,99");
+    EXPECT_EQ(s.decimal(1, 1)->toString(), "99999999999999.99");
+    s.setEntry(2, 1, "12,345");
+    EXPECT_EQ(s.text(2, 1), "12,35");
+    EXPECT_EQ(s.decimal(2, 1)->toString(), "12.345");
+    EXPECT_EQ(s.decimal(3, 1)->toString(), "0"); // blank
+    s.setText(3, 1, "abc");
+    EXPECT_FALSE(s.decimal(3, 1));
+    s.setNumber(1, 1, 5); // a number set afresh forgets the digits typed before
+    EXPECT_EQ(s.text(1, 1), "5,00");
+}
+
+// What saving a table stores for a cell: the figure read while the cell holds it, otherwise the
+// cell's number rounded as shown.
+TEST_F(SheetCells, TableFiguresStoreWhatWasReadUnlessTheCellChanged)
+{
+    Workbook book;
+    Sheet& s = book.currentSheet();
+    s.setNumberFormat(CellRange(1, 1, 9, 1), "0");
+    s.setNumberFormat(CellRange(1, 2, 9, 2), "0.00");
+    TableFigures figures(4);
+    const struct
+    {
+        int row, col;
+        const char* read;  // placed at opening; nullptr: nothing read
+        const char* typed; // typed afterwards; nullptr: untouched
+        const char* shown;
+        const char* stored; // nullptr: refused
+    } cases[] = {
+        {1, 1, "2,5", nullptr, "3", "2.5"},          // untouched: stays as read
+        {2, 1, "2,5", "2,5", "3", "2.5"},            // the same figure typed again
+        {3, 1, "2,5", "3", "3", "3"},                // changed
+        {4, 1, nullptr, "2,5", "3", "3"},            // typed halves go away from zero, as shown
+        {5, 2, nullptr, "12,345", "12,35", "12.35"}, // rounded to the format's decimals
+        {6, 2, "0,125", nullptr, "0,13", "0.125"},
+        {7, 1, nullptr, "abc", "abc", nullptr},
+        {8, 1, nullptr, nullptr, "", "0"},               // blank
+        {9, 3, nullptr, "1,23456", "1,23456", "1.2346"}, // general format: the stored decimals
+    };
+    const int storedDecimalsShown = 9; // the one row whose display changes to the figure stored
+    for (const auto& c : cases) {
+        if (c.read)
+            figures.place(s, c.row, c.col, *DecimalNumber::read(QString::fromUtf8(c.read)));
+        if (c.typed)
+            s.setEntry(c.row, c.col, QString::fromUtf8(c.typed));
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        EXPECT_EQ(s.text(c.row, c.col), QString::fromUtf8(c.shown));
+        const auto stored = figures.toStore(s, c.row, c.col);
+        ASSERT_EQ(stored.has_value(), c.stored != nullptr);
+        if (!stored)
+            continue;
+        EXPECT_EQ(stored->toString(), QString::fromUtf8(c.stored));
+        figures.stored(s, c.row, c.col, *stored);
+        // Shown as before, or as stored where the format showed more decimals than are stored.
+        EXPECT_EQ(s.text(c.row, c.col),
+                  c.row == storedDecimalsShown ? QStringLiteral("1,2346") : QString::fromUtf8(c.shown));
+        EXPECT_EQ(figures.toStore(s, c.row, c.col), stored); // and stored again unchanged
+    }
+    EXPECT_TRUE(s.isEmpty(8, 1));
+}
 
 TEST_F(SheetCells, TextIsShownInTheCellsNumberFormat)
 {
