@@ -39,7 +39,7 @@ constexpr int kDataWidth = 3000;
 const QString kIndicators = QStringLiteral("Показатели");
 const QString kMessageCaption = QStringLiteral("Сообщение");
 
-using Figures = QMap<int, QList<std::optional<double>>>; // nstr -> DATA_1..DATA_m
+using Figures = QMap<int, QList<std::optional<db::Decimal>>>; // nstr -> DATA_1..DATA_m, as stored
 
 // The statement of tableKeyFor, prepared once for both years.
 QString tableKeySql()
@@ -73,11 +73,11 @@ Figures readFigures(db::Transaction& tr, int year, int idLpu, int idTabl, int fi
     st.set(QStringLiteral("t"), idTabl);
     st.execute();
     while (st.next()) {
-        QList<std::optional<double>> row;
+        QList<std::optional<db::Decimal>> row;
         row.reserve(fields);
         for (int k = 1; k <= fields; ++k) {
             const db::Value v = st.value(k);
-            row.append(v.isNull() ? std::nullopt : std::optional<double>(v.toDouble()));
+            row.append(v.isNull() ? std::nullopt : std::optional<db::Decimal>(v.toDecimal()));
         }
         out.insert(st.value(0).toInt(), row);
     }
@@ -143,6 +143,7 @@ std::optional<double> AnnualTable::cellNumber(int row, int col) const
 
 void AnnualTable::clearSheet()
 {
+    m_figures.clear();
     sheet::Sheet& s = sheet();
     s.setProtectionEnabled(false);
     s.clear();
@@ -533,17 +534,18 @@ void AnnualTable::fillRows(Opening& o)
         const auto stored = o.current.constFind(r.nstr);
         const auto before = o.previous.constFind(r.nstr);
         for (int k = 1; k <= n; ++k) {
+            // The figures exactly as stored; this year's are remembered for saving.
             if (stored != o.current.constEnd()) {
-                const std::optional<double> v = stored->value(k - 1);
-                if (v && *v != 0)
-                    s.setNumber(row, currColumn(k), *v);
+                const std::optional<db::Decimal> v = stored->value(k - 1);
+                if (v && v->units() != 0)
+                    m_figures.place(s, row, currColumn(k), v->toNumber());
             } else if (m_hasFormulas) {
                 s.setNumber(row, currColumn(k), 0);
             }
             if (before != o.previous.constEnd()) {
-                const std::optional<double> v = before->value(k - 1);
-                if (v && *v != 0)
-                    s.setNumber(row, prevColumn(k), *v);
+                const std::optional<db::Decimal> v = before->value(k - 1);
+                if (v && v->units() != 0)
+                    s.setDecimal(row, prevColumn(k), v->toNumber());
             }
         }
         if ((i & 63) == 0)
@@ -880,7 +882,7 @@ bool AnnualTable::SaveTablYear()
     db::Procedure update(m_shared, QStringLiteral("update_data"), inputs);
     const QString updateTime = common::storedDateTime(QDateTime::currentDateTime());
 
-    const sheet::Sheet& s = sheet();
+    sheet::Sheet& s = sheet();
     const int fixedRows = s.fixedRows();
     const QString year = QString::number(m_opened.year);
     QList<int> counted;
@@ -899,41 +901,40 @@ bool AnnualTable::SaveTablYear()
     for (int row = fixedRows + 1; row <= m_lastDataRow; ++row) {
         update.set(nstrInput, s.value(row, 3).number);
         bool rowOk = true;
-        for (int k = 1; k <= 25; ++k) {
-            double v = 0;
+        // What each counted cell stores: the figure read while the cell holds it, otherwise its
+        // number rounded as shown.
+        QList<std::pair<int, DecimalNumber>> figures;
+        for (int k = 1; k <= 25 && rowOk; ++k) {
+            db::Decimal v(0, 4);
             if (k <= counted.size()) {
                 const int col = counted[k - 1];
-                // The stored number itself, not its rounded display; typed texts are read.
-                const sheet::CellValue cell = s.value(row, col);
-                const QString text = cell.isText() || cell.isError() ? cell.text : QString();
-                const std::optional<double> read =
-                    cell.isNumber() ? std::optional<double>(cell.number)
-                                    : (cell.isError() ? std::nullopt : numfmt::readNumber(text, m_locale));
-                if (!read) {
+                const std::optional<DecimalNumber> figure = m_figures.toStore(s, row, col);
+                const std::optional<db::Decimal> fits =
+                    figure ? db::Decimal::fromNumber(*figure, 4) : std::optional<db::Decimal>();
+                if (!figure) {
                     m_prompter.message(QStringLiteral("Строка ") + s.text(row, 3) +
                                            QStringLiteral(", графа ") + s.text(fixedRows - 1, col) +
-                                           QStringLiteral(": \"") + text.trimmed() +
+                                           QStringLiteral(": \"") + s.text(row, col).trimmed() +
                                            QStringLiteral("\" - не число. Строка не сохранена, сохранение "
                                                           "остановлено."),
                                        kMessageCaption, ui::MessageKind::Warning);
                     rowOk = false;
-                    break;
-                }
-                v = numfmt::roundToFormat(*read, s.numberFormat(row, col));
-                if (!db::Decimal::fromDoubleInRange(v, 4)) {
+                } else if (!fits) {
                     // Beyond NUMERIC(18,4): stored it would come back as another number.
-                    m_prompter.message(
-                        QStringLiteral("Строка ") + s.text(row, 3) + QStringLiteral(", графа ") +
-                            s.text(fixedRows - 1, col) + QStringLiteral(": число ") +
-                            QString::number(v, 'g', 17) +
-                            QStringLiteral(" не помещается в базу данных. Строка не сохранена, "
-                                           "сохранение остановлено."),
-                        kMessageCaption, ui::MessageKind::Warning);
+                    m_prompter.message(QStringLiteral("Строка ") + s.text(row, 3) +
+                                           QStringLiteral(", графа ") + s.text(fixedRows - 1, col) +
+                                           QStringLiteral(": число ") +
+                                           figure->toString(numfmt::decimalSeparator(m_locale)) +
+                                           QStringLiteral(" не помещается в базу данных. Строка не "
+                                                          "сохранена, сохранение остановлено."),
+                                       kMessageCaption, ui::MessageKind::Warning);
                     rowOk = false;
-                    break;
+                } else {
+                    v = *fits;
+                    figures.append({col, fits->toNumber()});
                 }
             }
-            update.set(firstDataInput + k - 1, db::Decimal::fromDouble(v, 4));
+            update.set(firstDataInput + k - 1, v);
         }
         if (!rowOk) {
             ok = false;
@@ -950,6 +951,8 @@ bool AnnualTable::SaveTablYear()
                 kMessageCaption, ui::MessageKind::Warning);
             break;
         }
+        for (const auto& [col, figure] : figures)
+            m_figures.stored(s, row, col, figure);
         m_progress.setPosition(row - fixedRows);
     }
     if (!ok)

@@ -16,6 +16,7 @@
 
 #include "annual/OpenedTable.h"
 #include "annual/SheetFormulas.h"
+#include "sheet/TableFigures.h"
 
 #include <QList>
 #include <QLocale>
@@ -193,6 +194,7 @@ private:
     bool m_hasFormulas = false;
     QSet<int> m_hidden;
     SheetGrid m_grid;
+    sheet::TableFigures m_figures{4}; // this year's figures as read: data_obl is NUMERIC(18,4)
 };
 
 } // namespace annual

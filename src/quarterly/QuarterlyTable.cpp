@@ -332,7 +332,7 @@ QuarterlyTable::Figures QuarterlyTable::readFigures(int period)
     db::Statement st(m_shared, sql);
     Figures sets;
     for (const Source& s : sources) {
-        QHash<int, QList<std::optional<double>>> set;
+        QHash<int, QList<std::optional<db::Decimal>>> set;
         if (s.idTabl > 0) {
             st.set(QStringLiteral("y"), s.year);
             st.set(QStringLiteral("kv"), s.kvartal);
@@ -340,11 +340,11 @@ QuarterlyTable::Figures QuarterlyTable::readFigures(int period)
             st.set(QStringLiteral("t"), s.idTabl);
             st.execute();
             while (st.next()) {
-                QList<std::optional<double>> values;
+                QList<std::optional<db::Decimal>> values;
                 values.reserve(25);
                 for (int k = 1; k <= 25; ++k) {
                     const db::Value v = st.value(k);
-                    values.append(v.isNull() ? std::nullopt : std::optional<double>(v.toDouble()));
+                    values.append(v.isNull() ? std::nullopt : std::optional<db::Decimal>(v.toDecimal()));
                 }
                 set.insert(st.value(0).toInt(), values);
             }
@@ -416,6 +416,8 @@ void QuarterlyTable::buildGrid(const QList<Row>& rows, const QList<Column>& colu
     m_table.dataColumns = int(columns.size());
     m_minusColumns.clear();
     m_rowNumbers.clear();
+    m_figures.clear();
+    m_chosenRead.clear();
     const int gridCols = m_table.periods * m_table.dataColumns;
     const int dataRows = rows.size() == 1 ? 2 : int(rows.size());
     s.setMaxCol(std::max(kTitleCols + gridCols, kTitleCols + 1));
@@ -492,6 +494,8 @@ void QuarterlyTable::layRows(const QList<Row>& rows, const QList<Column>& column
     sheet::Sheet& s = sheet();
     const int P = m_table.periods;
     const bool hideFlagged = hidesFlaggedRows(m_table.tabl) && m_table.idLpu > kMinusFormatKey;
+    const int chosenSet = m_table.period >= 5 ? m_table.period - 5 : m_table.period - 1;
+    m_chosenRead = figures.value(chosenSet);
     for (int r = 0; r < rows.size(); ++r) {
         const Row& row = rows[r];
         const int sr = sheetRow(r);
@@ -522,8 +526,13 @@ void QuarterlyTable::layRows(const QList<Row>& rows, const QList<Column>& column
                 }
                 if (found == set.constEnd())
                     continue;
-                const std::optional<double> v = found->value(j);
-                s.setNumber(sr, sheetCol(g), v.value_or(0));
+                // The figures exactly as stored; the chosen quarter's are remembered for saving.
+                const std::optional<db::Decimal> v = found->value(j);
+                const DecimalNumber figure = v ? v->toNumber() : DecimalNumber();
+                if (d == chosenSet)
+                    m_figures.place(s, sr, sheetCol(g), figure);
+                else
+                    s.setDecimal(sr, sheetCol(g), figure);
             }
         }
     }
@@ -556,25 +565,32 @@ bool QuarterlyTable::SaveTablKvart()
     update.set(QStringLiteral("id_lpu"), m_table.idLpu);
     update.set(QStringLiteral("id_tabl"), m_table.idTabl);
     update.set(QStringLiteral("kvartal"), m_table.period);
-    const sheet::Sheet& s = sheet();
+    sheet::Sheet& s = sheet();
     const int q = m_table.period;
     bool ok = true;
     for (int r = 0; r < n && ok; ++r) {
         const int sr = sheetRow(r);
-        update.set(QStringLiteral("nstr"), int(s.value(sr, 2).number));
-        for (int k = 0; k < 25; ++k) {
-            double v = 0;
+        const int nstr = int(s.value(sr, 2).number);
+        update.set(QStringLiteral("nstr"), nstr);
+        // What each cell of the chosen quarter stores: the figure read while the cell holds it,
+        // otherwise its number rounded as shown. A figure read as null that still shows 0, and the
+        // fields past the table's columns, are written back as they were read.
+        const auto read = m_chosenRead.constFind(nstr);
+        auto readField = [&](int k) {
+            return read == m_chosenRead.constEnd() ? std::optional<db::Decimal>(db::Decimal(0, 4))
+                                                   : read->value(k);
+        };
+        QList<std::optional<db::Decimal>> sent;
+        QList<std::pair<int, DecimalNumber>> figures;
+        for (int k = 0; k < 25 && ok; ++k) {
+            std::optional<db::Decimal> v = readField(k);
             if (k < m_table.dataColumns) {
                 const int col = sheetCol(gridColumn(q - 1, k, 4));
-                const sheet::CellValue cell = s.value(sr, col);
-                std::optional<double> read;
-                if (cell.isNumber())
-                    read = cell.number;
-                else if (cell.isEmpty() || (cell.isText() && cell.text.trimmed().isEmpty()))
-                    read = 0;
-                else if (cell.isText())
-                    read = numfmt::readNumber(cell.text, m_locale);
-                if (!read) {
+                const std::optional<DecimalNumber> figure = m_figures.toStore(s, sr, col);
+                std::optional<db::Decimal> fits;
+                if (figure)
+                    fits = db::Decimal::fromNumber(*figure, 4);
+                if (!figure) {
                     m_prompter.message(QStringLiteral("Строка ") + s.text(sr, 2) +
                                            QStringLiteral(", графа ") + s.text(3, col) +
                                            QStringLiteral(": \"") + s.text(sr, col).trimmed() +
@@ -582,27 +598,32 @@ bool QuarterlyTable::SaveTablKvart()
                                                           "остановлено."),
                                        kCaption, ui::MessageKind::Warning);
                     ok = false;
-                    break;
-                }
-                v = numfmt::roundToFormat(*read, s.numberFormat(sr, col));
-                if (!db::Decimal::fromDoubleInRange(v, 4)) {
+                } else if (!fits) {
                     // Beyond NUMERIC(18,4): stored it would come back as another number.
-                    m_prompter.message(
-                        QStringLiteral("Строка ") + s.text(sr, 2) + QStringLiteral(", графа ") +
-                            s.text(3, col) + QStringLiteral(": число ") + QString::number(v, 'g', 17) +
-                            QStringLiteral(" не помещается в базу данных. Строка не сохранена, "
-                                           "сохранение остановлено."),
-                        kCaption, ui::MessageKind::Warning);
+                    m_prompter.message(QStringLiteral("Строка ") + s.text(sr, 2) +
+                                           QStringLiteral(", графа ") + s.text(3, col) +
+                                           QStringLiteral(": число ") +
+                                           figure->toString(numfmt::decimalSeparator(m_locale)) +
+                                           QStringLiteral(" не помещается в базу данных. Строка не "
+                                                          "сохранена, сохранение остановлено."),
+                                       kCaption, ui::MessageKind::Warning);
                     ok = false;
-                    break;
+                } else {
+                    if (v || !figure->isZero())
+                        v = *fits;
+                    figures.append({col, fits->toNumber()});
                 }
             }
-            update.set(QStringLiteral("data_%1").arg(k + 1), db::Decimal::fromDouble(v, 4));
+            sent.append(v);
+            update.set(QStringLiteral("data_%1").arg(k + 1), v ? db::Value(*v) : db::Value());
         }
         if (!ok)
             break;
         update.execute();
         commitbase();
+        for (const auto& [col, figure] : figures)
+            m_figures.stored(s, sr, col, figure);
+        m_chosenRead.insert(nstr, sent);
         m_progress.setPosition(std::min(2 * r + 2, n < 3 ? 2 : 2 * n - 4));
     }
     commitbase();

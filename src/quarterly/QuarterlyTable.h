@@ -19,6 +19,10 @@
 //     table.SaveTablKvart();
 #pragma once
 
+#include "db/Decimal.h"
+#include "sheet/TableFigures.h"
+
+#include <QHash>
 #include <QList>
 #include <QLocale>
 #include <QSet>
@@ -168,7 +172,7 @@ public:
 private:
     struct Row;
     struct Column;
-    using Figures = QList<QHash<int, QList<std::optional<double>>>>;
+    using Figures = QList<QHash<int, QList<std::optional<db::Decimal>>>>;
     sheet::Sheet& sheet();
     const sheet::Sheet& sheet() const;
     void commitbase();
@@ -200,7 +204,9 @@ private:
     OpenTable m_table;
     QuarterlyView m_view;
     QList<int> m_rowNumbers;
-    QSet<int> m_minusColumns; // grid columns hidden as "-0.00"
+    QSet<int> m_minusColumns;         // grid columns hidden as "-0.00"
+    sheet::TableFigures m_figures{4}; // the chosen quarter's figures as read: data_kvartal is NUMERIC(18,4)
+    QHash<int, QList<std::optional<db::Decimal>>> m_chosenRead; // by nstr: the chosen quarter as stored
 };
 
 } // namespace quarterly

@@ -349,7 +349,7 @@ TEST_F(AnnualTableTest, SaveRoundsByFormatAndSendsZerosPastCountedColumns)
     st.execute();
     ASSERT_TRUE(st.next());
     EXPECT_EQ(st.value(1).toDouble(), 0); // emptied cell
-    EXPECT_EQ(st.value(2).toDouble(), 2); // 2,5 -> 2
+    EXPECT_EQ(st.value(2).toDouble(), 3); // 2,5 shows 3 and stores 3
     EXPECT_EQ(st.value(3).toDouble(), 0); // past the three counted columns
     EXPECT_EQ(st.value(4).toDouble(), 0);
     EXPECT_FALSE(st.value(5).toString().isEmpty());
@@ -358,6 +358,73 @@ TEST_F(AnnualTableTest, SaveRoundsByFormatAndSendsZerosPastCountedColumns)
     EXPECT_EQ(st.value(2).toDouble(), 4);    // 3,5 -> 4
     ASSERT_TRUE(st.next());
     EXPECT_FALSE(st.next());
+}
+
+// The three figures of a row of ф.30 table 1000 as stored, by our own SQL.
+QString storedRow(db::Database& database, int nstr)
+{
+    db::Transaction tr(database, db::Transaction::readParameters());
+    db::Statement st(tr,
+                     "select cast(data_1 as varchar(32)) || ' ' || cast(data_2 as varchar(32)) || ' ' || "
+                     "cast(data_3 as varchar(32)) from data_obl where yeary = 2024 and id_lpu = 150100 and "
+                     "id_tabl = 101 and nstr = :n");
+    st.set("n", nstr);
+    return st.scalar().toString();
+}
+
+// Figures the sheet shows rounded are stored as read while untouched; typed figures are shown, stored
+// and shown after reopening as the same number (halves away from zero, digits read exactly).
+TEST_F(AnnualTableTest, UntouchedFiguresStayAsReadAndTypedOnesRoundTripAsShown)
+{
+    {
+        db::Transaction tr(fx.database());
+        exec(tr,
+             "update data_obl set data_1 = 12.345, data_2 = 99999999999999.9999, data_3 = 2.5 where yeary "
+             "= 2024 and id_lpu = 150100 and id_tabl = 101 and nstr = 1");
+        tr.commit();
+    }
+    const QString untouched = storedRow(fx.database(), 1);
+    ASSERT_EQ(untouched, "12.3450 99999999999999.9999 2.5000");
+    const struct
+    {
+        int row; // from the first data row
+        int k;   // data column: 1 and 2 "0.00", 3 "0"
+        const char* typed;
+        const char* shown;
+    } typed[] = {
+        {1, 1, "12,345", "12,35"}, {1, 2, "99999999999999,99", "99999999999999,99"},
+        {1, 3, "2,5", "3"},        {2, 1, "1,005", "1,01"},
+        {2, 2, "-0,125", "-0,13"}, {2, 3, "99999999999999", "99999999999999"},
+    };
+    const char* storedRows[] = {"12.3500 99999999999999.9900 3.0000", "1.0100 -0.1300 99999999999999.0000"};
+    {
+        Workstation ws(fx.database(), "Иванова", 2);
+        ASSERT_TRUE(ws.open("ф.30", "1000"));
+        sheet::Sheet& s = ws.sheet();
+        const int r1 = ws.table.firstDataRow();
+        EXPECT_EQ(s.text(r1, AnnualTable::currColumn(1)), "12,35");
+        EXPECT_EQ(s.text(r1, AnnualTable::currColumn(3)), "3");
+        for (const auto& c : typed) {
+            s.setEntry(r1 + c.row, AnnualTable::currColumn(c.k), c.typed);
+            EXPECT_EQ(s.text(r1 + c.row, AnnualTable::currColumn(c.k)), c.shown) << c.typed;
+        }
+        ASSERT_TRUE(ws.table.SaveTablYear());
+        EXPECT_EQ(storedRow(fx.database(), 1), untouched);
+        EXPECT_EQ(storedRow(fx.database(), 2), storedRows[0]);
+        EXPECT_EQ(storedRow(fx.database(), 3), storedRows[1]);
+        for (const auto& c : typed)
+            EXPECT_EQ(s.text(r1 + c.row, AnnualTable::currColumn(c.k)), c.shown) << c.typed;
+        ws.table.CloseTabl();
+    }
+    Workstation again(fx.database(), "Иванова", 2);
+    ASSERT_TRUE(again.open("ф.30", "1000"));
+    const int r1 = again.table.firstDataRow();
+    for (const auto& c : typed)
+        EXPECT_EQ(again.sheet().text(r1 + c.row, AnnualTable::currColumn(c.k)), c.shown) << c.typed;
+    ASSERT_TRUE(again.table.SaveTablYear());
+    EXPECT_EQ(storedRow(fx.database(), 1), untouched);
+    EXPECT_EQ(storedRow(fx.database(), 2), storedRows[0]);
+    EXPECT_EQ(storedRow(fx.database(), 3), storedRows[1]);
 }
 
 TEST_F(AnnualTableTest, AFigureBeyondTheDatabaseStopsTheSave)

@@ -165,6 +165,146 @@ TEST(QuarterlyTableDemo, TypedFiguresAreSavedAndSeenAfterReopening)
     EXPECT_TRUE(QDateTime::fromString(stamp.scalar().toString(), "dd.MM.yyyy hh:mm:ss").isValid());
 }
 
+// Every field of the quarter's stored rows as the database holds them, read by our own SQL.
+QStringList storedQuarter(db::Database& database, int kvartal)
+{
+    db::Transaction tr(database, db::Transaction::readParameters());
+    QString sql = QStringLiteral("select nstr");
+    for (int k = 1; k <= 25; ++k)
+        sql += QStringLiteral(", coalesce(cast(data_%1 as varchar(32)), 'null')").arg(k);
+    sql += QStringLiteral(" from data_kvartal where yeary = :y and kvartal = :q and id_lpu = 220100 and "
+                          "id_tabl = 970101 order by nstr");
+    db::Statement st(tr, sql);
+    st.set("y", lastYear());
+    st.set("q", kvartal);
+    st.execute();
+    QStringList rows;
+    while (st.next()) {
+        QStringList fields;
+        for (int k = 0; k <= 25; ++k)
+            fields << st.value(k).toString();
+        rows << fields.join(u' ');
+    }
+    return rows;
+}
+
+// The grid shows numbers in the Russian notation while a test runs.
+struct RussianNumbers
+{
+    RussianNumbers() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
+    ~RussianNumbers() { QLocale::setDefault(QLocale::c()); }
+};
+
+TEST(QuarterlyTableDemo, OpeningAndSavingUntouchedChangesNoStoredFigure)
+{
+    RussianNumbers ru;
+    Fixture fx(Fixture::Content::Demo);
+    {
+        // Figures the grid shows rounded: halves under "0", more decimals than "0.00" shows, the
+        // largest figure the database holds, nulls and a field past the table's four columns.
+        db::Transaction tr(fx.database());
+        db::Statement st(tr, "update data_kvartal set data_1 = 2.5, data_2 = -3.5, data_3 = 12.345, "
+                             "data_4 = 99999999999999.9999, data_7 = 0.0001 where yeary = :y and kvartal = 2 "
+                             "and id_lpu = 220100 and id_tabl = 970101 and nstr = 1");
+        st.set("y", lastYear());
+        st.execute();
+        db::Statement nulls(tr, "update data_kvartal set data_1 = null, data_3 = 0.125 where yeary = :y and "
+                                "kvartal = 2 and id_lpu = 220100 and id_tabl = 970101 and nstr = 2");
+        nulls.set("y", lastYear());
+        nulls.execute();
+        tr.commit();
+    }
+    const QStringList before = storedQuarter(fx.database(), 2);
+    ASSERT_EQ(before.size(), 5);
+    ASSERT_TRUE(before[0].startsWith("1 2.5000 -3.5000 12.3450 99999999999999.9999 null null 0.0001"))
+        << before[0].toStdString();
+
+    Open o(fx.database());
+    ASSERT_TRUE(o.table.OpenTabl({lastYear(), "2", kCrb, kVisits}));
+    EXPECT_EQ(o.s().text(QuarterlyTable::sheetRow(0), QuarterlyTable::sheetCol(1)), "3");
+    EXPECT_EQ(o.s().text(QuarterlyTable::sheetRow(0), QuarterlyTable::sheetCol(5)), "-4");
+    EXPECT_EQ(o.s().text(QuarterlyTable::sheetRow(0), QuarterlyTable::sheetCol(13)), "100000000000000,00");
+    ASSERT_TRUE(o.table.SaveTablKvart());
+    EXPECT_EQ(storedQuarter(fx.database(), 2), before);
+    ASSERT_TRUE(o.table.SaveTablKvart());
+    EXPECT_EQ(storedQuarter(fx.database(), 2), before);
+    EXPECT_EQ(o.prompter.messages(), QStringList());
+}
+
+// What the person types is shown, stored and shown again after reopening as the same figure:
+// halves away from zero at the column's decimals, digits read exactly.
+TEST(QuarterlyTableDemo, TypedFiguresRoundTripAsShown)
+{
+    RussianNumbers russian;
+    const QLocale ru(QLocale::Russian, QLocale::Russia);
+    const struct
+    {
+        int row;
+        int column; // data column: 1 and 2 "0", 3 and 4 "0.00"
+        const char* typed;
+        const char* shown;
+        const char* stored;
+    } cases[] = {
+        {0, 3, "12,345", "12,35", "12.3500"},
+        {1, 3, "12.345", "12,35", "12.3500"},
+        {2, 3, "1,005", "1,01", "1.0100"},
+        {3, 3, "-0,125", "-0,13", "-0.1300"},
+        {0, 1, "2,5", "3", "3.0000"},
+        {1, 1, "-2,5", "-3", "-3.0000"},
+        {2, 1, "99999999999999", "99999999999999", "99999999999999.0000"},
+        {3, 1, "1e3", "1000", "1000.0000"},
+        {0, 4, "99999999999999,99", "99999999999999,99", "99999999999999.9900"},
+        {1, 4, "99999999999999,995", "100000000000000,00", nullptr}, // does not fit once rounded
+    };
+    Fixture fx(Fixture::Content::Demo);
+    auto cell = [](int row, int column) {
+        return std::pair{QuarterlyTable::sheetRow(row), QuarterlyTable::sheetCol(1 + (column - 1) * 4)};
+    };
+    auto storedField = [&](int row, int column) {
+        db::Transaction tr(fx.database(), db::Transaction::readParameters());
+        db::Statement st(tr, QStringLiteral("select cast(data_%1 as varchar(32)) from data_kvartal where "
+                                            "yeary = :y and kvartal = 2 and id_lpu = 220100 and "
+                                            "id_tabl = 970101 and nstr = :n")
+                                 .arg(column));
+        st.set("y", lastYear());
+        st.set("n", row + 1);
+        return st.scalar().toString();
+    };
+    Open o(fx.database());
+    o.table.setLocale(ru);
+    ASSERT_TRUE(o.table.OpenTabl({lastYear(), "2", kCrb, kVisits}));
+    for (const auto& c : cases) {
+        const auto [r, col] = cell(c.row, c.column);
+        o.s().setEntry(r, col, c.typed);
+        EXPECT_EQ(o.s().text(r, col), c.shown) << c.typed;
+    }
+    // The figure that does not fit stops the save at its row, naming it; the rows above are stored.
+    EXPECT_FALSE(o.table.SaveTablKvart());
+    EXPECT_EQ(o.prompter.messages(),
+              QStringList{"Строка 2, графа 4: число 100000000000000 не помещается в базу данных. Строка не "
+                          "сохранена, сохранение остановлено."});
+    const auto [badRow, badCol] = cell(1, 4);
+    o.s().setEntry(badRow, badCol, "0");
+    ASSERT_TRUE(o.table.SaveTablKvart());
+    for (const auto& c : cases) {
+        if (!c.stored)
+            continue;
+        const auto [r, col] = cell(c.row, c.column);
+        EXPECT_EQ(o.s().text(r, col), c.shown) << c.typed; // after saving
+        EXPECT_EQ(storedField(c.row, c.column), c.stored) << c.typed;
+    }
+    o.table.closeTable();
+
+    Open again(fx.database());
+    ASSERT_TRUE(again.table.OpenTabl({lastYear(), "2", kCrb, kVisits}));
+    for (const auto& c : cases) {
+        if (!c.stored)
+            continue;
+        const auto [r, col] = cell(c.row, c.column);
+        EXPECT_EQ(again.s().text(r, col), c.shown) << c.typed; // reopened
+    }
+}
+
 TEST(QuarterlyTableDemo, TextThatIsNotANumberOrAFigureBeyondTheDatabaseStopsTheSaveAtItsRow)
 {
     const struct
