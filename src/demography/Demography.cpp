@@ -11,6 +11,8 @@
 
 #include <QDir>
 
+#include <limits>
+
 namespace demography {
 
 const QStringList& fieldNames()
@@ -79,6 +81,17 @@ std::optional<QVariant> parseFigure(const QString& text)
     if (!ok)
         return std::nullopt;
     return QVariant(n);
+}
+
+QString figureRefusal(const DemographyRow& row, int column, const QString& text)
+{
+    // A title broken over two lines ("Работа-\nющие (Ж)") is named in one piece.
+    QString title = gridTitles().value(column);
+    title.replace(QStringLiteral("-\n"), QString()).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return QStringLiteral("Район \"%1\", графа \"%2\": '%3' не является целым числом от %4 до %5")
+        .arg(row.values.value(NameRaion).toString(), title, text.trimmed())
+        .arg(std::numeric_limits<int>::min())
+        .arg(std::numeric_limits<int>::max());
 }
 
 std::optional<std::pair<int, int>> DemographyStore::yearRange(db::Transaction& transaction)

@@ -75,8 +75,11 @@ public:
 // it. Returns the file's path, empty when nothing was written (the failure shown).
 QString unloadDemography(db::Transaction& transaction, const QString& programDir, ui::Prompter& prompter);
 
-// A typed figure: a whole number (blanks allowed around it) or empty for null; nothing when the
-// text is not a whole number.
+// A typed figure: a whole number of the columns' type (INTEGER, blanks allowed around it) or empty
+// for null; nothing when the text is not such a number.
 std::optional<QVariant> parseFigure(const QString& text);
+// What the person is told when parseFigure refuses a text typed into a column of a row, naming the
+// district and the column.
+QString figureRefusal(const DemographyRow& row, int column, const QString& text);
 
 } // namespace demography

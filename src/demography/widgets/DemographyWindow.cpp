@@ -47,7 +47,12 @@ QVariant DemographyModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    return m_rows[index.row()].values.value(index.column());
+    const QVariant value = m_rows[index.row()].values.value(index.column());
+    // Figures are edited as text: a number editor would drop the keys it cannot take (a letter, a
+    // digit past its range) and store what is left without a word.
+    if (role == Qt::EditRole && isNumberColumn(index.column()))
+        return value.isNull() ? QString() : value.toString();
+    return value;
 }
 
 QVariant DemographyModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -74,8 +79,12 @@ bool DemographyModel::setData(const QModelIndex& index, const QVariant& value, i
         stored = value.toString();
     } else {
         const auto figure = parseFigure(value.toString());
-        if (!figure)
-            return false; // not a whole number: the cell keeps its figure
+        if (!figure) {
+            // The cell keeps its figure and the person is told why.
+            if (refused)
+                refused(figureRefusal(m_rows[index.row()], index.column(), value.toString()));
+            return false;
+        }
         stored = *figure;
     }
     m_rows[index.row()].values[index.column()] = stored;
@@ -146,6 +155,9 @@ DemographyWindow::DemographyWindow(const DemographyContext& context, QWidget* pa
     buildFrozenColumns();
 
     m_model.edited = [this] { m_save->setEnabled(true); };
+    m_model.refused = [this](const QString& text) {
+        m_context.prompter->message(text, QString(), ui::MessageKind::Warning);
+    };
     connect(show, &QPushButton::clicked, this, [this] { showYear(); });
     connect(m_save, &QPushButton::clicked, this, [this] { saveEdited(); });
     connect(dbf, &QPushButton::clicked, this, [this] { unloadDbf(); });

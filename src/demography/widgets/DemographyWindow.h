@@ -45,6 +45,8 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
     std::function<void()> edited;
+    // A typed figure was refused; the text names the district and the column.
+    std::function<void(const QString&)> refused;
 
 private:
     QList<DemographyRow> m_rows;
