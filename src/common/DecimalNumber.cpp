@@ -104,6 +104,9 @@ DecimalNumber DecimalNumber::fromDouble(double value)
 {
     if (!std::isfinite(value) || value == 0)
         return {};
+    // Whole numbers (most figures are) need no rounding: their digits come straight from the integer.
+    if (std::fabs(value) < 1e15 && std::trunc(value) == value)
+        return fromScaled(std::int64_t(value), 0);
     // 15 significant digits, correctly rounded from the binary value.
     char buf[64];
     const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
@@ -197,6 +200,19 @@ double DecimalNumber::toDouble() const
 {
     if (isZero())
         return 0;
+    // Up to 15 digits and a power of ten up to 10^22 are exact doubles, so one multiplication or
+    // division gives the nearest double (every stored figure takes this way).
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (m_digits.size() <= 15 && m_exponent >= -22 && m_exponent <= 22) {
+        std::int64_t units = 0;
+        for (const char d : m_digits)
+            units = units * 10 + (d - '0');
+        const double whole = double(units);
+        const double value = m_exponent >= 0 ? whole * kPowers[m_exponent] : whole / kPowers[-m_exponent];
+        return m_negative ? -value : value;
+    }
     const std::string text = m_digits + 'e' + std::to_string(m_exponent);
     double value = 0;
     const auto res = std::from_chars(text.data(), text.data() + text.size(), value);
