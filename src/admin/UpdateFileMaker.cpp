@@ -353,16 +353,19 @@ void UpdateFileMaker::saved(const QString& fileName, const QStringList& changes)
 {
     m_written << fileName;
     m_changes << changes;
-    m_prompter.message(
-        QStringLiteral("Файл \"%1\" сохранён в папке \"Out\" рабочей директории").arg(fileName) +
-            changesNote(changes),
-        caption, changes.isEmpty() ? ui::MessageKind::Information : ui::MessageKind::Warning);
+    const QString folder = m_folderDescription.isEmpty()
+                               ? QStringLiteral("папке \"%1\"").arg(QDir::toNativeSeparators(m_folder))
+                               : m_folderDescription;
+    m_prompter.message(QStringLiteral("Файл \"%1\" сохранён в %2").arg(fileName, folder) +
+                           changesNote(changes),
+                       caption, changes.isEmpty() ? ui::MessageKind::Information : ui::MessageKind::Warning);
 }
 
 bool UpdateFileMaker::make(const UpdateRequest& request, const QString& outFolder)
 {
     m_written.clear();
     m_changes.clear();
+    m_folder = QDir(outFolder).absolutePath();
     if (request.year <= 0) {
         m_prompter.message(QStringLiteral("Не указан отчётный год"), caption, ui::MessageKind::Warning);
         return false;

@@ -56,6 +56,10 @@ public:
     // The complete copy of rules, rows, columns and tables into folder; false on failure.
     bool dumpAll(const QString& folder);
 
+    // How each file's message names the folder written to (the window: "папке \"Out\" рабочей
+    // директории"); by default the message names the folder itself.
+    void setFolderDescription(const QString& description) { m_folderDescription = description; }
+
     // The names of the files written by the last run.
     const QStringList& writtenFiles() const { return m_written; }
     // The texts the last run wrote with other characters than the database holds (code page 866
@@ -83,6 +87,8 @@ private:
     ui::Progress& m_progress;
     QStringList m_written;
     QStringList m_changes;
+    QString m_folder;
+    QString m_folderDescription;
 };
 
 } // namespace admin

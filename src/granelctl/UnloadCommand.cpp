@@ -1,7 +1,8 @@
 // granelctl unload --database PATH --lpu K --year Y [--form F | --all-forms] [--kvartal Q]
 // --to FOLDER: writes the exchange archive of the institution (or its district) into FOLDER, as the
 // unload window does. The two tables are written into a temporary "out" folder first. Messages go
-// to standard error; exit code 0 when the archive (or the copied tables) is in FOLDER.
+// to standard error; exit code 0 when the archive (or the copied tables) is in FOLDER, which is made
+// when missing.
 #include "Command.h"
 #include "ControlCommandSupport.h"
 #include "ExchangeCommandSupport.h"
@@ -12,6 +13,7 @@
 #include "exchange/Unloader.h"
 #include "ui/Progress.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 namespace granelctl {
@@ -27,6 +29,12 @@ int runUnload(const QStringList& args, QTextStream& out, QTextStream& err)
         return Failure;
     }
     options->request.workFolder = work.path();
+    // A folder that does not exist yet is made, as document does with --out.
+    if (!QDir().mkpath(options->request.folder)) {
+        err << "unload: не удалось создать папку " << QDir::toNativeSeparators(options->request.folder)
+            << "\n";
+        return Failure;
+    }
     try {
         db::Database database;
         database.attach(options->database);

@@ -95,7 +95,9 @@ TEST_F(UpdateFileMakerTest, PerYearUpdateOfTwoFormsAppliedToAnEmptyCatalogueGive
     admin::UpdateFileMaker maker(source.database(), prompter, progress);
     ASSERT_TRUE(maker.make(request, out)) << prompter.messages().join("\n").toStdString();
     EXPECT_EQ(maker.writtenFiles(), (QStringList{"uslov.dbf", "stroki.dbf", "grafs.dbf", "tables.dbf"}));
-    EXPECT_EQ(prompter.messages().value(0), "Файл \"uslov.dbf\" сохранён в папке \"Out\" рабочей директории");
+    // The message names the folder written to.
+    EXPECT_EQ(prompter.messages().value(0),
+              "Файл \"uslov.dbf\" сохранён в папке \"" + QDir::toNativeSeparators(out) + "\"");
 
     prompter.clear();
     apply(target.database(), out, 4);
@@ -168,6 +170,7 @@ TEST_F(UpdateFileMakerTest, InstitutionsAndDemographyGoRoundWithEveryColumnAndCh
     request.institutions = request.demography = true;
     const QString out = dir.filePath("Out");
     admin::UpdateFileMaker maker(source.database(), prompter, progress);
+    maker.setFolderDescription("папке \"Out\" рабочей директории"); // as the window writes
     ASSERT_TRUE(maker.make(request, out)) << prompter.messages().join("\n").toStdString();
     EXPECT_EQ(maker.writtenFiles(), (QStringList{"lpu.dbf", "demograf.dbf"}));
 

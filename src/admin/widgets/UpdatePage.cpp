@@ -186,6 +186,7 @@ void UpdatePage::makeUpdate()
 {
     ui::WidgetProgress progress(m_gauge, nullptr);
     UpdateFileMaker maker(*m_context.database, *m_context.prompter, progress);
+    maker.setFolderDescription(QStringLiteral("папке \"Out\" рабочей директории"));
     maker.make(request(), QDir(m_context.programDir).filePath(QStringLiteral("Out")));
     m_gauge->setValue(0);
 }
