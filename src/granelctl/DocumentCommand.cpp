@@ -1,7 +1,8 @@
 // granelctl document --database PATH --year Y --lpu K --form F [--blank] [--quarterly --period P]
 // [--format xlsx|docx] --out DIR [--titles DIR] [--templates DIR] [--overwrite]: builds the report
 // document of an institution (or its blank form) without a display, as the document windows do, and
-// prints the path written. The quarterly document takes the key of the quarterly directory and needs
+// prints the path written. Without --templates and --titles the folders of the otchet.ini in use
+// serve, as in the window. The quarterly document takes the key of the quarterly directory and needs
 // no form. A file that exists is replaced only with --overwrite; without it the command refuses
 // (exit 2) and leaves the file as it is. Messages go to standard error; exit code 0 when the file
 // was written.
@@ -9,6 +10,9 @@
 #include "ControlCommandSupport.h"
 #include "FormArgument.h"
 
+#include "common/IniFile.h"
+#include "common/OtchetSettings.h"
+#include "common/ProgramFolders.h"
 #include "db/Database.h"
 #include "db/Error.h"
 #include "db/Statement.h"
@@ -55,6 +59,23 @@ std::optional<int> number(QStringList& args, const QString& name, QTextStream& e
     return value;
 }
 
+// The template folders the window uses: TemplatePath and [Шаблоны] Dir of the otchet.ini in use
+// (their defaults when it has none), relative values taken from the work folder.
+documents::DocumentFolders programTemplateFolders()
+{
+    const common::ProgramFolders folders = common::ProgramFolders::ofThisProgram();
+    const common::IniFile ini(folders.otchetIni());
+    const common::OtchetSettings s =
+        ini.exists() ? common::OtchetSettings::read(ini) : common::OtchetSettings{};
+    documents::DocumentFolders f;
+    f.templates = common::resolveProgramRelative(
+        s.templatePath.isEmpty() ? QStringLiteral("\\Template") : s.templatePath, folders.work);
+    f.titles = s.titleTemplatesDir.startsWith(QLatin1Char('\\'))
+                   ? common::resolveProgramRelative(s.titleTemplatesDir, folders.work)
+                   : common::localPathFromConfig(s.titleTemplatesDir, folders.work);
+    return f;
+}
+
 std::optional<DocumentOptions> takeDocumentOptions(QStringList args, QTextStream& err)
 {
     DocumentOptions o;
@@ -65,8 +86,9 @@ std::optional<DocumentOptions> takeDocumentOptions(QStringList args, QTextStream
     o.form = takeOption(args, QStringLiteral("--form")).value_or(QString());
     o.format = takeOption(args, QStringLiteral("--format")).value_or(QStringLiteral("xlsx"));
     o.folders.output = takeOption(args, QStringLiteral("--out")).value_or(QString());
-    o.folders.titles = takeOption(args, QStringLiteral("--titles")).value_or(QString());
-    o.folders.templates = takeOption(args, QStringLiteral("--templates")).value_or(QString());
+    const documents::DocumentFolders program = programTemplateFolders();
+    o.folders.titles = takeOption(args, QStringLiteral("--titles")).value_or(program.titles);
+    o.folders.templates = takeOption(args, QStringLiteral("--templates")).value_or(program.templates);
     const auto year = number(args, QStringLiteral("--year"), err);
     const auto lpu = number(args, QStringLiteral("--lpu"), err);
     if (!year || !lpu)

@@ -1,6 +1,7 @@
 // granelctl document: the same documents without a display, the path written on standard output.
 #include "IndependentReader.h"
 #include "PdfConversion.h"
+#include "common/TextCodec.h"
 #include "database/ReportDatabaseFixture.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
@@ -75,6 +77,50 @@ TEST(GranelctlDocument, WorkbookWordDocumentAndQuarterlyOfTheDemo)
 
     r = granelctl(common + QStringList{QStringLiteral("--lpu"), QStringLiteral("220100")});
     EXPECT_EQ(r.code, 2);
+}
+
+// Without --templates the word-processor document takes its template from the template folder of the
+// otchet.ini beside the program, as the window does, not from the current folder.
+TEST(GranelctlDocument, TemplatesDefaultToTheFolderOfOtchetIni)
+{
+    dbtest::ReportDatabaseFixture fx(dbtest::ReportDatabaseFixture::Content::Demo);
+    fx.detach();
+    testsupport::TempDir dir;
+    const QString year = QString::number(dbtest::ReportDatabaseFixture::demoCurrentYear() - 1);
+    // A program folder of the test's: a copy of granelctl, its otchet.ini and its "Шаблоны формы" folder.
+    const QString program = dir.filePath(QStringLiteral("program"));
+    const QString templates = QDir(program).filePath(QStringLiteral("Шаблоны формы"));
+    ASSERT_TRUE(QDir().mkpath(templates));
+    QFile ini(QDir(program).filePath(QStringLiteral("otchet.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(codec::toCp1251(QStringLiteral("[Settings]\r\nTemplatePath=\\Шаблоны формы\r\n")));
+    ini.close();
+    for (const QString& y : {year, QString::number(year.toInt() - 1), QString::number(year.toInt() - 2)})
+        QFile::copy(QStringLiteral(GRANEL_SOURCE_DIR "/database/demo/files/template_12.dotx"),
+                    QDir(templates).filePath(QStringLiteral("12_%1.dotx").arg(y)));
+    const QString copy = QDir(program).filePath(QStringLiteral("granelctl"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(GRANELCTL_PATH), copy));
+    // The engine's files stay beside the built program.
+    auto env = QProcessEnvironment::systemEnvironment();
+    const QString engine =
+        QFileInfo(QStringLiteral(GRANELCTL_PATH)).absolutePath() + QStringLiteral("/firebird");
+    if (QFileInfo::exists(engine + QStringLiteral("/firebird.conf")))
+        env.insert(QStringLiteral("FIREBIRD"), engine);
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+    QDir().mkpath(elsewhere);
+
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(elsewhere);
+    p.start(copy, {QStringLiteral("document"), QStringLiteral("--database"), fx.path(),
+                   QStringLiteral("--year"), year, QStringLiteral("--lpu"), QStringLiteral("220100"),
+                   QStringLiteral("--form"), QStringLiteral("ф.12"), QStringLiteral("--format"),
+                   QStringLiteral("docx"), QStringLiteral("--out"), dir.filePath(QStringLiteral("out"))});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    const QString out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    ASSERT_EQ(p.exitCode(), 0) << QString::fromUtf8(p.readAllStandardError()).toStdString();
+    EXPECT_TRUE(out.endsWith(QStringLiteral(".docx"))) << out.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(out));
 }
 
 // A figure as a document types it: whole numbers as they are, others cut after two decimals.
