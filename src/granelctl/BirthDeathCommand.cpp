@@ -33,18 +33,18 @@ int runInitBirthDeath(const QStringList& args, QTextStream& out, QTextStream& er
         if (a == QLatin1String("--demo"))
             demo = true;
         else if (a.startsWith(QLatin1String("--")) || !path.isEmpty()) {
-            err << "init-db: unexpected argument " << a << "\n";
+            err << "init-db: лишний аргумент " << a << "\n";
             return UsageOrRefused;
         } else
             path = a;
     }
     if (path.isEmpty()) {
-        err << "usage: granelctl init-db --birthdeath PATH [--demo]\n";
+        err << "Использование: granelctl init-db --birthdeath PATH [--demo]\n";
         return UsageOrRefused;
     }
     const QFileInfo info(path);
     if (info.exists()) {
-        err << "init-db: " << path << " already exists; it is left as it is\n";
+        err << "init-db: " << path << " уже существует и оставлена как есть\n";
         return UsageOrRefused;
     }
     QDir().mkpath(info.absolutePath());
@@ -57,7 +57,7 @@ int runInitBirthDeath(const QStringList& args, QTextStream& out, QTextStream& er
         QFile::remove(info.absoluteFilePath());
         return Failure;
     }
-    out << "Births-and-deaths database " << path << (demo ? " with the demo figures" : "") << " created\n";
+    out << "База рождений и смертей " << path << (demo ? " с демонстрационными данными" : "") << " создана\n";
     return Ok;
 }
 
@@ -70,7 +70,7 @@ bool copyYearTemplates(const QDir& from, const QDir& folder, QTextStream& err)
     const QString titles = QStringLiteral("Шаблоны");
     const QString templates = QStringLiteral("Template");
     if (!folder.mkpath(titles) || !folder.mkpath(templates)) {
-        err << "demo-files: cannot create the template folders in " << folder.path() << "\n";
+        err << "demo-files: не удалось создать папки шаблонов в " << folder.path() << "\n";
         return false;
     }
     QList<QPair<QString, QString>> copies; // source, target
@@ -86,7 +86,7 @@ bool copyYearTemplates(const QDir& from, const QDir& folder, QTextStream& err)
     for (const auto& [source, target] : copies) {
         QFile::remove(target);
         if (!QFile::copy(source, target)) {
-            err << "demo-files: cannot copy " << source << " to " << target << "\n";
+            err << "demo-files: не удалось скопировать " << source << " в " << target << "\n";
             return false;
         }
         // Copies of read-only installed files stay the user's to change.
@@ -106,7 +106,7 @@ int runDemoFiles(const QStringList& arguments, QTextStream& out, QTextStream& er
         args.removeAt(at);
     }
     if (args.size() != 1 || args[0].startsWith(QLatin1String("--"))) {
-        err << "usage: granelctl demo-files FOLDER [--templates DIR]\n";
+        err << "Использование: granelctl demo-files FOLDER [--templates DIR]\n";
         return UsageOrRefused;
     }
     const QDir folder(args[0]);
@@ -132,12 +132,12 @@ int runDemoFiles(const QStringList& arguments, QTextStream& out, QTextStream& er
     QFile ini(folder.filePath(QStringLiteral("print.ini")));
     if (!ini.exists()) {
         if (!ini.open(QIODevice::WriteOnly)) {
-            err << "demo-files: cannot write " << ini.fileName() << "\n";
+            err << "demo-files: не удалось записать " << ini.fileName() << "\n";
             return Failure;
         }
         ini.write("\\queries\\\r\n");
     }
-    out << "Demo workbooks of the query tab written to " << folder.path() << "\n";
+    out << "Демонстрационные книги вкладки запросов записаны в " << folder.path() << "\n";
     return Ok;
 }
 

@@ -1,8 +1,8 @@
 // granelctl check-rule --database PATH --lpu K --year Y [--kvartal P] [--previous-year-right]
 //                      [--kod KOD] --left L --sign S --right R [--text T]
 // checks one control rule over the stored figures: one line per compared pair (left value, right
-// value, difference, "ok" or "failed", and the row and column labels of both sides, separated by
-// tabs), then, when a rule text is given, "description: " and the failure description. Warnings
+// value, difference, "верно" or "нарушено", and the row and column labels of both sides, separated by
+// tabs), then, when a rule text is given, "описание: " and the failure description. Warnings
 // (a row range that reads column 1 of its table instead of the column it names) and the messages
 // of the evaluation go to standard error. Exit code 0 when the check ran, 2 on bad arguments or a
 // side that is not a rule side or names a form, table, row or column the catalogue lacks (the
@@ -48,7 +48,7 @@ std::optional<QString> typedRuleProblem(db::Transaction& tr, const control::Cont
 
 int runCheckRule(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
-    const char* usage = "usage: granelctl check-rule --database PATH --lpu K --year Y [--kvartal P] "
+    const char* usage = "Использование: granelctl check-rule --database PATH --lpu K --year Y [--kvartal P] "
                         "[--previous-year-right] [--kod KOD] --left L --sign S --right R [--text T]\n";
     QStringList args = arguments;
     const auto options = takeControlOptions(args, "check-rule", err);
@@ -68,7 +68,7 @@ int runCheckRule(const QStringList& arguments, QTextStream& out, QTextStream& er
     }
     const auto comparison = control::comparisonSignFromText(*sign);
     if (!comparison) {
-        err << "check-rule: the sign must be one of = <> > >= < <=\n";
+        err << "check-rule: знак — один из = <> > >= < <=\n";
         return UsageOrRefused;
     }
     rule.kod = kod.value_or(QString());
@@ -94,11 +94,11 @@ int runCheckRule(const QStringList& arguments, QTextStream& out, QTextStream& er
         const control::RuleCheckResult r = checker.check(rule, options->scope);
         for (const control::PairResult& p : r.pairs) {
             out << p.left.toString() << '\t' << p.right.toString() << '\t'
-                << p.comparison.difference.toString() << '\t' << (p.comparison.failed ? "failed" : "ok")
+                << p.comparison.difference.toString() << '\t' << (p.comparison.failed ? "нарушено" : "верно")
                 << '\t' << p.leftRow << '\t' << p.leftCol << '\t' << p.rightRow << '\t' << p.rightCol << "\n";
         }
         if (text)
-            out << "description: " << control::RuleChecker::failureDescription(*text, *comparison) << "\n";
+            out << "описание: " << control::RuleChecker::failureDescription(*text, *comparison) << "\n";
         return r.left.overflow || r.right.overflow ? Failure : Ok;
     } catch (const db::Error& e) {
         err << "check-rule: " << e.message() << "\n";

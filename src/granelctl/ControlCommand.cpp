@@ -33,8 +33,9 @@ QString periodText(int period)
 
 int runControl(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
-    const char* usage = "usage: granelctl control --database PATH --lpu K --year Y --kind N [--form F] "
-                        "[--table T] [--kvartal P]\n";
+    const char* usage =
+        "Использование: granelctl control --database PATH --lpu K --year Y --kind N [--form F] "
+        "[--table T] [--kvartal P]\n";
     QStringList args = arguments;
     const auto options = takeControlOptions(args, "control", err);
     if (!options)
@@ -56,7 +57,7 @@ int runControl(const QStringList& arguments, QTextStream& out, QTextStream& err)
         bool ok = false;
         const auto kind = control::controlKindFromIndex(kindText->toInt(&ok));
         if (!ok || !kind) {
-            err << "control: --kind needs a number from 0 to 8\n";
+            err << "control: --kind — число от 0 до 8\n";
             return UsageOrRefused;
         }
         request.kind = *kind;
@@ -68,12 +69,12 @@ int runControl(const QStringList& arguments, QTextStream& out, QTextStream& err)
         (request.kind == control::ControlKind::InForm || request.kind == control::ControlKind::InFormTable ||
          request.kind == control::ControlKind::InterFormOfForm);
     if (needsForm && request.form.isEmpty()) {
-        err << "control: this kind needs --form F\n";
+        err << "control: для этого вида контроля нужна --form F\n";
         return UsageOrRefused;
     }
     if (request.mode == control::ReportMode::Year && request.kind == control::ControlKind::InFormTable &&
         request.table.isEmpty()) {
-        err << "control: kind 1 needs --table T\n";
+        err << "control: для вида 1 нужна --table T\n";
         return UsageOrRefused;
     }
     try {

@@ -27,26 +27,26 @@ std::optional<ControlOptions> takeControlOptions(QStringList& args, const QStrin
     const auto year = takeOption(args, "--year");
     const auto kvartal = takeOption(args, "--kvartal");
     if (!database || database->isEmpty() || !lpu || !year) {
-        err << command << ": --database PATH, --lpu K and --year Y are required\n";
+        err << command << ": нужны --database PATH, --lpu K и --year Y\n";
         return std::nullopt;
     }
     o.database = *database;
     bool ok = false;
     o.scope.idLpu = lpu->toInt(&ok);
     if (!ok) {
-        err << command << ": --lpu needs an institution key\n";
+        err << command << ": --lpu — код учреждения (число)\n";
         return std::nullopt;
     }
     o.scope.year = year->toInt(&ok);
     if (!ok) {
-        err << command << ": --year needs a year\n";
+        err << command << ": --year — отчётный год (число)\n";
         return std::nullopt;
     }
     if (kvartal) {
         o.scope.mode = control::ReportMode::Kvartal;
         o.scope.period = kvartal->toInt(&ok);
         if (!ok || o.scope.period < 1 || o.scope.period > 7) {
-            err << command << ": --kvartal needs a period from 1 to 7\n";
+            err << command << ": --kvartal — период от 1 до 7\n";
             return std::nullopt;
         }
     }

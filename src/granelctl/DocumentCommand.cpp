@@ -53,7 +53,7 @@ std::optional<int> number(QStringList& args, const QString& name, QTextStream& e
     bool ok = false;
     const int value = text ? text->toInt(&ok) : 0;
     if (!ok) {
-        err << "document: " << name << " needs a number\n";
+        err << "document: " << name << " — число\n";
         return std::nullopt;
     }
     return value;
@@ -102,19 +102,19 @@ std::optional<DocumentOptions> takeDocumentOptions(QStringList args, QTextStream
         o.period = *period;
     }
     if (o.database.isEmpty() || o.folders.output.isEmpty() || (!o.quarterly && o.form.isEmpty())) {
-        err << "document: --database, --out and (for the annual report) --form are needed\n";
+        err << "document: нужны --database, --out и (для годового отчёта) --form\n";
         return std::nullopt;
     }
     if (o.format != QLatin1String("xlsx") && o.format != QLatin1String("docx")) {
-        err << "document: --format is xlsx or docx\n";
+        err << "document: --format — xlsx или docx\n";
         return std::nullopt;
     }
     if (o.quarterly && (o.format != QLatin1String("xlsx") || o.period < 1 || o.period > 7)) {
-        err << "document: the quarterly document is an xlsx workbook of a period 1 to 7\n";
+        err << "document: квартальный документ — книга xlsx периода от 1 до 7\n";
         return std::nullopt;
     }
     if (!args.isEmpty()) {
-        err << "document: unknown arguments: " << args.join(u' ') << "\n";
+        err << "document: неизвестные аргументы: " << args.join(u' ') << "\n";
         return std::nullopt;
     }
     return o;
@@ -140,7 +140,7 @@ const QStringList kPeriodItems = {QString(),
 
 int keptExisting(const QString& file, QTextStream& err)
 {
-    err << "document: " << file << " exists and was left as it is; --overwrite replaces it\n";
+    err << "document: " << file << " уже есть и оставлен как был; --overwrite заменяет его\n";
     return UsageOrRefused;
 }
 
@@ -164,7 +164,7 @@ int runDocument(const QStringList& args, QTextStream& out, QTextStream& err)
         const QString name = institutionName(
             database, o->quarterly ? QStringLiteral("lpu_kvartal") : QStringLiteral("lpu"), o->lpu);
         if (name.isEmpty()) {
-            err << "document: no institution " << o->lpu << "\n";
+            err << "document: нет учреждения " << o->lpu << "\n";
             return Failure;
         }
         int layoutYear = 0;

@@ -20,7 +20,7 @@ int runEval(const QStringList& arguments, QTextStream& out, QTextStream& err)
     if (!options)
         return UsageOrRefused;
     if (args.size() != 1 || args[0].startsWith(QLatin1String("--"))) {
-        err << "usage: granelctl eval --database PATH --lpu K --year Y [--kvartal P] EXPRESSION\n";
+        err << "Использование: granelctl eval --database PATH --lpu K --year Y [--kvartal P] EXPRESSION\n";
         return UsageOrRefused;
     }
     try {
@@ -33,7 +33,7 @@ int runEval(const QStringList& arguments, QTextStream& out, QTextStream& err)
         const control::SideResult r = evaluator.evaluate(args[0], options->scope);
         out << r.value.toString() << "\n" << r.list << "\n" << r.rows << "\n" << r.cols << "\n";
         if (r.status == control::SideStatus::Failed) {
-            err << "eval: the expression could not be evaluated to its end: " << r.failure << "\n";
+            err << "eval: выражение не удалось вычислить до конца: " << r.failure << "\n";
             return UsageOrRefused;
         }
         if (r.status == control::SideStatus::Negative)

@@ -10,9 +10,10 @@ namespace granelctl {
 std::optional<ExchangeOptions> takeExchangeOptions(QStringList args, const QString& command,
                                                    const QString& folderOption, QTextStream& err)
 {
-    const QString usage = QStringLiteral("usage: granelctl %1 --database PATH --lpu K --year Y [--form F | "
-                                         "--all-forms] [--kvartal Q] %2 FOLDER\n")
-                              .arg(command, folderOption);
+    const QString usage =
+        QStringLiteral("Использование: granelctl %1 --database PATH --lpu K --year Y [--form F | "
+                       "--all-forms] [--kvartal Q] %2 FOLDER\n")
+            .arg(command, folderOption);
     ExchangeOptions o;
     const auto database = takeOption(args, QStringLiteral("--database"));
     const auto lpu = takeOption(args, QStringLiteral("--lpu"));
@@ -30,7 +31,7 @@ std::optional<ExchangeOptions> takeExchangeOptions(QStringList args, const QStri
         return std::nullopt;
     }
     if (!quarter && !allForms && (!form || form->isEmpty())) {
-        err << command << ": choose a form with --form F or give --all-forms\n";
+        err << command << ": выберите форму (--form F) или укажите --all-forms\n";
         return std::nullopt;
     }
     o.database = *database;

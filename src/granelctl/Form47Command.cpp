@@ -17,7 +17,8 @@ namespace granelctl {
 
 int runForm47(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
-    const char* usage = "usage: granelctl form47 --database PATH --year Y --variant 47|48 [--table T]\n";
+    const char* usage =
+        "Использование: granelctl form47 --database PATH --year Y --variant 47|48 [--table T]\n";
     QStringList args = arguments;
     const auto path = takeOption(args, QStringLiteral("--database"));
     const auto yearText = takeOption(args, QStringLiteral("--year"));
@@ -38,7 +39,7 @@ int runForm47(const QStringList& arguments, QTextStream& out, QTextStream& err)
         QList<int> tables = form47::Form47Computation::tablesOfYear(database, year);
         if (tableText) {
             if (!tables.contains(table)) {
-                err << "form47: form 47 has no table " << table << " in " << year << "\n";
+                err << "form47: в форме 47 нет таблицы " << table << " в " << year << " году\n";
                 return UsageOrRefused;
             }
             tables = {table};
@@ -52,16 +53,16 @@ int runForm47(const QStringList& arguments, QTextStream& out, QTextStream& err)
                 r = computation.Formir_47_Udf(year, variant, t);
             } catch (const db::Error& e) {
                 // The tables above stay stored; this one was rolled back and the run stops.
-                out << "table " << t << ": not stored, the run stopped: " << e.message() << "\n";
+                out << "таблица " << t << ": не сохранена, расчёт остановлен: " << e.message() << "\n";
                 err << "form47: " << e.what() << "\n";
                 return Failure;
             }
             if (r.stored) {
-                out << "table " << t << ": " << r.computedCells << " cells stored\n";
+                out << "таблица " << t << ": сохранено ячеек: " << r.computedCells << "\n";
                 continue;
             }
             allStored = false;
-            out << "table " << t << ": not stored\n";
+            out << "таблица " << t << ": не сохранена\n";
             for (const form47::CellFailure& f : r.failures)
                 out << "  " << f.text() << "\n";
         }

@@ -59,7 +59,7 @@ std::optional<NamedForm> FormCatalogue::find(const QString& text, int year, QStr
 {
     const QString wanted = text.trimmed();
     if (wanted.isEmpty()) {
-        why = QStringLiteral("no form given");
+        why = QStringLiteral("форма не указана");
         return std::nullopt;
     }
     bool isNumber = false;
@@ -80,18 +80,17 @@ std::optional<NamedForm> FormCatalogue::find(const QString& text, int year, QStr
     if (numberKnown) {
         byName.removeAll(number);
         if (notes && !byName.isEmpty())
-            notes->append(QStringLiteral("\"%1\" is taken as form %2; it is also the short name of form %3: "
-                                         "give that form's number to choose it")
+            notes->append(QStringLiteral("\"%1\" понята как форма %2; это также краткое имя формы %3: "
+                                         "чтобы выбрать ту форму, укажите её номер")
                               .arg(wanted, described(number, year), describedAll(byName)));
         return NamedForm{number, shortNameIn(number, year)};
     }
     if (byName.isEmpty()) {
-        why = QStringLiteral("no form \"%1\" in the catalogue (give its number or short name)").arg(wanted);
+        why = QStringLiteral("формы \"%1\" нет в каталоге (укажите её номер или краткое имя)").arg(wanted);
         return std::nullopt;
     }
     if (byName.size() > 1) {
-        why = QStringLiteral(
-                  "\"%1\" is the short name of more than one form: %2; give the number of the form meant")
+        why = QStringLiteral("\"%1\" — краткое имя нескольких форм: %2; укажите номер нужной формы")
                   .arg(wanted, describedAll(byName));
         return std::nullopt;
     }
@@ -112,7 +111,7 @@ std::optional<QList<NamedForm>> FormCatalogue::findAll(const QString& list, int 
             forms.append(*form);
     }
     if (forms.isEmpty()) {
-        why = QStringLiteral("no form given");
+        why = QStringLiteral("форма не указана");
         return std::nullopt;
     }
     return forms;

@@ -38,32 +38,32 @@ int runInitDb(const QStringList& args, QTextStream& out, QTextStream& err)
             bool ok = false;
             synthetic = i + 1 < args.size() ? args[i + 1].toInt(&ok) : 0;
             if (!ok || synthetic <= 0) {
-                err << "init-db: --synthetic needs a positive number of institutions\n";
+                err << "init-db: --synthetic — число учреждений больше нуля\n";
                 return UsageOrRefused;
             }
             ++i;
         } else if (a == QLatin1String("--user") && i + 1 < args.size()) {
             user = args[++i];
         } else if (a.startsWith(QLatin1String("--")) || !path.isEmpty()) {
-            err << "init-db: unexpected argument " << a << "\n";
+            err << "init-db: лишний аргумент " << a << "\n";
             return UsageOrRefused;
         } else {
             path = a;
         }
     }
     if (path.isEmpty() || (demo && synthetic > 0)) {
-        err << "usage: granelctl init-db PATH [--demo | --synthetic N] [--user NAME]\n";
+        err << "Использование: granelctl init-db PATH [--demo | --synthetic N] [--user NAME]\n";
         return UsageOrRefused;
     }
     const bool remote = db::Database::isRemotePath(path);
     const QFileInfo info(path);
     if (!remote && info.exists()) {
         err << "init-db: " << path
-            << " already exists; it is left as it is (remove it first to create a new one)\n";
+            << " уже существует и оставлена как есть (чтобы создать новую, сначала удалите её)\n";
         return UsageOrRefused;
     }
     if (!remote && !QDir().mkpath(info.absolutePath())) {
-        err << "init-db: cannot create the folder " << info.absolutePath() << "\n";
+        err << "init-db: не удалось создать папку " << info.absolutePath() << "\n";
         return Failure;
     }
 
@@ -82,14 +82,14 @@ int runInitDb(const QStringList& args, QTextStream& out, QTextStream& err)
             reportdb::ReportDatabaseBuilder::createFile(database, info.absoluteFilePath());
             created = true;
         }
-        out << "Creating " << path << (remote ? " through the server" : "") << "\n";
+        out << "Создаётся " << path << (remote ? " через сервер" : "") << "\n";
         out.flush();
         reportdb::ReportDatabaseBuilder::applySchema(database);
-        out << "Schema applied\n";
+        out << "Структура базы создана\n";
         out.flush();
         if (demo) {
             reportdb::ReportDatabaseBuilder::loadDemo(database);
-            out << "Demo region loaded\n";
+            out << "Демонстрационная область загружена\n";
             // The demo is built on the workstation that runs it: this machine is registered for the
             // region's hospital that the annual tab chooses at start, so no start warns that the
             // institution is not registered.
@@ -100,7 +100,7 @@ int runInitDb(const QStringList& args, QTextStream& out, QTextStream& err)
             reg.set(QStringLiteral("n"), machineKey);
             reg.execute();
             tr.commit();
-            out << "Workstation " << machineKey << " registered for institution "
+            out << "Рабочее место " << machineKey << " зарегистрировано за учреждением "
                 << reportdb::DemoRegion::RegionalHospital << "\n";
         } else if (synthetic > 0) {
             reportdb::SyntheticRegion::Options options;
@@ -110,9 +110,9 @@ int runInitDb(const QStringList& args, QTextStream& out, QTextStream& err)
                     out << line << "\n";
                     out.flush();
                 });
-            out << "Synthetic region: " << counts.institutions << " institutions, " << counts.tables
-                << " tables, " << counts.rows << " catalogue rows, " << counts.rules << " rules, "
-                << counts.figureRows << " rows of figures\n";
+            out << "Синтетическая область: учреждений " << counts.institutions << ", таблиц " << counts.tables
+                << ", строк каталога " << counts.rows << ", правил " << counts.rules << ", строк данных "
+                << counts.figureRows << "\n";
         }
         database.disconnect();
     } catch (const std::exception& e) {
@@ -120,10 +120,10 @@ int runInitDb(const QStringList& args, QTextStream& out, QTextStream& err)
         if (created && !remote)
             QFile::remove(info.absoluteFilePath()); // leave no half-built database behind
         else if (created)
-            err << "init-db: a database the server created stays; drop it before trying again\n";
+            err << "init-db: база, созданная сервером, осталась; удалите её, прежде чем пробовать снова\n";
         return Failure;
     }
-    out << "Done in " << QString::number(timer.elapsed() / 1000.0, 'f', 1) << " s\n";
+    out << "Готово за " << QString::number(timer.elapsed() / 1000.0, 'f', 1) << " с\n";
     return Ok;
 }
 

@@ -29,7 +29,7 @@ int runLoad(const QStringList& args, QTextStream& out, QTextStream& err)
         return UsageOrRefused;
     QTemporaryDir work;
     if (!work.isValid()) {
-        err << "load: cannot create a temporary folder\n";
+        err << "load: не удалось создать временную папку\n";
         return Failure;
     }
     options->request.workFolder = work.path();
@@ -46,13 +46,13 @@ int runLoad(const QStringList& args, QTextStream& out, QTextStream& err)
         ui::NullProgress progress;
         const exchange::LoadResult result = exchange::Loader(tr, prompter, progress).run(options->request);
         // One summary of what the database now holds from this run.
-        out << result.loaded << " of " << result.selected << " records loaded";
+        out << "загружено записей: " << result.loaded << " из " << result.selected;
         if (result.stoppedUnsaved)
-            out << " (the load stopped: nothing was stored)";
-        out << ", " << result.skipped << " skipped (other forms), " << result.refusedRows << " refused, "
-            << result.failedCalls << " failed, " << result.unreadableRecords
-            << " loaded with unreadable values stored as 0, " << result.registrations
-            << " registration records\n";
+            out << " (загрузка остановлена: ничего не сохранено)";
+        out << ", пропущено (другие формы): " << result.skipped << ", отклонено: " << result.refusedRows
+            << ", с ошибкой: " << result.failedCalls
+            << ", загружено с нечитаемыми значениями (записаны как 0): " << result.unreadableRecords
+            << ", записей регистрации: " << result.registrations << "\n";
         if (result.unknownForm)
             return UsageOrRefused;
         return result.clean() ? Ok : Failure;

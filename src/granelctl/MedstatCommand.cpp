@@ -62,10 +62,10 @@ QList<int> numbersOf(const QString& text, bool& ok)
 int runMedstat(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     const char* usage =
-        "usage: granelctl medstat recode --database PATH --folder DIR --year Y [--forms F,F]\n"
+        "Использование: granelctl medstat recode --database PATH --folder DIR --year Y [--forms F,F]\n"
         "       granelctl medstat export --database PATH --folder DIR --year Y --lpu K "
         "[--forms F,F] [--territory CODE]\n"
-        "       (F: a form's number or short name, e.g. 30 or ф.30)\n";
+        "       (F: номер или краткое имя формы, например 30 или ф.30)\n";
     QStringList args = arguments;
     const QString action = args.isEmpty() ? QString() : args.takeFirst();
     const auto path = takeOption(args, QStringLiteral("--database"));
@@ -100,7 +100,7 @@ int runMedstat(const QStringList& arguments, QTextStream& out, QTextStream& err)
         if (action == "recode") {
             if (!medstat.buildRecoding(*folder, year, forms))
                 return Failure;
-            out << "convert.dbf written\n";
+            out << "convert.dbf записан\n";
             return Ok;
         }
         form47::MedstatExportRequest request;
@@ -112,11 +112,12 @@ int runMedstat(const QStringList& arguments, QTextStream& out, QTextStream& err)
         const auto result = medstat.exportFigures(request);
         if (!result)
             return Failure;
-        out << result->records << " rows written\n" << QString(result->label).replace("\r\n", "\n") << "\n";
+        out << "записано строк: " << result->records << "\n"
+            << QString(result->label).replace("\r\n", "\n") << "\n";
         if (result->records == 0 && !forms.isEmpty()) {
-            err << "medstat: nothing was exported for the forms asked for ("
-                << forms.join(QStringLiteral(", ")) << "): " << request.lpu << " has no figures of them in "
-                << year << " that convert.dbf pairs with Medstat rows\n";
+            err << "medstat: по запрошенным формам ничего не выгружено (" << forms.join(QStringLiteral(", "))
+                << "): у " << request.lpu << " нет их данных за " << year
+                << " год, которые convert.dbf сопоставляет строкам Медстата\n";
             return Failure;
         }
         return Ok;
@@ -129,7 +130,7 @@ int runMedstat(const QStringList& arguments, QTextStream& out, QTextStream& err)
 int runForm47Workbook(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     const char* usage =
-        "usage: granelctl form47-workbook --database PATH --workbook FILE --year Y --variant 47|48 "
+        "Использование: granelctl form47-workbook --database PATH --workbook FILE --year Y --variant 47|48 "
         "[--tables T,T] --out FILE.xlsx\n";
     QStringList args = arguments;
     const auto path = takeOption(args, QStringLiteral("--database"));

@@ -32,7 +32,8 @@ namespace granelctl {
 namespace {
 
 const char* const kUsage =
-    "usage: granelctl query --database PATH --year Y [--period P] --form F --table T --rows 1,2 --cols "
+    "Использование: granelctl query --database PATH --year Y [--period P] --form F --table T --rows 1,2 "
+    "--cols "
     "1,3 "
     "--lpu K1,K2 [--layout 1|2] --out FILE.xlsx [--pdf FILE.pdf]\n"
     "       granelctl query --database PATH --sheet FILE.xlsx [--layout 1|2] --out FILE2.xlsx\n";
@@ -62,7 +63,7 @@ std::optional<queries::HeaderRequest> headerRequest(db::Database& database, cons
     bool ok = false;
     r.year = o.value(QStringLiteral("year")).toInt(&ok);
     if (!ok) {
-        err << "query: --year needs a number\n";
+        err << "query: --year — число\n";
         return std::nullopt;
     }
     r.layout = o.value(QStringLiteral("layout"), QStringLiteral("1")) == QLatin1String("2")
@@ -108,7 +109,7 @@ std::optional<queries::HeaderRequest> headerRequest(db::Database& database, cons
     r.cols =
         picked(cols, o.value(QStringLiteral("cols")).split(QLatin1Char(','), Qt::SkipEmptyParts), missing);
     if (!missing.isEmpty()) {
-        err << "query: the table has no row or column " << missing << "\n";
+        err << "query: в таблице нет строки или графы " << missing << "\n";
         return std::nullopt;
     }
     db::Statement name(tr, QStringLiteral("select name_lpu from lpu where id_lpu = :k"));
@@ -116,7 +117,7 @@ std::optional<queries::HeaderRequest> headerRequest(db::Database& database, cons
         name.set(QStringLiteral("k"), k.trimmed().toInt());
         const db::Value v = name.scalar();
         if (v.isNull()) {
-            err << "query: no institution " << k << "\n";
+            err << "query: нет учреждения " << k << "\n";
             return std::nullopt;
         }
         r.institutions.append({k.trimmed().toInt(), v.toString().trimmed()});
@@ -159,7 +160,7 @@ int runQuery(const QStringList& args, QTextStream& out, QTextStream& err)
                                 : queries::QueryLayout::InstitutionsDown)
                          : queries::guessLayout(book.currentSheet());
             if (layout == queries::QueryLayout::None) {
-                err << "query: the sheet holds no query header\n";
+                err << "query: на листе нет заголовка запроса\n";
                 return UsageOrRefused;
             }
         } else {
@@ -177,16 +178,16 @@ int runQuery(const QStringList& args, QTextStream& out, QTextStream& err)
         if (o.contains(QStringLiteral("pdf"))) {
             queries::QueryHeader::applyPrintSettings(book.currentSheet(), layout);
             if (!sheet::PrintLayout(book.currentSheet()).printToPdf(o.value(QStringLiteral("pdf")))) {
-                err << "query: the sheet could not be printed to " << o.value(QStringLiteral("pdf")) << "\n";
+                err << "query: не удалось напечатать лист в " << o.value(QStringLiteral("pdf")) << "\n";
                 return Failure;
             }
         }
-        out << summary.computed << " cells computed, " << summary.failed << " shown as Err; written to "
-            << o.value(QStringLiteral("out")) << "\n";
+        out << "вычислено ячеек: " << summary.computed << ", показано Err: " << summary.failed
+            << "; записано в " << o.value(QStringLiteral("out")) << "\n";
         if (leftOut > 0)
-            err << "query: the sheet is " << queries::QueryHeader::kMaxColumn << " columns wide: " << leftOut
-                << (layout == queries::QueryLayout::ItemsDown ? " institutions" : " items")
-                << " left out of the header and not computed\n";
+            err << "query: в листе " << queries::QueryHeader::kMaxColumn
+                << " граф: " << (layout == queries::QueryLayout::ItemsDown ? "учреждений" : "показателей")
+                << " не вошло в заголовок и не вычислено: " << leftOut << "\n";
         return summary.failed > 0 || leftOut > 0 ? RuleFailures : Ok;
     } catch (const db::Error& e) {
         err << "query: " << e.message() << "\n";

@@ -43,13 +43,14 @@ std::optional<RecalcOptions> takeRecalcOptions(const QStringList& args, QTextStr
         } else if (hasValue && a == QLatin1String("--form")) {
             o.form = args[++i];
         } else {
-            err << "recalc: unexpected argument " << a << "\n";
+            err << "recalc: лишний аргумент " << a << "\n";
             return std::nullopt;
         }
     }
     if (o.database.isEmpty() || o.year.isEmpty() || o.consolidation <= 0 ||
         o.form.trimmed().isEmpty() == !o.all) {
-        err << "usage: granelctl recalc --database PATH --year Y --consolidation K [--form F | --all]\n";
+        err << "Использование: granelctl recalc --database PATH --year Y --consolidation K [--form F | "
+               "--all]\n";
         return std::nullopt;
     }
     return o;
@@ -95,7 +96,7 @@ int runRecalc(const QStringList& args, QTextStream& out, QTextStream& err)
         }
         for (const consolidation::ListEntry& f : forms) {
             const int rows = consolidation::recalculateForm(database, *year, f.key, options->consolidation);
-            out << f.key << "\t" << f.name << "\t" << rows << " rows\n";
+            out << f.key << "\t" << f.name << "\tстрок: " << rows << "\n";
             out.flush();
         }
         return Ok;

@@ -25,7 +25,7 @@ int runUnload(const QStringList& args, QTextStream& out, QTextStream& err)
         return UsageOrRefused;
     QTemporaryDir work;
     if (!work.isValid()) {
-        err << "unload: cannot create a temporary folder\n";
+        err << "unload: не удалось создать временную папку\n";
         return Failure;
     }
     options->request.workFolder = work.path();
@@ -49,7 +49,8 @@ int runUnload(const QStringList& args, QTextStream& out, QTextStream& err)
         if (!result.done)
             return Failure;
         out << (result.archivePath.isEmpty() ? options->request.folder : result.archivePath) << "\n"
-            << result.figureRows << " figure rows, " << result.registrationRows << " registration records\n";
+            << "строк данных: " << result.figureRows << ", записей регистрации: " << result.registrationRows
+            << "\n";
         return Ok;
     } catch (const db::Error& e) {
         err << "unload: " << e.message() << "\n";

@@ -28,7 +28,7 @@ namespace granelctl {
 namespace {
 
 const QString usage = QStringLiteral(
-    "usage: granelctl update-files make --database PATH --year Y [--quarterly] [--forms 30,12] "
+    "Использование: granelctl update-files make --database PATH --year Y [--quarterly] [--forms 30,12] "
     "[--what rules,rules-interform,rules-interyear,rows,columns,lpu,tables,demography,form47,districts] "
     "--out DIR\n"
     "       granelctl update-files apply --database PATH DIR [--yes]\n"
@@ -67,7 +67,7 @@ int make(QStringList args, QTextStream& out, QTextStream& err)
                      : w == "districts"       ? &request.districts
                                               : nullptr;
         if (!flag) {
-            err << "update-files: unknown part \"" << w << "\"\n" << usage;
+            err << "update-files: неизвестная часть \"" << w << "\"\n" << usage;
             return UsageOrRefused;
         }
         *flag = true;
@@ -108,7 +108,7 @@ int apply(QStringList args, QTextStream& out, QTextStream& err)
     }
     const QString folder = QDir(args.first()).absolutePath();
     if (!QDir(folder).exists()) {
-        err << "update-files: no folder " << folder << "\n";
+        err << "update-files: нет папки " << folder << "\n";
         return UsageOrRefused;
     }
     try {
@@ -122,11 +122,11 @@ int apply(QStringList args, QTextStream& out, QTextStream& err)
         const auto results = applier.applyFolder(folder, admin::annualFolderMessages());
         bool allApplied = !results.isEmpty();
         for (const auto& r : results) {
-            const char* outcome = r.outcome == admin::UpdateFileResult::Outcome::Applied   ? "applied"
-                                  : r.outcome == admin::UpdateFileResult::Outcome::Skipped ? "skipped"
-                                  : r.outcome == admin::UpdateFileResult::Outcome::Failed  ? "failed"
-                                                                                           : "not opened";
-            out << r.fileName << ": " << outcome << ", " << r.records << " records\n";
+            const char* outcome = r.outcome == admin::UpdateFileResult::Outcome::Applied ? "применён"
+                                  : r.outcome == admin::UpdateFileResult::Outcome::Skipped ? "пропущен"
+                                  : r.outcome == admin::UpdateFileResult::Outcome::Failed  ? "ошибка"
+                                                                                          : "не открыт";
+            out << r.fileName << ": " << outcome << ", записей: " << r.records << "\n";
             allApplied = allApplied && r.outcome == admin::UpdateFileResult::Outcome::Applied;
         }
         return allApplied || (!yes && !results.isEmpty()) ? Ok : Failure;

@@ -21,24 +21,24 @@ namespace {
 bool prepareSettings(const common::ProgramFolders& folders, QTextStream& out, QTextStream& err)
 {
     if (!QDir().mkpath(folders.settings) || !QDir().mkpath(folders.work)) {
-        err << "user-files: cannot create " << folders.settings << " or " << folders.work << "\n";
+        err << "user-files: не удалось создать " << folders.settings << " или " << folders.work << "\n";
         return false;
     }
     const QString shipped = QDir(folders.defaults()).filePath(QStringLiteral("otchet.ini"));
     if (!QFileInfo::exists(folders.otchetIni())) {
         if (!QFile::copy(shipped, folders.otchetIni())) {
-            err << "user-files: cannot copy " << shipped << " to " << folders.otchetIni() << "\n";
+            err << "user-files: не удалось скопировать " << shipped << " в " << folders.otchetIni() << "\n";
             return false;
         }
         QFile::setPermissions(folders.otchetIni(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        out << "Written " << folders.otchetIni() << "\n";
+        out << "Записан " << folders.otchetIni() << "\n";
     }
     if (!QFileInfo::exists(folders.nastrIni())) {
         if (!common::NastrIni{folders.work, folders.work}.write(folders.nastrIni())) {
-            err << "user-files: cannot write " << folders.nastrIni() << "\n";
+            err << "user-files: не удалось записать " << folders.nastrIni() << "\n";
             return false;
         }
-        out << "Written " << folders.nastrIni() << "\n";
+        out << "Записан " << folders.nastrIni() << "\n";
     }
     return true;
 }
@@ -48,13 +48,13 @@ bool prepareSettings(const common::ProgramFolders& folders, QTextStream& out, QT
 int runUserFiles(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     if (!args.isEmpty()) {
-        err << "usage: granelctl user-files\n";
+        err << "Использование: granelctl user-files\n";
         return UsageOrRefused;
     }
     const common::ProgramFolders folders = common::ProgramFolders::ofThisProgram();
-    out << "otchet.ini: " << folders.otchetIni() << "\nwork folder: " << folders.work << "\n";
+    out << "otchet.ini: " << folders.otchetIni() << "\nрабочая папка: " << folders.work << "\n";
     if (!folders.userFolders) {
-        out << "A portable copy: its files stay beside the program\n";
+        out << "Переносная копия: её файлы остаются рядом с программой\n";
         return Ok;
     }
     if (!prepareSettings(folders, out, err))

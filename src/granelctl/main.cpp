@@ -33,10 +33,10 @@ int run(const QCoreApplication& app)
     QTextStream err(stderr);
     QStringList args = app.arguments().mid(1);
     auto help = [&](QTextStream& stream) {
-        stream << "usage: granelctl COMMAND [ARGUMENTS] | granelctl --version\n\ncommands:\n";
+        stream << "Использование: granelctl КОМАНДА [АРГУМЕНТЫ] | granelctl --version\n\nкоманды:\n";
         for (const granelctl::Command& c : granelctl::commands())
             stream << "  " << c.usage << "\n      " << c.summary << "\n";
-        stream << "\nA form (--form, --forms) is given by its number or its short name: 30 or ф.30.\n";
+        stream << "\nФорма (--form, --forms) задаётся номером или кратким именем: 30 или ф.30.\n";
     };
     if (args.isEmpty()) {
         help(err);
@@ -47,10 +47,17 @@ int run(const QCoreApplication& app)
         help(out);
         return granelctl::Ok;
     }
-    for (const granelctl::Command& c : granelctl::commands())
-        if (c.name == name)
-            return c.run(args, out, err);
-    err << "granelctl: unknown command " << name << "\n";
+    for (const granelctl::Command& c : granelctl::commands()) {
+        if (c.name != name)
+            continue;
+        // Every command answers --help with its usage, before it reads any other argument.
+        if (args.contains(QLatin1String("--help")) || args.value(0) == QLatin1String("-h")) {
+            out << "Использование: granelctl " << c.usage << "\n" << c.summary << "\n";
+            return granelctl::Ok;
+        }
+        return c.run(args, out, err);
+    }
+    err << "granelctl: неизвестная команда " << name << "\n";
     help(err);
     return granelctl::UsageOrRefused;
 }

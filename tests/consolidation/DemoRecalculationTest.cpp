@@ -153,7 +153,7 @@ TEST(DemoRecalculation, DistrictAndRegionSumsMatchTheDemo)
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_TRUE(
-        out.contains(QRegularExpression("^30\\t.*\\t\\d+ rows$", QRegularExpression::MultilineOption)))
+        out.contains(QRegularExpression("^30\\t.*\\tстрок: \\d+$", QRegularExpression::MultilineOption)))
         << out.toStdString();
     expectSameWhereStored(region, figuresOf(fx.database(), 9, year));
 

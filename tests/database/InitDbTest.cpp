@@ -40,7 +40,7 @@ TEST(InitDbTest, RefusesAnExistingFileWithExitCodeTwo)
     f.close();
     QString err;
     EXPECT_EQ(runGranelctl({"init-db", path}, &err), 2);
-    EXPECT_TRUE(err.contains("already exists")) << err.toStdString();
+    EXPECT_TRUE(err.contains("уже существует")) << err.toStdString();
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "keep me");
     EXPECT_EQ(runGranelctl({"init-db"}), 2);

@@ -68,8 +68,8 @@ TEST_F(CommandForms, AFormTheCatalogueDoesNotKnowIsRefusedNamingIt)
         SCOPED_TRACE(args.join(' ').toStdString());
         const CommandRun r = granelctl(args);
         EXPECT_EQ(r.code, 2) << r.out.toStdString() << r.err.toStdString();
-        EXPECT_TRUE(r.err.contains("no form \"999\"")) << r.err.toStdString();
-        EXPECT_FALSE(r.out.contains("rows")) << r.out.toStdString();
+        EXPECT_TRUE(r.err.contains("формы \"999\" нет в каталоге")) << r.err.toStdString();
+        EXPECT_FALSE(r.out.contains("строк")) << r.out.toStdString();
     }
     expectNothingDone();
 }
@@ -88,7 +88,7 @@ TEST_F(CommandForms, AShortNameOfTwoFormsIsRefusedNamingBoth)
         SCOPED_TRACE(args.join(' ').toStdString());
         const CommandRun r = granelctl(args);
         EXPECT_EQ(r.code, 2) << r.out.toStdString() << r.err.toStdString();
-        EXPECT_TRUE(r.err.contains("\"ф.30\" is the short name of more than one form: 30 (ф.30), 930 (ф.30)"))
+        EXPECT_TRUE(r.err.contains("\"ф.30\" — краткое имя нескольких форм: 30 (ф.30), 930 (ф.30)"))
             << r.err.toStdString();
     }
     expectNothingDone();
@@ -102,11 +102,10 @@ TEST_F(CommandForms, RecalcTakesANumberOrAShortName)
         const CommandRun r = granelctl(
             {"recalc", "--database", fx.path(), "--year", year, "--consolidation", "21", "--form", form});
         EXPECT_EQ(r.code, 0) << r.err.toStdString();
-        EXPECT_TRUE(QRegularExpression("^30\\tф\\.30\\t[1-9]\\d* rows\\n$").match(r.out).hasMatch())
+        EXPECT_TRUE(QRegularExpression("^30\\tф\\.30\\tстрок: [1-9]\\d*\\n$").match(r.out).hasMatch())
             << form.toStdString() << ": " << r.out.toStdString();
-        EXPECT_EQ(
-            r.err.contains("\"30\" is taken as form 30 (ф.30); it is also the short name of form 130 (30)"),
-            form == "30")
+        EXPECT_EQ(r.err.contains("\"30\" понята как форма 30 (ф.30); это также краткое имя формы 130 (30)"),
+                  form == "30")
             << r.err.toStdString();
     }
     const CommandRun other = granelctl(
@@ -131,7 +130,7 @@ TEST_F(CommandForms, MedstatExportTakesTheFormsAsTheHelpShowsThemAndFailsWhenNot
     for (const QString forms : {"30", "ф.30", "30,ф.30"}) {
         r = granelctl(exportRegion + QStringList{"--forms", forms});
         EXPECT_EQ(r.code, 0) << forms.toStdString() << ": " << r.err.toStdString();
-        const QRegularExpressionMatch m = QRegularExpression("^(\\d+) rows written").match(r.out);
+        const QRegularExpressionMatch m = QRegularExpression("^записано строк: (\\d+)\\n").match(r.out);
         ASSERT_TRUE(m.hasMatch()) << r.out.toStdString();
         written << m.captured(1).toInt();
     }
@@ -142,7 +141,7 @@ TEST_F(CommandForms, MedstatExportTakesTheFormsAsTheHelpShowsThemAndFailsWhenNot
     // A form the Medstat folder has no rows for: nothing exported, which is a failure.
     r = granelctl(exportRegion + QStringList{"--forms", "ф.12-Д-1 ГОДовая"});
     EXPECT_EQ(r.code, 1) << r.out.toStdString();
-    EXPECT_TRUE(r.err.contains("nothing was exported for the forms asked for (ф.12-Д-1 ГОДовая)"))
+    EXPECT_TRUE(r.err.contains("по запрошенным формам ничего не выгружено (ф.12-Д-1 ГОДовая)"))
         << r.err.toStdString();
 }
 

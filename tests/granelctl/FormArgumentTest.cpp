@@ -39,18 +39,17 @@ TEST(FormArgument, ANumberOrAShortNameNamesOneForm)
         {"30",
          2023,
          {30, "ф.30"},
-         "\"30\" is taken as form 30 (ф.30); it is also the short name of form 130 (30): give that form's "
-         "number"},
+         "\"30\" понята как форма 30 (ф.30); это также краткое имя формы 130 (30): чтобы выбрать ту "
+         "форму, укажите её номер"},
         {"ф.12-д-1 годовая",
          2023,
          {},
-         "\"ф.12-д-1 годовая\" is the short name of more than one form: 121 (ф.12-Д-1 ГОДовая), 122 "
-         "(ф.12-Д-1 "
+         "\"ф.12-д-1 годовая\" — краткое имя нескольких форм: 121 (ф.12-Д-1 ГОДовая), 122 (ф.12-Д-1 "
          "ГОДовая)"},
-        {"999", 2023, {}, "no form \"999\" in the catalogue"},
-        {"ф.999", 2023, {}, "no form \"ф.999\""},
-        {"ф.3", 2023, {}, "no form \"ф.3\""},
-        {"  ", 2023, {}, "no form given"},
+        {"999", 2023, {}, "формы \"999\" нет в каталоге"},
+        {"ф.999", 2023, {}, "формы \"ф.999\""},
+        {"ф.3", 2023, {}, "формы \"ф.3\""},
+        {"  ", 2023, {}, "форма не указана"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -85,7 +84,7 @@ TEST(FormArgument, AListNamesEachFormOnceOrIsRefusedAtItsFirstUnknownItem)
     EXPECT_FALSE(catalogue.findAll(QStringLiteral("12,999,30"), 2023, why));
     EXPECT_TRUE(why.contains("\"999\"")) << why.toStdString();
     EXPECT_FALSE(catalogue.findAll(QStringLiteral(","), 2023, why));
-    EXPECT_EQ(why, "no form given");
+    EXPECT_EQ(why, "форма не указана");
 }
 
 } // namespace

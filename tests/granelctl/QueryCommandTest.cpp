@@ -41,7 +41,8 @@ TEST(QueryCommand, AHeaderOfMoreThanAThousandInstitutionsIsComputedWhole)
         granelctl({"query", "--database", fx.path(), "--year", QString::number(year), "--form", "30",
                    "--table", "1000", "--rows", "1", "--cols", "1,3", "--lpu", lpu.join(','), "--out", out});
     ASSERT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
-    EXPECT_TRUE(r.out.startsWith(QStringLiteral("%1 cells computed, 0 shown as Err").arg(2 * kInstitutions)))
+    EXPECT_TRUE(
+        r.out.startsWith(QStringLiteral("вычислено ячеек: %1, показано Err: 0").arg(2 * kInstitutions)))
         << r.out.toStdString();
 
     sheet::Workbook book;
@@ -69,10 +70,9 @@ TEST(QueryCommand, MoreInstitutionsThanTheSheetHasColumnsWarnsAndExitsThree)
                    "1000", "--rows", "1", "--cols", "1", "--lpu", lpu.join(','), "--layout", "2", "--out",
                    QDir(dir.path()).filePath("q.xlsx")});
     EXPECT_EQ(r.code, 3);
-    EXPECT_TRUE(r.out.startsWith("250 cells computed, 0 shown as Err")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.startsWith("вычислено ячеек: 250, показано Err: 0")) << r.out.toStdString();
     EXPECT_TRUE(r.err.contains("Длина таблицы превышает 256 ячеек!")) << r.err.toStdString();
-    EXPECT_TRUE(r.err.contains("50 institutions left out of the header and not computed"))
-        << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("учреждений не вошло в заголовок и не вычислено: 50")) << r.err.toStdString();
 }
 
 } // namespace
