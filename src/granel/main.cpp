@@ -16,7 +16,8 @@ int main(int argc, char** argv)
         return 0;
     ui::GuardedApplication app(argc, argv);
     ui::GuardedApplication::setApplicationName(QStringLiteral("granel"));
-    ui::GuardedApplication::setApplicationDisplayName(QStringLiteral("Гранель"));
+    // No display name: the desktop would append it to every title, and the main window's caption
+    // already begins with the program's name.
     ui::GuardedApplication::setApplicationVersion(common::programVersion());
     common::ErrorLog::enable(QStringLiteral("granel"), common::ErrorLog::defaultPath());
     const common::ProgramFolders folders = common::ProgramFolders::ofThisProgram();

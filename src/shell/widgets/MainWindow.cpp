@@ -63,7 +63,7 @@ void MainWindow::addPage(QWidget* page, const QString& caption)
 void MainWindow::FormCreate()
 {
     m_session.login = m_platform.login();
-    m_baseCaption = QStringLiteral("Гранель  v%1 | ").arg(common::programVersion());
+    m_baseCaption = QStringLiteral("Гранель v%1").arg(common::programVersion());
     setWindowTitle(m_baseCaption);
     m_pages->setCurrentIndex(0);
     if (auto* memo = findChild<QLineEdit*>(QString::fromLatin1(names::statusMemo)))
@@ -126,7 +126,9 @@ void MainWindow::applyAccessRights(const AccessRights& rights)
     for (int i = 0; i < m_pages->count(); ++i)
         if (m_pages->widget(i)->objectName() == QLatin1String(names::usersTab))
             m_pages->setTabVisible(i, rights.usersTab);
-    setWindowTitle(m_baseCaption + u' ' + rights.captionSuffix);
+    setWindowTitle(rights.captionSuffix.isEmpty()
+                       ? m_baseCaption
+                       : m_baseCaption + QStringLiteral(" — ") + rights.captionSuffix);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
