@@ -10,11 +10,15 @@
 #include "ui/widgets/OrderlyRun.h"
 #include "ui/widgets/QtTranslations.h"
 
+#include <memory>
+
 int main(int argc, char** argv)
 {
     if (common::printVersionIfAsked(argc, argv, "granel"))
         return 0;
+    auto dates = std::make_unique<ui::RussianSystemDates>();
     ui::GuardedApplication app(argc, argv);
+    dates.reset();
     ui::GuardedApplication::setApplicationName(QStringLiteral("granel"));
     // No display name: the desktop would append it to every title, and the main window's caption
     // already begins with the program's name.

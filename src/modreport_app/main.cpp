@@ -19,11 +19,15 @@
 #include "ui/widgets/QtPrompter.h"
 #include "ui/widgets/QtTranslations.h"
 
+#include <memory>
+
 int main(int argc, char** argv)
 {
     if (common::printVersionIfAsked(argc, argv, "modreport"))
         return 0;
+    auto dates = std::make_unique<ui::RussianSystemDates>();
     ui::GuardedApplication app(argc, argv);
+    dates.reset();
     ui::GuardedApplication::setApplicationVersion(common::programVersion());
     common::ErrorLog::enable(QStringLiteral("modreport"), common::ErrorLog::defaultPath());
     const common::ProgramFolders folders = common::ProgramFolders::ofThisProgram();
