@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 namespace granelctl {
 
@@ -123,7 +124,7 @@ int runInitDb(const QStringList& args, QTextStream& out, QTextStream& err)
             err << "init-db: база, созданная сервером, осталась; удалите её, прежде чем пробовать снова\n";
         return Failure;
     }
-    out << "Готово за " << QString::number(timer.elapsed() / 1000.0, 'f', 1) << " с\n";
+    out << "Готово за " << QLocale(QLocale::Russian).toString(timer.elapsed() / 1000.0, 'f', 1) << " с\n";
     return Ok;
 }
 
