@@ -263,6 +263,8 @@ FormationResult WorkbookFormation::form(sheet::Workbook& book, int year, int var
 void WorkbookFormation::formTable(sheet::Sheet& s, int year, int variant, int tabl,
                                   const Categories& categories, FormationResult& result)
 {
+    for (const QString& fault : s.formulaFaults())
+        result.errors << fault + QStringLiteral("; ");
     std::optional<std::pair<int, int>> label = findLabel(s, QStringLiteral("Условия"));
     const bool byRows = label.has_value();
     if (!label)

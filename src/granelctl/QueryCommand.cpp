@@ -182,6 +182,8 @@ int runQuery(const QStringList& args, QTextStream& out, QTextStream& err)
                 return Failure;
             }
         }
+        for (const QString& fault : summary.faults)
+            err << "query: " << fault << "\n";
         out << "вычислено ячеек: " << summary.computed << ", показано Err: " << summary.failed
             << "; записано в " << o.value(QStringLiteral("out")) << "\n";
         if (leftOut > 0)

@@ -178,6 +178,7 @@ ComputationSummary QueryComputation::RashetFormul(sheet::Sheet& sheet, QueryLayo
                                                   ui::Progress& progress)
 {
     ComputationSummary summary;
+    summary.faults = sheet.formulaFaults();
     if (layout == QueryLayout::None)
         return summary;
     const int lastCol = lastColumn(sheet);

@@ -39,6 +39,7 @@ struct ComputationSummary
 {
     int computed = 0;
     int failed = 0;
+    QStringList faults; // formulas of the sheet that are error values (Sheet::formulaFaults)
     bool cancelled = false;
 };
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace sheet {
 
@@ -14,7 +15,8 @@ struct Formula::Node
     Type type = Type::Number;
     double number = 0;
     CellRange range;
-    char op = 0;
+    char op = 0;     // of a unary node
+    std::string ops; // of a binary chain: ops[i] joins children[i + 1] to what precedes it
     QString function;
     std::vector<std::unique_ptr<Node>> children;
 };
@@ -46,46 +48,48 @@ public:
     }
 
     const QString& cleaned() const { return m_s; }
+    bool tooDeep() const { return m_tooDeep; }
 
 private:
     QChar peek() const { return m_pos < m_s.size() ? m_s[m_pos] : QChar(); }
 
-    std::unique_ptr<Node> binary(char op, std::unique_ptr<Node> a, std::unique_ptr<Node> b)
+    // Operands joined by operators of one level form one node with a child per operand, so that a
+    // sum of many cells is computed in a loop and not through one nested call per term.
+    template <typename Operand> std::unique_ptr<Node> chain(char op1, char op2, Operand operand)
     {
-        if (!a || !b)
-            return nullptr;
+        auto first = (this->*operand)();
+        if (!first || (peek() != QLatin1Char(op1) && peek() != QLatin1Char(op2)))
+            return first;
         auto n = std::make_unique<Node>();
         n->type = Node::Type::Binary;
-        n->op = op;
-        n->children.push_back(std::move(a));
-        n->children.push_back(std::move(b));
+        n->children.push_back(std::move(first));
+        while (peek() == QLatin1Char(op1) || peek() == QLatin1Char(op2)) {
+            n->ops += char(peek().unicode());
+            ++m_pos;
+            auto next = (this->*operand)();
+            if (!next)
+                return nullptr;
+            n->children.push_back(std::move(next));
+        }
         return n;
     }
 
-    std::unique_ptr<Node> expr()
-    {
-        auto left = term();
-        while (left && (peek() == u'+' || peek() == u'-')) {
-            char op = char(peek().unicode());
-            ++m_pos;
-            left = binary(op, std::move(left), term());
-        }
-        return left;
-    }
+    std::unique_ptr<Node> expr() { return chain('+', '-', &Parser::term); }
+    std::unique_ptr<Node> term() { return chain('*', '/', &Parser::unary); }
 
-    std::unique_ptr<Node> term()
-    {
-        auto left = unary();
-        while (left && (peek() == u'*' || peek() == u'/')) {
-            char op = char(peek().unicode());
-            ++m_pos;
-            left = binary(op, std::move(left), unary());
-        }
-        return left;
-    }
-
+    // Every nesting (a bracket, a sign, a function argument) passes through here.
     std::unique_ptr<Node> unary()
     {
+        struct Level
+        {
+            int& depth;
+            explicit Level(int& d) : depth(d) { ++depth; }
+            ~Level() { --depth; }
+        } level(m_depth);
+        if (m_depth > Formula::kMaxNesting + 1) {
+            m_tooDeep = true;
+            return nullptr;
+        }
         if (peek() == u'-' || peek() == u'+') {
             char op = char(peek().unicode());
             ++m_pos;
@@ -220,6 +224,8 @@ private:
 
     QString m_s;
     qsizetype m_pos = 0;
+    int m_depth = 0;
+    bool m_tooDeep = false;
     std::vector<CellRange>& m_refs;
 };
 
@@ -249,7 +255,24 @@ bool toNumber(const CellValue& v, double& out, CellValue& error)
     return false;
 }
 
+CellValue evalNode(const Node& n, const Formula::CellLookup& lookup);
+
+// Formulas read cells whose formulas are computed in turn, all on one stack: past this depth of
+// nodes a value is an error instead of a stack overflow.
+constexpr int kMaxEvalDepth = 6000;
+
 CellValue eval(const Node& n, const Formula::CellLookup& lookup)
+{
+    static thread_local int depth = 0;
+    if (depth >= kMaxEvalDepth)
+        return CellValue::error(kErrorRef);
+    ++depth;
+    CellValue v = evalNode(n, lookup);
+    --depth;
+    return v;
+}
+
+CellValue evalNode(const Node& n, const Formula::CellLookup& lookup)
 {
     switch (n.type) {
     case Node::Type::Number: return CellValue::fromNumber(n.number);
@@ -273,17 +296,20 @@ CellValue eval(const Node& n, const Formula::CellLookup& lookup)
         double a, b;
         if (!toNumber(eval(*n.children[0], lookup), a, err))
             return err;
-        if (!toNumber(eval(*n.children[1], lookup), b, err))
-            return err;
-        switch (n.op) {
-        case '+': return CellValue::fromNumber(a + b);
-        case '-': return CellValue::fromNumber(a - b);
-        case '*': return CellValue::fromNumber(a * b);
-        default:
-            if (b == 0)
-                return CellValue::error(kErrorDiv0);
-            return CellValue::fromNumber(a / b);
+        for (size_t i = 1; i < n.children.size(); ++i) {
+            if (!toNumber(eval(*n.children[i], lookup), b, err))
+                return err;
+            switch (n.ops[i - 1]) {
+            case '+': a += b; break;
+            case '-': a -= b; break;
+            case '*': a *= b; break;
+            default:
+                if (b == 0)
+                    return CellValue::error(kErrorDiv0);
+                a /= b;
+            }
         }
+        return CellValue::fromNumber(a);
     }
     case Node::Type::Function: {
         double sum = 0;
@@ -340,6 +366,7 @@ Formula::Formula(const QString& text)
         m_text.remove(0, 1);
     Parser parser(m_text, m_refs);
     m_root = parser.parse();
+    m_tooDeep = parser.tooDeep();
     if (!m_root)
         m_refs.clear();
 }

@@ -10,7 +10,9 @@
 //   function := SUM | MIN | MAX | AVERAGE
 // Numbers use "." as decimal point. Empty cells count as 0; a text that reads as a number (with "."
 // or ",") counts as that number; other texts give #VALUE! in arithmetic and are skipped by SUM.
-// A formula that cannot be parsed evaluates to #NAME?.
+// A formula that cannot be parsed evaluates to #NAME?, and so does one that nests brackets, signs and
+// functions deeper than kMaxNesting (a workbook comes from outside: its nesting must not exhaust the
+// stack). Sums and products of any length are not nesting.
 #pragma once
 
 #include "sheet/CellValue.h"
@@ -27,6 +29,7 @@ class Formula
 {
 public:
     using CellLookup = std::function<CellValue(int row, int col)>;
+    static constexpr int kMaxNesting = 100;
 
     // Parses the text; never throws. isValid() tells whether it could be read.
     explicit Formula(const QString& text);
@@ -35,6 +38,8 @@ public:
     Formula& operator=(const Formula&) = delete;
 
     bool isValid() const { return m_root != nullptr; }
+    // Not valid because it nests deeper than kMaxNesting.
+    bool tooDeep() const { return m_tooDeep; }
     // The formula as given, without a leading "=".
     const QString& text() const { return m_text; }
     // The formula in upper case with no blanks, as written to workbook files (without "=").
@@ -49,6 +54,7 @@ private:
     QString m_text;
     std::unique_ptr<Node> m_root;
     std::vector<CellRange> m_refs;
+    bool m_tooDeep = false;
 };
 
 } // namespace sheet

@@ -2,6 +2,7 @@
 // Formula values are computed when read and cached until any value of the sheet changes.
 #include "sheet/Sheet.h"
 
+#include "sheet/CellAddress.h"
 #include "sheet/Formula.h"
 #include "sheet/NumberFormat.h"
 #include "sheet/TextMeasurer.h"
@@ -122,6 +123,8 @@ void Sheet::setFormula(int row, int col, const QString& formula)
 {
     Cell& c = touch(row, col);
     c.formula = std::make_shared<FormulaSlot>(formula);
+    if (c.formula->formula.tooDeep())
+        m_deepFormulas.emplace_back(row, col);
     c.kind = CellValue::Kind::Empty;
     c.text.clear();
     c.number = 0;
@@ -225,6 +228,22 @@ QString Sheet::formula(int row, int col) const
 {
     const Cell* c = cellAt(row, col);
     return c && c->formula ? c->formula->formula.text() : QString();
+}
+
+QStringList Sheet::formulaFaults() const
+{
+    QStringList faults;
+    for (const auto& [row, col] : m_deepFormulas) {
+        const Cell* c = cellAt(row, col);
+        if (!c || !c->formula || !c->formula->formula.tooDeep())
+            continue;
+        const QString fault = QStringLiteral("Лист «%1», ячейка %2: формула вложена глубже %3 уровней")
+                                  .arg(m_name, cellName(row, col))
+                                  .arg(Formula::kMaxNesting);
+        if (!faults.contains(fault))
+            faults += fault;
+    }
+    return faults;
 }
 
 bool Sheet::hasFormula(int row, int col) const

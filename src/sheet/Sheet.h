@@ -26,6 +26,7 @@
 #include "sheet/SheetTypes.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -97,6 +98,9 @@ public:
     bool hasFormula(int row, int col) const;
     QString entry(int row, int col) const; // what an editor shows: "=formula", number, text
     bool isEmpty(int row, int col) const;  // no value (format may exist)
+    // "Лист «name», ячейка B7: ..." for each formula that is an error value because it nests too
+    // deeply, so that a reader of the workbook can say which cell to correct.
+    QStringList formulaFaults() const;
 
     // --- formats ---
     const CellFormat& format(int row, int col) const;
@@ -219,6 +223,7 @@ private:
     Workbook* m_book;
     QString m_name;
     std::vector<std::vector<Cell>> m_rows;
+    std::vector<std::pair<int, int>> m_deepFormulas; // row, column; some may have been replaced since
     FormatTable m_formats;
     std::uint32_t m_defaultFormat = 0;
     int m_maxRow = 16384;

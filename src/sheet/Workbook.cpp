@@ -25,6 +25,14 @@ Sheet& Workbook::sheet(int index)
     return *m_sheets[size_t(index - 1)];
 }
 
+QStringList Workbook::formulaFaults() const
+{
+    QStringList faults;
+    for (int i = 1; i <= numSheets(); ++i)
+        faults += sheet(i).formulaFaults();
+    return faults;
+}
+
 const Sheet& Workbook::sheet(int index) const
 {
     return const_cast<Workbook*>(this)->sheet(index);

@@ -43,6 +43,8 @@ public:
     // that another sheet already has (compared without regard to case, Cyrillic too).
     void setSheetName(int index, const QString& name);
     int sheetIndex(const QString& name) const; // 0 when there is none
+    // The formula faults of every sheet (Sheet::formulaFaults).
+    QStringList formulaFaults() const;
 
     // Default font of every cell whose font has no name or size of its own ("Arial Cur" 8 on the
     // annual sheet). It also sets the character width that column widths are measured in.

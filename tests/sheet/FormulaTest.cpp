@@ -136,3 +136,39 @@ TEST(Formula, ReportsReferencesAndNormalisedText)
     ASSERT_EQ(f.references().size(), 2u);
     EXPECT_EQ(f.references()[0], CellRange(5, 6, 7, 6));
 }
+
+// A workbook is outside input: however deep a formula nests, reading and computing it must not
+// exhaust the stack. Too deep a formula is an error value of its cell, and the sheet names the cell.
+TEST(Formula, DeepNestingIsAnErrorNotACrash)
+{
+    const QString brackets = QString(20000, u'(') + "1" + QString(20000, u')');
+    const QString minuses = QString(50000, u'-') + "1";
+    QString functions;
+    for (int i = 0; i < 20000; ++i)
+        functions += "SUM(";
+    functions += "1" + QString(20000, u')');
+    Workbook book;
+    Sheet& s = book.sheet(1);
+    for (const QString& text : {brackets, minuses, functions}) {
+        Formula f(text);
+        EXPECT_FALSE(f.isValid()) << text.left(10).toStdString();
+        EXPECT_TRUE(f.tooDeep()) << text.left(10).toStdString();
+        s.setFormula(3, 2, text);
+        EXPECT_EQ(s.text(3, 2), kErrorName);
+    }
+    const QStringList faults = book.formulaFaults();
+    ASSERT_EQ(faults.size(), 1);
+    EXPECT_TRUE(faults[0].contains(s.name())) << faults[0].toStdString();
+    EXPECT_TRUE(faults[0].contains("B3")) << faults[0].toStdString();
+
+    // Nesting within the limit still computes, and long sums are not nesting.
+    const int allowed = Formula::kMaxNesting;
+    EXPECT_TRUE(Formula(QString(allowed, u'(') + "2" + QString(allowed, u')')).isValid());
+    QStringList terms(100000, QStringLiteral("1"));
+    s.setFormula(4, 2, terms.join(u'+'));
+    EXPECT_EQ(s.value(4, 2).number, 100000);
+    s.setFormula(4, 2, "1");
+    EXPECT_TRUE(book.formulaFaults().size() == 1);
+    s.setFormula(3, 2, "1");
+    EXPECT_TRUE(book.formulaFaults().isEmpty());
+}
