@@ -286,7 +286,9 @@ void WorkbookFormation::formTable(sheet::Sheet& s, int year, int variant, int ta
     auto errorAt = [&](const QString& message, int code) {
         result.errors << QStringLiteral("%1 (%2,%3); ").arg(message, T).arg(code);
     };
-    for (int r = heading + 1; r <= s.lastUsedRow(); ++r) {
+    // Found once: the last used row takes a scan of the sheet, and a far cell makes the loop long.
+    const int lastRow = s.lastUsedRow();
+    for (int r = heading + 1; r <= lastRow; ++r) {
         QString codeText = cellText(s, r, P + 2);
         codeText.remove(QLatin1Char('.'));
         if (codeText.isEmpty())

@@ -11,6 +11,7 @@
 #include "ui/ScriptedPrompter.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -204,4 +205,25 @@ TEST_F(Formation, TheWorkbookWithComputedValuesOpensInLibreOffice)
                       QStringLiteral("--outdir"), dir.path(), path});
     ASSERT_TRUE(p.waitForFinished(120000));
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("47 условия.pdf"))));
+}
+
+// A conditions workbook is outside input: one far cell must not make the formation slow, and a
+// formula nested too deeply is reported with its sheet and cell instead of crashing the reader.
+TEST_F(Formation, AFarCellAndADeepFormulaAreNeitherSlowNorFatal)
+{
+    sheet::Workbook book;
+    buildWorkbook(book);
+    sheet::Sheet& a = book.sheet(1);
+    a.setText(1048576, 16384, QStringLiteral("x"));
+    a.setFormula(7, 2, QString(20000, u'(') + QStringLiteral("1") + QString(20000, u')'));
+    WorkbookFormation formation(fx.database(), prompter, progress);
+    QElapsedTimer timer;
+    timer.start();
+    const form47::FormationResult r = formation.form(book, year, 48, {1});
+    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_EQ(r.formed, QStringList{QStringLiteral("1")});
+    ASSERT_FALSE(r.errors.isEmpty());
+    EXPECT_TRUE(r.errors[0].startsWith(QStringLiteral("Лист «1», ячейка B7: формула вложена глубже")))
+        << r.errors[0].toStdString();
+    EXPECT_EQ(stored(1, 1, 1), 2.0);
 }
