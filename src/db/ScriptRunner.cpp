@@ -79,6 +79,7 @@ QList<ScriptStatement> ScriptRunner::split(const QString& script)
                 break;
             }
             if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+                const int quoteLine = line;
                 ++i;
                 while (i < n) {
                     if (script[i] == QLatin1Char('\n'))
@@ -92,6 +93,15 @@ QList<ScriptStatement> ScriptRunner::split(const QString& script)
                     }
                     ++i;
                 }
+                // Left open, the quote would take the rest of the script into one statement that
+                // the server refuses naming no line of the script.
+                if (i >= n)
+                    throw Error(
+                        QStringLiteral("Кавычка %1, открытая в строке %2, не закрыта до конца скрипта. "
+                                       "Скрипт не выполнен.")
+                            .arg(c)
+                            .arg(quoteLine))
+                        .atLine(quoteLine);
                 ++i;
             } else if (c == QLatin1Char('-') && i + 1 < n && script[i + 1] == QLatin1Char('-')) {
                 while (i < n && script[i] != QLatin1Char('\n'))

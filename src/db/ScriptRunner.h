@@ -42,7 +42,8 @@ public:
     // after a failure, what the database keeps).
     const QList<ScriptStatement>& committed() const { return m_committed; }
 
-    // Splits a script into statements, handling SET TERM, quotes and comments.
+    // Splits a script into statements, handling SET TERM, quotes and comments. Throws Error at the
+    // line of a quote that is not closed before the end of the script.
     static QList<ScriptStatement> split(const QString& script);
 
     // The objects a DDL statement creates or changes that data statements name (tables, views,

@@ -169,3 +169,35 @@ TEST(DecimalTest, ToDoubleIsTheNearestDoubleOfTheText)
 }
 
 } // namespace
+
+// A quote left open would take the rest of the script into one statement, and the server's message
+// about it names no line of the script: the splitter refuses the script, naming where the quote opens.
+TEST(ScriptSplitTest, AnUnterminatedQuoteIsRefusedWithTheLineItOpensOn)
+{
+    const struct
+    {
+        const char* script;
+        int line;
+    } cases[] = {
+        {"create table a (x integer);\ninsert into a values (1);\ninsert into b values ('abc);\n"
+         "insert into a values (2);\n",
+         3},
+        {"select 1 from rdb$database;\n\n\nselect \"x from a;\n", 4},
+        {"insert into a values ('it''s');\n'", 2},
+    };
+    for (const auto& c : cases) {
+        try {
+            db::ScriptRunner::split(QString::fromUtf8(c.script));
+            ADD_FAILURE() << c.script;
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.line(), c.line) << c.script;
+            EXPECT_TRUE(e.message().contains(QStringLiteral("не закрыта"))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("строке %1").arg(c.line)))
+                << e.message().toStdString();
+        }
+    }
+    // Closed quotes, doubled quotes and quotes in comments are not open quotes.
+    EXPECT_EQ(
+        db::ScriptRunner::split("insert into a values ('it''s', \"q\"\"\");\n-- don't\n/* it's */").size(),
+        1);
+}
