@@ -8,6 +8,8 @@
 #include "ui/Progress.h"
 #include "ui/UnattendedPrompter.h"
 
+#include <QRegularExpression>
+
 #include <vector>
 
 namespace queries {
@@ -148,9 +150,21 @@ std::optional<QString> QueryComputation::preparedExpression(const QueryCell& cel
 
 std::optional<FixedPoint> QueryComputation::compute(const QueryCell& cell, QueryLayout layout, QString* why)
 {
-    const auto text = preparedExpression(cell, layout, why);
+    auto text = preparedExpression(cell, layout, why);
     if (!text)
         return std::nullopt;
+    // The rule language reads a side without any operator or comma as 0: here that would show a
+    // text that names no figure ("abc") as a figure of nothing. A lone constant keeps its value.
+    static const QRegularExpression operatorOrComma(QStringLiteral("[,+*/-]"));
+    static const QRegularExpression constant(QStringLiteral("^\"[^\"]*\"$"));
+    if (!text->contains(operatorOrComma)) {
+        if (!constant.match(*text).hasMatch()) {
+            if (why)
+                *why = QStringLiteral("the expression names no figure: %1").arg(*text);
+            return std::nullopt;
+        }
+        text->prepend(QStringLiteral("\"0\"+"));
+    }
     const bool quarterly = !cell.periodText.trimmed().isEmpty();
     control::EvalScope scope;
     scope.idLpu = *wholeNumber(cell.keyText);

@@ -176,10 +176,13 @@ TEST(QueryComputation, SheetIsComputedWithinItsExtentAndFailingCellsShowErr)
     item(4, QStringLiteral("30,1000,1,3*\"1000\"/Численность населения"), QStringLiteral("2016"));
     item(5, QStringLiteral("30,1000,1,q"), QStringLiteral("2016")); // does not parse
     item(6, QStringLiteral("30,1000,1,1"), QStringLiteral("2016"));
+    item(7, QStringLiteral("abc"), QStringLiteral("2016"));   // not an expression at all
+    item(8, QStringLiteral("\"7\""), QStringLiteral("2016")); // a lone constant is its value
     s.setText(9, 1, QStringLiteral("Березовская ЦРБ"));
     s.setNumber(9, 2, 220100);
     s.setNumber(10, 2, 22);
     s.setText(6, 6, QStringLiteral("keeps"));
+    s.setFormula(2, 1, QString(20000, u'(') + QStringLiteral("1") + QString(20000, u')')); // named, not fatal
 
     ui::NullProgress progress;
     const ComputationSummary summary = c.RashetFormul(s, QueryLayout::InstitutionsDown, progress);
@@ -190,8 +193,13 @@ TEST(QueryComputation, SheetIsComputedWithinItsExtentAndFailingCellsShowErr)
     EXPECT_EQ(s.value(10, 3).number, 200.0);
     EXPECT_NEAR(s.value(10, 4).number, 300.0 * 1000 / 49000, 1e-4);
     EXPECT_EQ(s.text(6, 6), QStringLiteral("keeps"));
-    EXPECT_EQ(summary.failed, 2); // column 5 for both rows
-    EXPECT_EQ(summary.computed, 6);
+    EXPECT_EQ(s.text(9, 7), QStringLiteral("Err"));
+    EXPECT_EQ(s.text(10, 7), QStringLiteral("Err"));
+    EXPECT_EQ(summary.failed, 4); // columns 5 and 7 for both rows
+    EXPECT_EQ(s.value(9, 8).number, 7.0);
+    EXPECT_EQ(summary.computed, 8);
+    ASSERT_EQ(summary.faults.size(), 1);
+    EXPECT_TRUE(summary.faults[0].contains(QStringLiteral("ячейка A2"))) << summary.faults[0].toStdString();
 }
 
 // A header of 1,600 institutions (layout 1, items up to the last column the header writer allows)
