@@ -89,6 +89,9 @@ bool MainWindow::FormShow(PasswordEntry& passwordEntry)
 {
     if (!m_dm.connected())
         return true;
+    // Nothing of the program shows behind the password dialog; the pages appear once the user is
+    // known and the access rights have been applied to them.
+    m_pages->hide();
     try {
         SignIn signIn(m_dm.pFIBDatabase1(), m_prompter);
         const auto user = signIn.run(m_session.login, m_dm.settings().lpuFlag, passwordEntry);
@@ -106,6 +109,7 @@ bool MainWindow::FormShow(PasswordEntry& passwordEntry)
         return false;
     }
     applyAccessRights(accessRightsFor(m_session.accessGroup));
+    m_pages->show();
     return true;
 }
 

@@ -36,7 +36,8 @@ public:
 
     // Caption, colours, current tab, blank memo and gauge, no open table.
     void FormCreate();
-    // Sign-in and access rights; false when the program must end.
+    // Sign-in and access rights; false when the program must end. The pages are hidden until the
+    // user has signed in.
     bool FormShow(PasswordEntry& passwordEntry);
     void applyAccessRights(const AccessRights& rights);
     // Shows text in a status-bar panel, widened to the text plus 15 pixels.
