@@ -633,8 +633,12 @@ bool QuarterlyTable::SaveTablKvart()
     return ok;
 }
 
-void QuarterlyTable::closeTable()
+bool QuarterlyTable::closeTable()
 {
+    if (m_view.gridVisible && m_table.isOpen() && m_table.isQuarter() && !m_readOnly && m_book.isModified() &&
+        m_prompter.question(QStringLiteral("Данные в таблице не сохранены, закрыть таблицу без сохранения?"),
+                            kCaption, ui::Buttons::YesNo, ui::Answer::No) != ui::Answer::Yes)
+        return false;
     commitbase();
     db::Procedure del(m_shared, QStringLiteral("del_registr_kvartal"), {QStringLiteral("name")});
     del.set(QStringLiteral("name"), m_fio);
@@ -643,6 +647,8 @@ void QuarterlyTable::closeTable()
     m_view.gridVisible = false;
     m_view.deleteEnabled = false;
     m_table.mode = -1;
+    m_book.setModified(false);
+    return true;
 }
 
 void QuarterlyTable::deleteTable()

@@ -132,8 +132,10 @@ public:
     bool OpenTabl(const OpenRequest& request);
     // Saves the chosen quarter of every row; false when a row could not be saved.
     bool SaveTablKvart();
-    // The close button: releases the user's quarterly locks and hides the grid.
-    void closeTable();
+    // The close button: asks about figures typed since the last open or save, as the annual tab
+    // does; then releases the user's quarterly locks and hides the grid. False when the person
+    // chose to keep the table open.
+    bool closeTable();
     // The delete button (asks first).
     void deleteTable();
     // The sum button: the fixed sums of tables 507 and 508; false for other tables.

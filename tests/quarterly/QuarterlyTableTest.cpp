@@ -165,6 +165,40 @@ TEST(QuarterlyTableDemo, TypedFiguresAreSavedAndSeenAfterReopening)
     EXPECT_TRUE(QDateTime::fromString(stamp.scalar().toString(), "dd.MM.yyyy hh:mm:ss").isValid());
 }
 
+// "Закрыть" asks about figures typed since the last open or save, as the annual tab does; "Нет"
+// keeps the table open with what was typed, "Да" closes it and stores nothing.
+TEST(QuarterlyTableDemo, ClosingWithUnsavedFiguresAsksFirst)
+{
+    Fixture fx(Fixture::Content::Demo);
+    Open o(fx.database());
+    ASSERT_TRUE(o.table.OpenTabl({lastYear(), "2", kCrb, kVisits}));
+    const double stored = o.value(0, 1);
+    ASSERT_TRUE(o.table.closeTable()) << "nothing typed: closed without a question";
+    EXPECT_TRUE(o.prompter.questions().isEmpty());
+
+    ASSERT_TRUE(o.table.OpenTabl({lastYear(), "2", kCrb, kVisits}));
+    o.s().setEntry(QuarterlyTable::sheetRow(0), QuarterlyTable::sheetCol(1), "4321");
+    o.prompter.answer(ui::Answer::No);
+    EXPECT_FALSE(o.table.closeTable());
+    EXPECT_EQ(o.prompter.questions(),
+              QStringList({"Данные в таблице не сохранены, закрыть таблицу без сохранения?"}));
+    EXPECT_TRUE(o.table.view().gridVisible);
+    EXPECT_EQ(o.value(0, 1), 4321);
+
+    o.prompter.answer(ui::Answer::Yes);
+    EXPECT_TRUE(o.table.closeTable());
+    EXPECT_FALSE(o.table.view().gridVisible);
+    Open again(fx.database());
+    ASSERT_TRUE(again.table.OpenTabl({lastYear(), "2", kCrb, kVisits}));
+    EXPECT_EQ(again.value(0, 1), stored) << "closing without saving stores nothing";
+
+    again.s().setEntry(QuarterlyTable::sheetRow(0), QuarterlyTable::sheetCol(1), "4321");
+    ASSERT_TRUE(again.table.SaveTablKvart());
+    again.prompter.clear();
+    EXPECT_TRUE(again.table.closeTable()) << "saved: closed without a question";
+    EXPECT_TRUE(again.prompter.questions().isEmpty());
+}
+
 // Every field of the quarter's stored rows as the database holds them, read by our own SQL.
 QStringList storedQuarter(db::Database& database, int kvartal)
 {
@@ -408,7 +442,9 @@ TEST(QuarterlyTableDemo, FixedSumsOfTables507And508)
         EXPECT_EQ(o.value(5, g), expected) << g;
     }
     EXPECT_EQ(o.value(5, 6), 0); // beyond column 5: untouched
-    o.table.closeTable();
+    // The sums are figures of the grid not saved yet: closing asks.
+    o.prompter.answer(ui::Answer::Yes);
+    ASSERT_TRUE(o.table.closeTable());
 
     ASSERT_TRUE(o.table.OpenTabl({lastYear(), "2", kCrb, "т.508 Заболеваемость"}));
     ASSERT_TRUE(o.table.fixedSums());
