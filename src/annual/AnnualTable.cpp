@@ -1053,7 +1053,8 @@ double AnnualTable::sumSelection()
 {
     const sheet::Sheet& s = sheet();
     double sum = 0;
-    for (int i = 0;; ++i) {
+    // With no table open the sheet may still hold the last one's figures: nothing is summed.
+    for (int i = 0; m_opened.idTabl != 0; ++i) {
         const sheet::CellRange range = s.selection(i);
         if (range.rowCount() == 0)
             break;

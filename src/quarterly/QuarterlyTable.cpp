@@ -194,9 +194,12 @@ bool QuarterlyTable::OpenTabl(const OpenRequest& request)
     Figures figures = readFigures(period);
     m_progress.setPosition(5);
 
-    // 7. A table without stored rows for the chosen period may be created.
+    // 7. A table without stored rows for the chosen quarter may be created; the cumulative periods
+    // are only viewed, so an empty one is shown empty instead of being filled with zero rows.
     const int chosenSet = period >= 5 ? period - 5 : period - 1;
-    if (figures.value(chosenSet).isEmpty()) {
+    if (figures.value(chosenSet).isEmpty() && !m_table.isQuarter()) {
+        m_prompter.message(QStringLiteral("Данных за период \"%1\" нет").arg(m_table.periodText), kCaption);
+    } else if (figures.value(chosenSet).isEmpty()) {
         if (!createRows(rows)) {
             m_table = previous;
             clearProgress();

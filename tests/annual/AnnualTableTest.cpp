@@ -562,6 +562,11 @@ TEST_F(AnnualTableTest, SumOfTheSelectionAndFormDescription)
     EXPECT_EQ(ws.table.sumSelection(), 5 + 10 + 20);
     EXPECT_EQ(ws.table.view().sumText, "СУММА = 35");
     EXPECT_TRUE(ws.table.view().sumVisible);
+    // Closed, the sheet still holds the figures and the selection; Σ sums nothing of them.
+    ASSERT_TRUE(ws.table.closeTable());
+    EXPECT_EQ(ws.table.sumSelection(), 0);
+    EXPECT_EQ(ws.table.view().sumText, "СУММА = 0");
+    ASSERT_TRUE(ws.open("ф.30", "1000"));
 
     testsupport::TempDir temp;
     ws.platform.temp = temp.path();

@@ -128,6 +128,26 @@ TEST(QuarterlyTableDemo, CumulativePeriodsAreOnlyViewed)
         o.table.closeTable();
     }
     {
+        // A cumulative period with nothing stored is shown empty, never filled with zero rows.
+        db::Transaction wipe(fx.database(), db::Transaction::writeParameters());
+        db::Statement del(wipe,
+                          "delete from data_kvartal where yeary = :y and kvartal = 6 and id_lpu = 220100 "
+                          "and id_tabl = 970101");
+        del.set("y", lastYear());
+        del.execute();
+        wipe.commit();
+        Open o(fx.database());
+        ASSERT_TRUE(o.table.OpenTabl({lastYear(), "9 месяцев", kCrb, kVisits}));
+        EXPECT_TRUE(o.prompter.questions().isEmpty());
+        EXPECT_EQ(o.prompter.messages(), QStringList({"Данных за период \"9 месяцев\" нет"}));
+        EXPECT_TRUE(o.table.view().gridVisible);
+        db::Statement count(o.tr, "select count(*) from data_kvartal where yeary = :y and kvartal = 6 and "
+                                  "id_lpu = 220100 and id_tabl = 970101");
+        count.set("y", lastYear());
+        EXPECT_EQ(count.scalar().toInt(), 0);
+        o.table.closeTable();
+    }
+    {
         Open o(fx.database());
         ASSERT_TRUE(o.table.OpenTabl({lastYear(), "12 месяцев", kCrb, kVisits}));
         EXPECT_EQ(o.table.view().saveEnabled, false);
