@@ -206,11 +206,11 @@ int main(int argc, char** argv)
     sheet::Workbook book;
     annual::AnnualTable table(database, shared, session, prompter, progress, platform, book);
     auto open = [&] {
-        const bool opened = table.OpenTablYear({Year, "ф.30", "1000", Lpu, Year, false});
-        table.MinusYear();
+        const bool opened = table.openTable({Year, "ф.30", "1000", Lpu, Year, false});
+        table.showReportingYearOnly();
         return opened;
     };
-    auto save = [&] { return table.SaveTablYear(); };
+    auto save = [&] { return table.saveTable(); };
 
     // Each figure is the best of the rounds; the rounds run every job in turn, so that a busy
     // moment of the machine falls on baselines and jobs alike.

@@ -121,7 +121,7 @@ void workbooks(const QString& folder, int forms, QTextStream& out)
             r.layoutYear = layoutYear;
             sheet::Workbook book;
             timer.restart();
-            const documents::WorkbookResult result = builder.CreateFormLpuXls(book, r);
+            const documents::WorkbookResult result = builder.buildAnnualWorkbook(book, r);
             oursMs += timer.elapsed();
             if (result.savedPath.isEmpty()) {
                 std::fprintf(stderr, "document of %s for %d not written\n", qPrintable(form), key);
@@ -189,7 +189,7 @@ void wordDocuments(const QString& folder, QTextStream& out)
         r.year = Year;
         r.idLpu = key;
         r.layoutYear = layoutYear;
-        if (builder.CreateFormLpuDoc(r).built)
+        if (builder.buildWordDocument(r).built)
             ++made;
     }
     const qint64 fillMs = timer.elapsed();

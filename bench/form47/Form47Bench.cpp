@@ -202,7 +202,7 @@ int main(int argc, char** argv)
     int cells = 0;
     int failed = 0;
     for (int t : form47::Form47Computation::tablesOfYear(database, year)) {
-        const form47::TableComputation r = computation.Formir_47_Udf(year, 47, t);
+        const form47::TableComputation r = computation.computeTable(year, 47, t);
         cells += r.computedCells;
         failed += int(r.failures.size());
     }

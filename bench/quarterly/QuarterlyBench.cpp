@@ -146,10 +146,10 @@ int main(int argc, char** argv)
     bool saved = true;
     for (int run = 0; run < Runs && opened && saved; ++run) {
         timer.restart();
-        opened = table.OpenTabl({year, "1", lpuName, reportdb::SyntheticRegion::quarterlyTableName(0)});
+        opened = table.openTable({year, "1", lpuName, reportdb::SyntheticRegion::quarterlyTableName(0)});
         const qint64 o = timer.nsecsElapsed();
         timer.restart();
-        saved = opened && table.SaveTablKvart();
+        saved = opened && table.saveQuarter();
         const qint64 w = timer.nsecsElapsed();
         open = run == 0 ? o : std::min(open, o);
         save = run == 0 ? w : std::min(save, w);

@@ -56,7 +56,7 @@ struct RowFields
 class CatalogueEditor
 {
 public:
-    // commit is the program's Commitbase (commits the main transaction and starts it again).
+    // commit is the program's commitShared (commits the main transaction and starts it again).
     CatalogueEditor(db::Transaction& main, ui::Prompter& prompter, std::function<void()> commit);
 
     // Buttons; each returns true when the change was made and committed.

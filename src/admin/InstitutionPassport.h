@@ -34,7 +34,7 @@ struct PassportFields
 class InstitutionPassport
 {
 public:
-    // main is the shared transaction; commit is Commitbase.
+    // main is the shared transaction; commit is commitShared.
     InstitutionPassport(db::Transaction& main, ui::Prompter& prompter, ui::Progress& progress,
                         std::function<void()> commit);
 

@@ -55,7 +55,7 @@ bool AnnualCorrection::openTable(const control::CorrectionTarget& target)
             if (!form.isEmpty() && form != m_selection.formText().trimmed()) {
                 for (const QString& entry : m_selection.bar().forms)
                     if (entry.trimmed() == form) {
-                        m_selection.CB1FormChange(entry);
+                        m_selection.onFormChosen(entry);
                         break;
                     }
             }
@@ -64,8 +64,8 @@ bool AnnualCorrection::openTable(const control::CorrectionTarget& target)
         if (entry.isEmpty())
             return false;
         // Remember the entry and refresh the lists: the bar then shows the remembered entry.
-        m_selection.CB1TablChange(entry);
-        m_selection.CB1FormChange(m_selection.formText());
+        m_selection.onTableChosen(entry);
+        m_selection.onFormChosen(m_selection.formText());
         if (!m_open || !m_open())
             return false;
     } catch (const db::Error& e) {
@@ -78,7 +78,7 @@ bool AnnualCorrection::openTable(const control::CorrectionTarget& target)
 void AnnualCorrection::reduceToReportingPeriod()
 {
     if (AnnualTable* t = m_table ? m_table() : nullptr; t && tableOpen())
-        t->MinusYear();
+        t->showReportingYearOnly();
 }
 
 QList<int> AnnualCorrection::tableRowNumbers() const

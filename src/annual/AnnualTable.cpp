@@ -123,10 +123,10 @@ sheet::Sheet& AnnualTable::sheet()
     return m_book.currentSheet();
 }
 
-void AnnualTable::commitbase()
+void AnnualTable::commitShared()
 {
-    if (m_commitbase)
-        m_commitbase();
+    if (m_commitShared)
+        m_commitShared();
     else
         m_shared.commitAndRestart();
 }
@@ -181,12 +181,12 @@ struct AnnualTable::Opening
     int maxCol = 4;  // with the extra indicators
 };
 
-bool AnnualTable::OpenTablYear(const OpenRequest& request)
+bool AnnualTable::openTable(const OpenRequest& request)
 {
     sheet::Workbook::UpdateBlocker blocker(m_book);
     Opening o(request);
     clearSheet();
-    commitbase();
+    commitShared();
     beginOpening(o);
     if (!findTables(o))
         return false;
@@ -194,7 +194,7 @@ bool AnnualTable::OpenTablYear(const OpenRequest& request)
     takeLock(o);
     // The figures are read in a snapshot taken after the lock: one taken before it would miss what the
     // lock's previous holder saved meanwhile, and saving would write those figures back.
-    commitbase();
+    commitShared();
     if (o.mode != int(shell::TableMode::AlreadyOpenByMe)) {
         readCatalogue(o);
         readBothYears(o);
@@ -213,7 +213,7 @@ bool AnnualTable::OpenTablYear(const OpenRequest& request)
 void AnnualTable::beginOpening(Opening& o)
 {
     // Release this user's locks; the new table is the open one from here on.
-    CloseTabl();
+    releaseLocksAndForget();
     const OpenRequest& request = o.request;
     o.formText = request.form.trimmed();
     o.tableText = request.table.trimmed();
@@ -294,7 +294,7 @@ void AnnualTable::takeLock(Opening& o)
         // no name: ask again in a fresh snapshot, which then usually gets the lock.
         for (int attempt = 0; attempt < 3; ++attempt) {
             if (attempt > 0)
-                commitbase();
+                commitShared();
             reg.execute();
             o.mode = reg.value(QStringLiteral("flag")).toInt();
             holder = reg.value(QStringLiteral("user_name")).toString().trimmed();
@@ -367,7 +367,7 @@ bool AnnualTable::createTable(Opening& o)
         db::Procedure del(m_shared, QStringLiteral("del_registr"), {QStringLiteral("name")});
         del.set(QStringLiteral("name"), m_session.fio);
         del.execute();
-        commitbase();
+        commitShared();
         forgetOpened();
         m_view.sheetVisible = false;
         return false;
@@ -386,7 +386,7 @@ bool AnnualTable::createTable(Opening& o)
         add.set(QStringLiteral("nstr"), r.nstr);
         add.execute();
     }
-    commitbase();
+    commitShared();
     if (m_refreshLists)
         m_refreshLists();
     return true;
@@ -723,9 +723,9 @@ void AnnualTable::finishOpening(const Opening& o)
     m_view.sumVisible = false;
     m_progress.setMemo(QString());
     m_progress.setPosition(0);
-    commitbase();
+    commitShared();
     if (o.formText.contains(QStringLiteral("ф.62")) || o.formText.contains(QStringLiteral("ф.12-Д")))
-        Rasstanovka_formul(o.forma, padded(o.forma), m_opened.idTabl);
+        placeSumFormulas(o.forma, padded(o.forma), m_opened.idTabl);
     applyRights(o.request, o.mode);
     sheet().setActiveCell(1, 1);
     m_book.setModified(false);
@@ -746,7 +746,7 @@ void AnnualTable::applyRights(const OpenRequest& request, int mode)
     apply(rights.load, m_view.loadEnabled);
 }
 
-int AnnualTable::Rasstanovka_formul(int forma, const QString& paddedForma, int idTabl)
+int AnnualTable::placeSumFormulas(int forma, const QString& paddedForma, int idTabl)
 {
     int year = 0;
     int tabl = 0;
@@ -801,7 +801,7 @@ static int shownTextHeight(const sheet::Sheet& s, const sheet::CellRange& block,
     return int(std::ceil(pixels * 15 / block.rowCount()));
 }
 
-void AnnualTable::MinusYear()
+void AnnualTable::showReportingYearOnly()
 {
     sheet::Workbook::UpdateBlocker blocker(m_book);
     m_book.setDefaultFont(kFontName, kFontSize);
@@ -847,7 +847,7 @@ void AnnualTable::MinusYear()
     m_book.setModified(true);
 }
 
-void AnnualTable::PlusYear()
+void AnnualTable::showBothYears()
 {
     sheet::Workbook::UpdateBlocker blocker(m_book);
     sheet::Sheet& s = sheet();
@@ -866,11 +866,11 @@ void AnnualTable::PlusYear()
     m_book.setModified(true);
 }
 
-bool AnnualTable::SaveTablYear()
+bool AnnualTable::saveTable()
 {
     if (m_opened.idTabl == 0 || m_lastDataRow < m_firstDataRow)
         return true;
-    commitbase();
+    commitShared();
     m_progress.setMemo(QStringLiteral("  Сохранение изменений"));
     m_progress.setRange(1, std::max(1, m_lastDataRow - m_firstDataRow + 1));
     QStringList inputs = {QStringLiteral("yeary"), QStringLiteral("update_time"), QStringLiteral("id_lpu"),
@@ -957,7 +957,7 @@ bool AnnualTable::SaveTablYear()
     }
     if (!ok)
         m_session.unsaved = true;
-    commitbase();
+    commitShared();
     m_progress.setPosition(0);
     m_progress.setMemo(QString());
     return ok;
@@ -966,7 +966,7 @@ bool AnnualTable::SaveTablYear()
 bool AnnualTable::saveClicked()
 {
     m_session.unsaved = false;
-    return SaveTablYear();
+    return saveTable();
 }
 
 bool AnnualTable::closeTable(Closing closing)
@@ -982,19 +982,19 @@ bool AnnualTable::closeTable(Closing closing)
     m_view.sumVisible = false;
     m_view.sheetVisible = false;
     m_view.title = QStringLiteral(" т.");
-    CloseTabl();
+    releaseLocksAndForget();
     m_session.unsaved = false;
     forgetOpened();
     return true;
 }
 
-void AnnualTable::CloseTabl()
+void AnnualTable::releaseLocksAndForget()
 {
-    commitbase();
+    commitShared();
     db::Procedure del(m_shared, QStringLiteral("del_registr"), {QStringLiteral("name")});
     del.set(QStringLiteral("name"), m_session.fio);
     del.execute();
-    commitbase();
+    commitShared();
     m_session.idLpu = 0;
     m_session.layoutYear = 0;
     m_view.notes.clear();
@@ -1011,7 +1011,7 @@ void AnnualTable::forgetOpened()
 
 void AnnualTable::deleteTable()
 {
-    commitbase();
+    commitShared();
     if (m_prompter.question(QStringLiteral("Удалить выбранную таблицу ?"), kMessageCaption,
                             ui::Buttons::OkCancel, ui::Answer::Cancel) != ui::Answer::Ok)
         return;
@@ -1032,8 +1032,8 @@ void AnnualTable::deleteTable()
         st.set(QStringLiteral("l"), m_opened.idLpu);
         st.set(QStringLiteral("t"), m_opened.idTabl);
         st.execute();
-        commitbase();
-        CloseTabl();
+        commitShared();
+        releaseLocksAndForget();
         if (m_refreshLists)
             m_refreshLists();
     } catch (const db::Error&) {

@@ -1,17 +1,17 @@
 // The annual table open on the annual tab: opening it from the catalogue with the figures of the
-// reporting and the previous year (OpenTablYear), showing one or both years (MinusYear, PlusYear),
-// saving (SaveTablYear), closing with the lock release (CloseTabl), deleting its figures, the sum
-// of the selection, the form description and the sum formulas (Rasstanovka_formul).
+// reporting and the previous year (openTable), showing one or both years (showReportingYearOnly,
+// showBothYears), saving (saveTable), closing with the lock release (releaseLocksAndForget), deleting its
+// figures, the sum of the selection, the form description and the sum formulas (placeSumFormulas).
 //
 // It works on a workbook (the view shows it) and reaches the person only through the prompter and
 // the progress sink. The state the tab shows (title, notes, sum label, which buttons are enabled)
 // is read back through view() after each operation.
 //
 //     annual::AnnualTable table(database, sharedTransaction, session, prompter, progress, platform, book);
-//     table.OpenTablYear({year, "ф.30", "1000", idLpu, layoutYear});
-//     table.MinusYear();
+//     table.openTable({year, "ф.30", "1000", idLpu, layoutYear});
+//     table.showReportingYearOnly();
 //     ... the person types ...
-//     table.SaveTablYear();
+//     table.saveTable();
 #pragma once
 
 #include "annual/OpenedTable.h"
@@ -89,21 +89,25 @@ public:
     AnnualTable(const AnnualTable&) = delete;
     AnnualTable& operator=(const AnnualTable&) = delete;
 
-    // Commitbase of the data module; by default the shared transaction is committed and restarted.
-    void setCommitbase(std::function<void()> commit) { m_commitbase = std::move(commit); }
+    // commitShared of the data module; by default the shared transaction is committed and restarted.
+    void setCommitShared(std::function<void()> commit) { m_commitShared = std::move(commit); }
     // Refreshes the selection lists after the figures of a form changed (a table created or deleted).
     void setRefreshLists(std::function<void()> refresh) { m_refreshLists = std::move(refresh); }
     void setLocale(const QLocale& locale) { m_locale = locale; }
 
     // Opens the table; false when nothing was opened (the person cancelled creating it, or no such
     // table in the catalogue). Database errors other than those handled escape as db::Error.
-    bool OpenTablYear(const OpenRequest& request);
-    void MinusYear();
-    void PlusYear();
+    // Formerly OpenTablYear.
+    bool openTable(const OpenRequest& request);
+    // Formerly MinusYear.
+    void showReportingYearOnly();
+    // Formerly PlusYear.
+    void showBothYears();
     // Saves every data row; false when a row could not be saved (the unsaved flag is set again).
-    bool SaveTablYear();
+    // Formerly SaveTablYear.
+    bool saveTable();
     // The save button (and continuing control after a correction): clears the unsaved flag, then
-    // SaveTablYear.
+    // saveTable.
     bool saveClicked();
     // Who closes the table: the close button, or the main window closing with the program.
     enum class Closing { Table, Program };
@@ -111,7 +115,8 @@ public:
     // the person kept the table.
     bool closeTable(Closing closing = Closing::Table);
     // Releases the user's annual locks and forgets the open table.
-    void CloseTabl();
+    // Formerly CloseTabl.
+    void releaseLocksAndForget();
     // The delete button (asks first).
     void deleteTable();
     // The sum button: adds up the numbers of every selected range and shows them in the sum label.
@@ -119,7 +124,8 @@ public:
     // The form description button for the form box's text and reporting year.
     void formDescription(const QString& form, int year);
     // Places the sum formulas of the form into the sheet; the number of formula cells.
-    int Rasstanovka_formul(int forma, const QString& paddedForma, int idTabl);
+    // Formerly Rasstanovka_formul.
+    int placeSumFormulas(int forma, const QString& paddedForma, int idTabl);
     // A key pressed in the sheet: marks the table changed while it is editable.
     void keyPressed();
 
@@ -149,11 +155,11 @@ private:
     struct Row;
     struct Opening;
     sheet::Sheet& sheet();
-    void commitbase();
+    void commitShared();
     void clearSheet();
     void forgetOpened();
 
-    // The steps of OpenTablYear, in their order.
+    // The steps of openTable, in their order.
     void beginOpening(Opening& o);  // release the locks, remember what is opened, save and delete rights
     bool findTables(Opening& o);    // the table keys of this and the previous year
     void readForm(Opening& o);      // form number, sheet formulas, title
@@ -181,7 +187,7 @@ private:
     ui::Progress& m_progress;
     common::Platform& m_platform;
     sheet::Workbook& m_book;
-    std::function<void()> m_commitbase;
+    std::function<void()> m_commitShared;
     std::function<void()> m_refreshLists;
     QLocale m_locale;
 

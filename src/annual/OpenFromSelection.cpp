@@ -23,16 +23,16 @@ bool openFromSelection(AnnualTable& table, catalog::YearSelection& selection, ca
     request.form = selection.formText();
     request.table = selection.tablText();
     // The institution key and the catalogue year in force for the chosen texts.
-    selection.SmenaLpuTabl_Year(selection.raionText(), selection.lpuText(), request.year,
-                                request.form.trimmed(), QStringLiteral("form"), QStringLiteral("idlpu_year"),
-                                &request.idLpu, &request.layoutYear);
+    selection.resolveInstitutionAndCatalogueYear(
+        selection.raionText(), selection.lpuText(), request.year, request.form.trimmed(),
+        QStringLiteral("form"), QStringLiteral("idlpu_year"), &request.idLpu, &request.layoutYear);
     request.formApproved =
         approval && approval->isApproved(request.year, selection.lpuText(), request.form.trimmed());
     catalog::YearSelection* sel = &selection;
-    table.setRefreshLists([sel] { sel->CB1FormChange(sel->formText()); });
-    if (!table.OpenTablYear(request))
+    table.setRefreshLists([sel] { sel->onFormChosen(sel->formText()); });
+    if (!table.openTable(request))
         return false;
-    table.MinusYear();
+    table.showReportingYearOnly();
     return true;
 }
 

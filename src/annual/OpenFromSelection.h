@@ -1,7 +1,8 @@
 // What the open button of the annual tab does with the selection bar's choice: refuses without an
 // institution, asks the selection for the institution key and the catalogue year in force, opens
-// the chosen table (OpenTablYear) and shows only the reporting year (MinusYear). The error-correction
-// mode of control opens its table the same way after it has chosen the form and table in the bar.
+// the chosen table (openTable) and shows only the reporting year (showReportingYearOnly). The
+// error-correction mode of control opens its table the same way after it has chosen the form and table in the
+// bar.
 #pragma once
 
 namespace catalog {

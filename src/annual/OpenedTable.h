@@ -1,4 +1,4 @@
-// The table open in the annual sheet as OpenTablYear opened it: reporting year, institution or
+// The table open in the annual sheet as openTable opened it: reporting year, institution or
 // consolidation, catalogue year, form, table and open-table mode. Save, delete, the close question
 // and the error-correction mode act on it, so that a later change of the selection bar (another
 // institution, year or form chosen while the table stays open) never redirects them.

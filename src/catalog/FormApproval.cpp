@@ -90,8 +90,8 @@ bool FormApproval::store(int year, const QString& lpuName, const QString& formSh
     return true;
 }
 
-bool FormApproval::CheckBoxUtverClick(const QString& yearText, const QString& lpuName,
-                                      const QString& formShort, bool checked)
+bool FormApproval::toggleApproval(const QString& yearText, const QString& lpuName, const QString& formShort,
+                                  bool checked)
 {
     const std::optional<int> typed = readTypedYear(yearText, m_prompter);
     if (!typed)

@@ -37,8 +37,9 @@ public:
     // False when nothing was stored (the person cancelled or the institution is unknown); the
     // check box then goes back.
     // A year text that is not a whole number is said and nothing is asked or stored.
-    bool CheckBoxUtverClick(const QString& yearText, const QString& lpuName, const QString& formShort,
-                            bool checked);
+    // Formerly CheckBoxUtverClick.
+    bool toggleApproval(const QString& yearText, const QString& lpuName, const QString& formShort,
+                        bool checked);
 
 private:
     db::Database& m_database;

@@ -30,9 +30,9 @@ QString KvartalSelection::tableArgument(const QString& tableText)
     return t.trimmed();
 }
 
-void KvartalSelection::SmenaLpuTabl_Kvartal(int kvartal, const QString& raion, const QString& lpu, int year,
-                                            const QString& table, const QString& change, const QString& mode,
-                                            int* idLpu)
+void KvartalSelection::resolveQuarterlyInstitution(int kvartal, const QString& raion, const QString& lpu,
+                                                   int year, const QString& table, const QString& change,
+                                                   const QString& mode, int* idLpu)
 {
     const KvartalAnswer a =
         m_procedures.kvartal({kvartal, raion, lpu, year, tableArgument(table), change, m_machineKey});
@@ -66,30 +66,30 @@ void KvartalSelection::SmenaLpuTabl_Kvartal(int kvartal, const QString& raion, c
 
 void KvartalSelection::change(const QString& what)
 {
-    SmenaLpuTabl_Kvartal(kvartalNumber(m_bar.period), m_bar.raion, m_bar.lpu, m_bar.year.trimmed().toInt(),
-                         m_bar.table, what, QStringLiteral("Квартал"));
+    resolveQuarterlyInstitution(kvartalNumber(m_bar.period), m_bar.raion, m_bar.lpu,
+                                m_bar.year.trimmed().toInt(), m_bar.table, what, QStringLiteral("Квартал"));
 }
 
-void KvartalSelection::Edit1Change(const QString& text)
+void KvartalSelection::onYearTyped(const QString& text)
 {
     m_bar.year = text;
     if (text.trimmed().size() == 4)
         change(QStringLiteral("yeary"));
 }
 
-void KvartalSelection::ComboBox2Change(const QString& text)
+void KvartalSelection::onPeriodChosen(const QString& text)
 {
     m_bar.period = text;
     change(QStringLiteral("kvartal"));
 }
 
-void KvartalSelection::ComboBox3Change(const QString& text)
+void KvartalSelection::onDistrictChosen(const QString& text)
 {
     m_bar.raion = text;
     change(QStringLiteral("raion"));
 }
 
-void KvartalSelection::ComboBox4Change(const QString& text)
+void KvartalSelection::onInstitutionChosen(const QString& text)
 {
     m_bar.lpu = text;
     change(QStringLiteral("lpu"));

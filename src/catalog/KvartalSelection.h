@@ -1,9 +1,9 @@
 // The quarterly selection: year, period, district, institution and table of the quarterly tab,
-// filled by SmenaLpuTabl_Kvartal from the server procedure SmenalpuTabl_Kvartal.
+// filled by resolveQuarterlyInstitution from the server procedure SmenalpuTabl_Kvartal.
 //
 // The quarterly tab reads bar() (texts and lists), kvartalNumber() and, before opening a table,
 //     int idLpu = 0;
-//     sel.SmenaLpuTabl_Kvartal(kv, raion, lpu, year, table, "lpu", "idlpu_kvartal", &idLpu);
+//     sel.resolveQuarterlyInstitution(kv, raion, lpu, year, table, "lpu", "idlpu_kvartal", &idLpu);
 // The query tab registers its institution and table lists under the mode word "Показатели".
 #pragma once
 
@@ -50,16 +50,22 @@ public:
     // addInstitution and the tables as addForm.
     void registerList(const QString& modeWord, YearListSink* sink) { m_sinks << qMakePair(modeWord, sink); }
 
-    void SmenaLpuTabl_Kvartal(int kvartal, const QString& raion, const QString& lpu, int year,
-                              const QString& table, const QString& change, const QString& mode,
-                              int* idLpu = nullptr);
+    // Formerly SmenaLpuTabl_Kvartal.
+    void resolveQuarterlyInstitution(int kvartal, const QString& raion, const QString& lpu, int year,
+                                     const QString& table, const QString& change, const QString& mode,
+                                     int* idLpu = nullptr);
 
     // Events of the quarterly selectors.
-    void Edit1Change(const QString& text);
-    void ComboBox2Change(const QString& text);
-    void ComboBox3Change(const QString& text);
-    void ComboBox4Change(const QString& text);
-    void ComboBox1Change(const QString& text) { m_bar.table = text; }
+    // Formerly Edit1Change.
+    void onYearTyped(const QString& text);
+    // Formerly ComboBox2Change.
+    void onPeriodChosen(const QString& text);
+    // Formerly ComboBox3Change.
+    void onDistrictChosen(const QString& text);
+    // Formerly ComboBox4Change.
+    void onInstitutionChosen(const QString& text);
+    // Formerly ComboBox1Change.
+    void onTableChosen(const QString& text) { m_bar.table = text; }
 
 private:
     void change(const QString& what);

@@ -17,13 +17,16 @@ void SelectionStart::fillDefaults(const DefaultYears& years, YearSelection& year
     const QString god = QStringLiteral("Год");
     const QString yeary = QStringLiteral("yeary");
     year.bar().year = QString::number(years.annual);
-    year.SmenaLpuTabl_Year(defaultRaion(), defaultLpu(), years.annual, defaultForm(), yeary, god);
+    year.resolveInstitutionAndCatalogueYear(defaultRaion(), defaultLpu(), years.annual, defaultForm(), yeary,
+                                            god);
     year.approvalBar().year = QString::number(years.annual);
-    year.SmenaLpuTabl_Year_UTV(defaultRaion(), defaultLpu(), years.annual, defaultForm(), yeary, god);
+    year.resolveApprovalInstitutionAndCatalogueYear(defaultRaion(), defaultLpu(), years.annual, defaultForm(),
+                                                    yeary, god);
     if (kvartal) {
         kvartal->bar().year = QString::number(years.quarterly);
-        kvartal->SmenaLpuTabl_Kvartal(KvartalSelection::kvartalNumber(kvartal->bar().period), defaultRaion(),
-                                      defaultLpu(), years.quarterly, {}, yeary, QStringLiteral("Квартал"));
+        kvartal->resolveQuarterlyInstitution(KvartalSelection::kvartalNumber(kvartal->bar().period),
+                                             defaultRaion(), defaultLpu(), years.quarterly, {}, yeary,
+                                             QStringLiteral("Квартал"));
     }
 }
 

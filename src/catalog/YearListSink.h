@@ -1,5 +1,5 @@
-// A list that a tab registers with the annual selection so that SmenaLpuTabl_Year fills it. Each
-// tab implements the calls its list takes; the others stay no-ops.
+// A list that a tab registers with the annual selection so that resolveInstitutionAndCatalogueYear fills it.
+// Each tab implements the calls its list takes; the others stay no-ops.
 #pragma once
 
 #include <QString>

@@ -81,15 +81,17 @@ QString YearSelection::formCaption(const QString& nameForma)
     return QStringLiteral("Ф: ") + common::upperLatin(nameForma.trimmed());
 }
 
-void YearSelection::SmenaLpuTabl_Year(const QString& raion, const QString& lpu, int year, const QString& form,
-                                      const QString& change, const QString& mode, int* idLpu, int* yearUpdate)
+void YearSelection::resolveInstitutionAndCatalogueYear(const QString& raion, const QString& lpu, int year,
+                                                       const QString& form, const QString& change,
+                                                       const QString& mode, int* idLpu, int* yearUpdate)
 {
     run(m_bar, false, raion, lpu, year, form, change, mode, idLpu, yearUpdate);
 }
 
-void YearSelection::SmenaLpuTabl_Year_UTV(const QString& raion, const QString& lpu, int year,
-                                          const QString& form, const QString& change, const QString& mode,
-                                          int* idLpu, int* yearUpdate)
+void YearSelection::resolveApprovalInstitutionAndCatalogueYear(const QString& raion, const QString& lpu,
+                                                               int year, const QString& form,
+                                                               const QString& change, const QString& mode,
+                                                               int* idLpu, int* yearUpdate)
 {
     run(m_approval, true, raion, lpu, year, form, change, mode, idLpu, yearUpdate);
 }
@@ -222,40 +224,40 @@ void YearSelection::refreshApprovalPanel()
 
 void YearSelection::annualChange(const QString& change)
 {
-    SmenaLpuTabl_Year(m_bar.raion, m_bar.lpu, m_bar.yearValue(), m_bar.form, change, kGod);
+    resolveInstitutionAndCatalogueYear(m_bar.raion, m_bar.lpu, m_bar.yearValue(), m_bar.form, change, kGod);
 }
 
-void YearSelection::E1YearChange(const QString& text)
+void YearSelection::onYearTyped(const QString& text)
 {
     m_bar.year = text;
     if (text.trimmed().size() == 4)
         annualChange(QStringLiteral("yeary"));
 }
 
-void YearSelection::CB1RaionChange(const QString& text)
+void YearSelection::onDistrictChosen(const QString& text)
 {
     m_bar.raion = text;
     annualChange(QStringLiteral("raion"));
 }
 
-void YearSelection::CB1LPUChange(const QString& text)
+void YearSelection::onInstitutionChosen(const QString& text)
 {
     m_bar.lpu = text;
     annualChange(QStringLiteral("lpu"));
 }
 
-void YearSelection::CB1FormChange(const QString& text)
+void YearSelection::onFormChosen(const QString& text)
 {
     m_bar.form = text;
     annualChange(QStringLiteral("form"));
 }
 
-void YearSelection::CB1TablChange(const QString& text)
+void YearSelection::onTableChosen(const QString& text)
 {
     m_bar.tabl = text;
 }
 
-void YearSelection::filterClick(Filter filter, bool checked)
+void YearSelection::onPeriodFilterToggled(Filter filter, bool checked)
 {
     switch (filter) {
     case Filter::Year: m_bar.filterYear = checked; break;
@@ -267,8 +269,8 @@ void YearSelection::filterClick(Filter filter, bool checked)
 
 void YearSelection::approvalChange(const QString& change)
 {
-    SmenaLpuTabl_Year_UTV(m_approval.raion, m_approval.lpu, m_approval.yearValue(), m_approval.form, change,
-                          kGod);
+    resolveApprovalInstitutionAndCatalogueYear(m_approval.raion, m_approval.lpu, m_approval.yearValue(),
+                                               m_approval.form, change, kGod);
 }
 
 void YearSelection::approvalYearChange(const QString& text)

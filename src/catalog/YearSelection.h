@@ -1,6 +1,6 @@
 // The annual selection of year, district, institution or consolidation, form and table, and the
-// same selection on the users tab's approval panel. SmenaLpuTabl_Year runs the server procedure
-// SmenalpuTabl_Year and fills the lists its mode names; the windows only show the YearBar states.
+// same selection on the users tab's approval panel. resolveInstitutionAndCatalogueYear runs the server
+// procedure SmenalpuTabl_Year and fills the lists its mode names; the windows only show the YearBar states.
 //
 // How other tabs use it:
 //  - Read the annual choice: bar().year / raion / lpu / form / tabl (the texts the bar shows), or
@@ -8,8 +8,9 @@
 //  - Before opening or saving an annual table, get the institution key and the catalogue year in
 //    force for the current texts:
 //        int idLpu = 0, yearUpdate = 0;
-//        sel.SmenaLpuTabl_Year(sel.raionText(), sel.lpuText(), sel.bar().yearValue(), sel.formText(),
-//                              QStringLiteral("lpu"), QStringLiteral("idlpu_year"), &idLpu, &yearUpdate);
+//        sel.resolveInstitutionAndCatalogueYear(sel.raionText(), sel.lpuText(), sel.bar().yearValue(),
+//                                               sel.formText(), QStringLiteral("lpu"),
+//                                               QStringLiteral("idlpu_year"), &idLpu, &yearUpdate);
 //    (mode "idlpu_year" touches no list; lastIdLpu()/lastYearUpdate() keep the latest results.)
 //  - A tab with its own lists (query tab, several institutions, help, form 47, unload, load)
 //    registers a YearListSink under its mode word ("Показатели", "Несколько", "Справка",
@@ -69,22 +70,31 @@ public:
 
     // The operation of the main window. The two results are stored when asked for (and always
     // kept in lastIdLpu()/lastYearUpdate()).
-    void SmenaLpuTabl_Year(const QString& raion, const QString& lpu, int year, const QString& form,
-                           const QString& change, const QString& mode, int* idLpu = nullptr,
-                           int* yearUpdate = nullptr);
+    // Formerly SmenaLpuTabl_Year.
+    void resolveInstitutionAndCatalogueYear(const QString& raion, const QString& lpu, int year,
+                                            const QString& form, const QString& change, const QString& mode,
+                                            int* idLpu = nullptr, int* yearUpdate = nullptr);
     // The same for the approval panel; never touches a table list.
-    void SmenaLpuTabl_Year_UTV(const QString& raion, const QString& lpu, int year, const QString& form,
-                               const QString& change, const QString& mode, int* idLpu = nullptr,
-                               int* yearUpdate = nullptr);
+    // Formerly SmenaLpuTabl_Year_UTV.
+    void resolveApprovalInstitutionAndCatalogueYear(const QString& raion, const QString& lpu, int year,
+                                                    const QString& form, const QString& change,
+                                                    const QString& mode, int* idLpu = nullptr,
+                                                    int* yearUpdate = nullptr);
 
     // Events of the annual bar: the new text of the control, then the refresh.
-    void E1YearChange(const QString& text);
-    void CB1RaionChange(const QString& text);
-    void CB1LPUChange(const QString& text);
-    void CB1FormChange(const QString& text);
-    void CB1TablChange(const QString& text);
+    // Formerly E1YearChange.
+    void onYearTyped(const QString& text);
+    // Formerly CB1RaionChange.
+    void onDistrictChosen(const QString& text);
+    // Formerly CB1LPUChange.
+    void onInstitutionChosen(const QString& text);
+    // Formerly CB1FormChange.
+    void onFormChosen(const QString& text);
+    // Formerly CB1TablChange.
+    void onTableChosen(const QString& text);
     enum class Filter { Year, Polu, Kvart };
-    void filterClick(Filter filter, bool checked);
+    // Formerly filterClick.
+    void onPeriodFilterToggled(Filter filter, bool checked);
 
     // Events of the approval panel.
     void approvalYearChange(const QString& text);

@@ -31,9 +31,11 @@ public:
 
     QString login() const { return upperLatin(userName()); }
     // The machine key of a workstation, in decimal.
-    QString NameComputerUser() const { return QString::number(machineSerial()); }
+    // Formerly NameComputerUser.
+    QString machineKey() const { return QString::number(machineSerial()); }
     // "computer;user".
-    QString NameComputerUser1() const { return computerName() + u';' + userName(); }
+    // Formerly NameComputerUser1.
+    QString computerAndUser() const { return computerName() + u';' + userName(); }
 };
 
 // The real machine.

@@ -42,7 +42,8 @@ public:
     // Selects the (last) table selector entry of the target and opens the table; false when it could
     // not be opened.
     virtual bool openTable(const CorrectionTarget& target) = 0;
-    // Reduces the open sheet to the reporting period's own columns (MinusYear, MinusKvartal).
+    // Reduces the open sheet to the reporting period's own columns (showReportingYearOnly,
+    // showChosenPeriodOnly).
     virtual void reduceToReportingPeriod() = 0;
     // Row numbers of the open table's rows, top to bottom.
     virtual QList<int> tableRowNumbers() const = 0;
@@ -51,7 +52,7 @@ public:
     virtual void colourCells(const CellColouring& cells) = 0;
     // The table selector's text.
     virtual QString tableSelectorText() const = 0;
-    // Saves the open table (SaveTablYear); false when the save failed.
+    // Saves the open table (saveTable); false when the save failed.
     virtual bool save() = 0;
 };
 

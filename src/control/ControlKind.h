@@ -43,7 +43,7 @@ QString controlHeader(ControlKind kind, const HeaderFields& fields);
 // Row 0 of a quarterly run.
 QString quarterlyHeader(const QString& institution, int year, const QString& periodText);
 
-// Kinds that check rules with StartKontrol (all but Presence and LastUpdate).
+// Kinds that check rules with runRuleChecks (all but Presence and LastUpdate).
 bool checksRules(ControlKind kind);
 
 } // namespace control

@@ -102,10 +102,10 @@ RunResult ControlRunner::run(const ControlRequest& request)
             return {RunOutcome::Error, 0};
         }
     }
-    return StartKontrol(request);
+    return runRuleChecks(request);
 }
 
-RunResult ControlRunner::StartKontrol(const ControlRequest& request)
+RunResult ControlRunner::runRuleChecks(const ControlRequest& request)
 {
     commit();
     m_last = request;
@@ -272,7 +272,7 @@ RunResult ControlRunner::continueControl()
         m_host->save();
         m_correctionFlag = true;
     }
-    return StartKontrol(m_last);
+    return runRuleChecks(m_last);
 }
 
 void ControlRunner::leaveCorrection()

@@ -1,4 +1,4 @@
-// Control runs (StartKontrol) and the error-correction mode. A run selects the rules of its kind,
+// Control runs (runRuleChecks) and the error-correction mode. A run selects the rules of its kind,
 // checks each for the institution and year, and writes every reported failure into the control
 // sheet (row 0 the header, row 2 "Ошибок нет" until the first failure block). The presence check
 // (kind 4) and the last-change report (kind 6) go through the same entry point.
@@ -78,14 +78,15 @@ public:
 
     void setHost(ControlCorrectionHost* host) { m_host = host; }
     void setDisplay(ControlSheetDisplay* display) { m_display = display; }
-    // Called where a run commits the shared transaction (Commitbase).
+    // Called where a run commits the shared transaction (commitShared).
     void setCommit(std::function<void()> commit) { m_commit = std::move(commit); }
     // Figures come from here instead of a fresh PrefetchingFigureSource per run (tests).
     void setFigureSource(FigureSource* source) { m_source = source; }
 
     // Runs the request's kind.
     RunResult run(const ControlRequest& request);
-    RunResult StartKontrol(const ControlRequest& request);
+    // Formerly StartKontrol.
+    RunResult runRuleChecks(const ControlRequest& request);
 
     // "Продолжить КОНТРОЛЬ ": hides the sheet, saves the table when it can be saved, and runs the
     // same control again.

@@ -178,7 +178,7 @@ int RuleEvaluator::fZnak(const QString& text)
     return n;
 }
 
-SideResult RuleEvaluator::fDataText(const QString& reference, const EvalScope& scope)
+SideResult RuleEvaluator::evaluateReference(const QString& reference, const EvalScope& scope)
 {
     const Reference ref = parseReference(reference);
     if (!ref.rowIsExpression)
@@ -436,7 +436,7 @@ SideResult RuleEvaluator::evaluate(const QString& expression, const EvalScope& s
                         throw EvalFailure("constant is not a number: " + rest.left(len).toStdString());
                     v = *k;
                 } else {
-                    const SideResult term = fDataText(rest.left(len), scope);
+                    const SideResult term = evaluateReference(rest.left(len), scope);
                     result.rows = term.rows;
                     result.cols = term.cols;
                     result.serverError = result.serverError || term.serverError;
@@ -497,8 +497,8 @@ SideResult RuleEvaluator::evaluate(const QString& expression, const EvalScope& s
     return result;
 }
 
-bool RuleEvaluator::KontrolNew(int idLpu, const QString& mode, const QString& expression, int year,
-                               int period, FixedPoint& value, QString& list, QString& rows, QString& cols)
+bool RuleEvaluator::evaluateSide(int idLpu, const QString& mode, const QString& expression, int year,
+                                 int period, FixedPoint& value, QString& list, QString& rows, QString& cols)
 {
     value = FixedPoint();
     list.clear();

@@ -1,5 +1,5 @@
-// The evaluator of the control rule language: one side of a rule (KontrolNew) or one cell reference
-// (fDataText) becomes a value, a value list and the row and column labels of its messages. Figures
+// The evaluator of the control rule language: one side of a rule (evaluateSide) or one cell reference
+// (evaluateReference) becomes a value, a value list and the row and column labels of its messages. Figures
 // come only from a FigureSource; messages go to the person through the prompter.
 //
 // The language, in short:
@@ -92,18 +92,20 @@ public:
     void setRuleCode(const QString& kod) { m_kod = kod; }
     const QString& ruleCode() const { return m_kod; }
 
-    // One side. Same as KontrolNew with its outputs gathered.
+    // One side. Same as evaluateSide with its outputs gathered.
     SideResult evaluate(const QString& expression, const EvalScope& scope);
 
     // One side: mode is "year" or "kvartal"; period is ignored in mode "year". Returns false when
     // the evaluation did not run to its end (see SideStatus); the outputs then hold what had been
     // computed.
-    bool KontrolNew(int idLpu, const QString& mode, const QString& expression, int year, int period,
-                    FixedPoint& value, QString& list, QString& rows, QString& cols);
+    // Formerly KontrolNew.
+    bool evaluateSide(int idLpu, const QString& mode, const QString& expression, int year, int period,
+                      FixedPoint& value, QString& list, QString& rows, QString& cols);
 
     // One cell reference form,table,row,column (see SideResult for the outputs). Throws
     // EvalFailure when a part is not a number.
-    SideResult fDataText(const QString& reference, const EvalScope& scope);
+    // Formerly fDataText.
+    SideResult evaluateReference(const QString& reference, const EvalScope& scope);
 
     // Cuts the first bracket group out of expression: returns the text between the first "(" and
     // the first ")" after it and puts "vstavka" in place of "(group)". Nothing when expression
@@ -125,7 +127,7 @@ public:
     // The message of a side whose result does not fit the value type.
     static constexpr const char* OverflowMessage = "Переполнение при вычислении условия";
 
-    // Parts of fDataText's work: one cell reference taken apart, one row of its expansion.
+    // Parts of evaluateReference's work: one cell reference taken apart, one row of its expansion.
     struct Reference;
     struct ExpandedRow;
 
@@ -135,7 +137,7 @@ private:
     // Value-list arithmetic of evaluate().
     void applyToEachItem(QChar op, QStringList& items, FixedPoint value, QChar sep);
     FixedPoint combineItems(QChar op, QStringList& items, const QStringList& other, QChar sep);
-    // Steps of fDataText.
+    // Steps of evaluateReference.
     static Reference parseReference(const QString& reference);
     bool readRow(const Reference& ref, const EvalScope& scope, int nstr, SideResult& r, FigureRow& row);
     SideResult readSingleRow(const Reference& ref, const EvalScope& scope);

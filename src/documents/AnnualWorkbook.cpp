@@ -64,7 +64,8 @@ DocumentCatalog& AnnualWorkbook::catalog()
     return *m_catalog;
 }
 
-WorkbookResult AnnualWorkbook::CreateFormLpuXls(sheet::Workbook& book, const AnnualDocumentRequest& request)
+WorkbookResult AnnualWorkbook::buildAnnualWorkbook(sheet::Workbook& book,
+                                                   const AnnualDocumentRequest& request)
 {
     try {
         return build(book, request);
@@ -92,7 +93,7 @@ WorkbookResult AnnualWorkbook::build(sheet::Workbook& book, const AnnualDocument
     readTitlePage(b);
     fillTitlePage(b);
     addFormSheet(b);
-    b.path = NameFile(m_folders.output, request.institution, b.forma, request.year, request.today);
+    b.path = annualFileName(m_folders.output, request.institution, b.forma, request.year, request.today);
     if (request.blank)
         b.path = blankFormName(b.path);
     result.path = b.path;
@@ -207,7 +208,7 @@ bool AnnualWorkbook::layOutTables(Build& b)
     for (const CatalogTable& t : tables) {
         m_progress.setPosition(++step);
         b.r += 1;
-        const int id = b.catalog->CreateIDPrint(b.request.layoutYear, b.forma, t.tabl);
+        const int id = b.catalog->tableIdInLayoutYear(b.request.layoutYear, b.forma, t.tabl);
         if (id == 0) {
             m_prompter.message(kBadTable, {}, ui::MessageKind::Error);
             return false;

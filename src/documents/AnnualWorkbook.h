@@ -1,6 +1,6 @@
-// The annual report form of one institution as a workbook (CreateFormLpuXls): the title page from
+// The annual report form of one institution as a workbook (buildAnnualWorkbook): the title page from
 // the title-page workbook of the year, the form sheet with every table of the form in the layout
-// year, the signature block, the print setup; saved to the output folder as NameFile + ".xlsx".
+// year, the signature block, the print setup; saved to the output folder as annualFileName + ".xlsx".
 // The blank form is the same workbook with empty value cells and no print header or footer, saved
 // under a name of its own (blankFormName). A file that exists is replaced only when the person
 // agrees (ReplaceExisting).
@@ -67,8 +67,9 @@ public:
                    DocumentFolders folders);
     ~AnnualWorkbook();
 
-    // CreateFormLpuXls: builds the document into book (which is reset first).
-    WorkbookResult CreateFormLpuXls(sheet::Workbook& book, const AnnualDocumentRequest& request);
+    // buildAnnualWorkbook: builds the document into book (which is reset first).
+    // Formerly CreateFormLpuXls.
+    WorkbookResult buildAnnualWorkbook(sheet::Workbook& book, const AnnualDocumentRequest& request);
 
     // Who decides about files that exist; by default the person is asked about each one.
     void setReplaceQuestion(std::shared_ptr<ReplaceExisting> replace) { m_replace = std::move(replace); }

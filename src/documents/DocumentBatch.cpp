@@ -119,7 +119,7 @@ BatchDocument annualBatchDocument(db::Database& database, ui::Prompter& prompter
             r.idLpu = lpu.idLpu;
             r.layoutYear = layoutYear;
             sheet::Workbook book;
-            const WorkbookResult result = builders->workbooks->CreateFormLpuXls(book, r);
+            const WorkbookResult result = builders->workbooks->buildAnnualWorkbook(book, r);
             made = result.built;
             leftOut << result.leftOut;
         }
@@ -132,7 +132,7 @@ BatchDocument annualBatchDocument(db::Database& database, ui::Prompter& prompter
             r.year = year;
             r.idLpu = lpu.idLpu;
             r.layoutYear = layoutYear;
-            const WordResult result = builders->words->CreateFormLpuDoc(r);
+            const WordResult result = builders->words->buildWordDocument(r);
             made = result.built || result.keptExisting;
         }
         return made;

@@ -86,7 +86,7 @@ int DocumentCatalog::layoutYear(const QString& formShort, int year)
     return v.isNull() ? 0 : int(v.toInt());
 }
 
-int DocumentCatalog::CreateIDPrint(int y, int forma, int tabl)
+int DocumentCatalog::tableIdInLayoutYear(int y, int forma, int tabl)
 {
     db::Statement& st =
         statement(QStringLiteral("select id_tabl from tables where yeary <= :y and forma = :f and "

@@ -96,9 +96,10 @@ public:
     std::optional<int> formaOf(const QString& formShort);
     // The greatest catalogue year of the form not after year; 0 when there is none.
     int layoutYear(const QString& formShort, int year);
-    // CreateIDPrint: id_tabl of table tabl of form forma in force in layout year y (the last one
+    // tableIdInLayoutYear: id_tabl of table tabl of form forma in force in layout year y (the last one
     // found), 0 when there is none.
-    int CreateIDPrint(int y, int forma, int tabl);
+    // Formerly CreateIDPrint.
+    int tableIdInLayoutYear(int y, int forma, int tabl);
     // Tables of the form in force in layout year y with tabl > 0, by table number.
     QList<CatalogTable> formTables(int forma, int y);
     // Quarterly: the tables holding figures of the institution in the year, by key.

@@ -33,7 +33,8 @@ QString fileNamePart(const QString& institution)
     return out;
 }
 
-QString NameFile(const QString& folder, const QString& institution, int forma, int year, const QDate& today)
+QString annualFileName(const QString& folder, const QString& institution, int forma, int year,
+                       const QDate& today)
 {
     return joined(folder, QStringLiteral("%1f%2_%3_от%4_%5_%6")
                               .arg(forma)

@@ -31,8 +31,8 @@ QuarterlyWorkbook::QuarterlyWorkbook(db::Database& database, ui::Prompter& promp
 {
 }
 
-WorkbookResult QuarterlyWorkbook::CreateFormLpu_Kv(sheet::Workbook& book,
-                                                   const QuarterlyDocumentRequest& request)
+WorkbookResult QuarterlyWorkbook::buildQuarterlyWorkbook(sheet::Workbook& book,
+                                                         const QuarterlyDocumentRequest& request)
 {
     WorkbookResult result;
     db::Transaction tr(m_database, db::Transaction::readParameters());

@@ -1,4 +1,4 @@
-// The quarterly report of one institution for one period as a workbook (CreateFormLpu_Kv): a
+// The quarterly report of one institution for one period as a workbook (buildQuarterlyWorkbook): a
 // two-line heading, every quarterly table holding figures of the institution in the year (by key),
 // the signature block and the print setup, saved to the output folder. No title page; the sheet
 // keeps one name. The blank form is the same workbook with empty value cells, under a name of its
@@ -40,7 +40,8 @@ public:
     QuarterlyWorkbook(db::Database& database, ui::Prompter& prompter, ui::Progress& progress,
                       DocumentFolders folders);
 
-    WorkbookResult CreateFormLpu_Kv(sheet::Workbook& book, const QuarterlyDocumentRequest& request);
+    // Formerly CreateFormLpu_Kv.
+    WorkbookResult buildQuarterlyWorkbook(sheet::Workbook& book, const QuarterlyDocumentRequest& request);
 
 private:
     int institutionKey(db::Transaction& tr, const QuarterlyDocumentRequest& request);

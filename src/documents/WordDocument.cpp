@@ -60,7 +60,7 @@ public:
 
     void fill(const QString& bookmark, const TableBookmark& b)
     {
-        const int id = m_catalog.CreateIDPrint(m_request.layoutYear, m_forma, b.tabl);
+        const int id = m_catalog.tableIdInLayoutYear(m_request.layoutYear, m_forma, b.tabl);
         if (id == 0) {
             m_prompter.message(kBadTable, {}, ui::MessageKind::Error);
             throw Stop{};
@@ -176,7 +176,7 @@ WordDocument::WordDocument(db::Database& database, ui::Prompter& prompter, ui::P
 
 WordDocument::~WordDocument() = default;
 
-WordResult WordDocument::CreateFormLpuDoc(const WordDocumentRequest& request)
+WordResult WordDocument::buildWordDocument(const WordDocumentRequest& request)
 {
     // One read transaction and its prepared statements serve every document of this builder.
     if (!m_catalog) {
@@ -224,7 +224,7 @@ WordResult WordDocument::build(const WordDocumentRequest& request, DocumentCatal
     if (!request.blank && !fill(*doc, request, catalog, *lpu, *forma, source))
         return result;
 
-    QString path = NameFile(m_folders.output, request.institution, *forma, request.year, request.today);
+    QString path = annualFileName(m_folders.output, request.institution, *forma, request.year, request.today);
     if (request.blank)
         path = blankFormName(path);
     path += QStringLiteral(".docx");

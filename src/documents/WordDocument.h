@@ -1,6 +1,6 @@
-// The annual report form of one institution as a word-processor document (CreateFormLpuDoc): the
+// The annual report form of one institution as a word-processor document (buildWordDocument): the
 // template of the form and layout year, its header bookmarks, its table bookmarks filled with the
-// figures, the signature and date bookmarks; saved to the output folder as NameFile + ".docx".
+// figures, the signature and date bookmarks; saved to the output folder as annualFileName + ".docx".
 // Templates: templates folder + forma + "_" + layout year + ".dotx" (".docx", or a .docx named
 // ".dot", serve too). The blank form is the template as it is, made a document: nothing is typed
 // into it and no figure is read; it is saved under the blank form's name (blankFormName). A file
@@ -73,7 +73,8 @@ public:
 
     ~WordDocument();
 
-    WordResult CreateFormLpuDoc(const WordDocumentRequest& request);
+    // Formerly CreateFormLpuDoc.
+    WordResult buildWordDocument(const WordDocumentRequest& request);
 
     // Who decides about files that exist; by default the person is asked about each one.
     void setReplaceQuestion(std::shared_ptr<ReplaceExisting> replace) { m_replace = std::move(replace); }

@@ -65,10 +65,10 @@ ConditionsLoad::ConditionsLoad(db::Transaction& shared, ui::Prompter& prompter, 
 {
 }
 
-void ConditionsLoad::commitbase()
+void ConditionsLoad::commitShared()
 {
-    if (m_commitbase)
-        m_commitbase();
+    if (m_commitShared)
+        m_commitShared();
     else if (m_shared.isActive())
         m_shared.commitAndRestart();
 }
@@ -122,7 +122,7 @@ bool ConditionsLoad::loadFile(const QString& path)
         return false;
     }
     try {
-        commitbase();
+        commitShared();
         const qint64 count = table->recordCount();
         m_progress.setRange(0, int(count));
         if (count > 0) {
@@ -164,7 +164,7 @@ bool ConditionsLoad::loadFile(const QString& path)
                                                   "условие самостоятельно!"));
             }
         }
-        commitbase();
+        commitShared();
     } catch (const std::exception&) {
         if (m_shared.isActive())
             m_shared.rollback();

@@ -23,7 +23,7 @@ class ConditionsLoad
 public:
     ConditionsLoad(db::Transaction& shared, ui::Prompter& prompter, ui::Progress& progress);
 
-    void setCommitbase(std::function<void()> commit) { m_commitbase = std::move(commit); }
+    void setCommitShared(std::function<void()> commit) { m_commitShared = std::move(commit); }
 
     // Runs the load from the folder In under programDir; true when the conditions were replaced.
     bool run(const QString& programDir);
@@ -33,12 +33,12 @@ public:
 
 private:
     bool loadFile(const QString& path);
-    void commitbase();
+    void commitShared();
 
     db::Transaction& m_shared;
     ui::Prompter& m_prompter;
     ui::Progress& m_progress;
-    std::function<void()> m_commitbase;
+    std::function<void()> m_commitShared;
 };
 
 } // namespace form47

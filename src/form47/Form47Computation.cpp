@@ -1,4 +1,4 @@
-// Formir_47_Udf computed on the client from the conditions of one form-47 table.
+// computeTable computed on the client from the conditions of one form-47 table.
 #include "form47/Form47Computation.h"
 
 #include "control/DbTableCatalogue.h"
@@ -132,7 +132,7 @@ Form47Computation::Form47Computation(db::Database& database, ui::Prompter& promp
 {
 }
 
-TableComputation Form47Computation::Formir_47_Udf(int yeary, int upswod, int tabl)
+TableComputation Form47Computation::computeTable(int yeary, int upswod, int tabl)
 {
     TableComputation result;
     result.tabl = tabl;

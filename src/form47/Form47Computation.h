@@ -1,4 +1,4 @@
-// Computation of form 47 from the formation conditions kept in uslov_formir47 (Formir_47_Udf).
+// Computation of form 47 from the formation conditions kept in uslov_formir47 (computeTable).
 //
 // For a year Y, a variant V (47 or 48, also the consolidation key the figures are stored under) and
 // a form-47 table T, every condition row of (Y, V, T) gives the figures of its catalogue row: the
@@ -62,9 +62,10 @@ public:
     // Category lists for rules with "(суб)", "(фед)", "(мун)", "(село)".
     void setCategories(const Categories& categories) { m_categories = categories; }
 
-    // Formir_47_Udf: computes table tabl of form 47 for year yeary and variant upswod and stores
+    // computeTable: computes table tabl of form 47 for year yeary and variant upswod and stores
     // it when every cell was computed. Database errors escape as db::Error (nothing stored).
-    TableComputation Formir_47_Udf(int yeary, int upswod, int tabl);
+    // Formerly Formir_47_Udf.
+    TableComputation computeTable(int yeary, int upswod, int tabl);
 
     // The table numbers of form 47 in force in year (the radio group of the tab).
     static QList<int> tablesOfYear(db::Database& database, int year);

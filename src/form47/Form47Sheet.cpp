@@ -76,10 +76,10 @@ sheet::Sheet& Form47Sheet::sheet()
     return m_book.sheet(1);
 }
 
-void Form47Sheet::commitbase()
+void Form47Sheet::commitShared()
 {
-    if (m_commitbase)
-        m_commitbase();
+    if (m_commitShared)
+        m_commitShared();
     else if (m_shared.isActive())
         m_shared.commitAndRestart();
 }
@@ -124,10 +124,10 @@ bool Form47Sheet::lock(const SheetKey& key)
     return true;
 }
 
-// Open47Click: lays out the form-47 table and fills both years' conditions.
-bool Form47Sheet::Open47Click(const SheetKey& key)
+// openConditions: lays out the form-47 table and fills both years' conditions.
+bool Form47Sheet::openConditions(const SheetKey& key)
 {
-    commitbase();
+    commitShared();
     m_book.setDefaultFont(kFontName, kFontSize);
     db::Statement tableKey(m_shared, QStringLiteral("select max(id_tabl) from tables where yeary <= :y and "
                                                     "forma = 47 and tabl = :t"));
@@ -197,7 +197,7 @@ bool Form47Sheet::Open47Click(const SheetKey& key)
     m_book.setModified(false);
     m_progress.setMemo(QString());
     m_progress.setPosition(0);
-    commitbase();
+    commitShared();
     return true;
 }
 
@@ -335,13 +335,13 @@ void Form47Sheet::fillRows(const QList<Row>& rows, int columnCount, const QHash<
     }
 }
 
-// SaveTabl47: writes the edited year's rules of every data row, numbered after the other tables.
-bool Form47Sheet::SaveTabl47()
+// saveConditions: writes the edited year's rules of every data row, numbered after the other tables.
+bool Form47Sheet::saveConditions()
 {
     if (!m_open)
         return false;
     const SheetKey key = *m_open;
-    commitbase();
+    commitShared();
     sheet::Sheet& s = sheet();
     const int first = m_headingRows + 3;
     m_progress.setMemo(QStringLiteral("  Сохранение изменений"));
@@ -382,7 +382,7 @@ bool Form47Sheet::SaveTabl47()
             up.execute();
             m_progress.setPosition(r);
         }
-        commitbase();
+        commitShared();
     } catch (const db::Error& e) {
         // Nothing of a refused save stays pending: the person sees why and can correct the rule.
         m_shared.rollback();
@@ -436,12 +436,12 @@ void Form47Sheet::close()
 {
     m_progress.setMemo(QString());
     releaseLocks();
-    commitbase();
+    commitShared();
     m_open.reset();
 }
 
-// Plus47: shows both years' columns and gives the heading rows the heights recorded at open.
-void Form47Sheet::Plus47()
+// showBothYears: shows both years' columns and gives the heading rows the heights recorded at open.
+void Form47Sheet::showBothYears()
 {
     if (!m_open)
         return;
@@ -455,8 +455,8 @@ void Form47Sheet::Plus47()
     m_book.setModified(true);
 }
 
-// Minus47: shows the edited year's columns only and measures the heading heights for them.
-void Form47Sheet::Minus47()
+// showEditedYearOnly: shows the edited year's columns only and measures the heading heights for them.
+void Form47Sheet::showEditedYearOnly()
 {
     if (!m_open)
         return;

@@ -1,6 +1,7 @@
 // The form-47 sheet: the formation conditions of one form-47 table, year and variant in a sheet
-// (Open47Click), both years' rules side by side or the edited year's alone (Plus47, Minus47), saved
-// back to uslov_formir47 (SaveTabl47), and closed with the release of the user's table locks.
+// (openConditions), both years' rules side by side or the edited year's alone (showBothYears,
+// showEditedYearOnly), saved back to uslov_formir47 (saveConditions), and closed with the release of the
+// user's table locks.
 //
 // Sheet columns: 1 row name, 2 row number, 3 institution-list formula (in the heading rows: the
 // height the open gave the row), then per data column k the previous year's rule (4 + 3(k-1)), the
@@ -51,22 +52,26 @@ public:
     Form47Sheet(db::Transaction& shared, shell::Session& session, ui::Prompter& prompter,
                 ui::Progress& progress, sheet::Workbook& book);
 
-    // Commitbase of the data module; by default the shared transaction is committed and restarted.
-    void setCommitbase(std::function<void()> commit) { m_commitbase = std::move(commit); }
+    // commitShared of the data module; by default the shared transaction is committed and restarted.
+    void setCommitShared(std::function<void()> commit) { m_commitShared = std::move(commit); }
 
-    // Open47Click: opens the conditions of key; false when nothing is shown (no such table, or the
+    // openConditions: opens the conditions of key; false when nothing is shown (no such table, or the
     // table is locked by another user).
-    bool Open47Click(const SheetKey& key);
-    // SaveTabl47: writes every data row as a condition of the opened year, variant and table;
+    // Formerly Open47Click.
+    bool openConditions(const SheetKey& key);
+    // saveConditions: writes every data row as a condition of the opened year, variant and table;
     // false when there is no open sheet, a rule or institution list cannot be computed (every such
     // cell is named) or the database refused a row (then nothing is saved).
-    bool SaveTabl47();
+    // Formerly SaveTabl47.
+    bool saveConditions();
     // The close button: releases the user's table locks and forgets the sheet.
     void close();
     // "Все кварталы": both years' columns and the heading heights recorded at open.
-    void Plus47();
+    // Formerly Plus47.
+    void showBothYears();
     // "Только текущий": the edited year's columns only, heading heights measured anew.
-    void Minus47();
+    // Formerly Minus47.
+    void showEditedYearOnly();
 
     bool isOpen() const { return m_open.has_value(); }
     std::optional<SheetKey> openKey() const { return m_open; }
@@ -83,7 +88,7 @@ private:
     struct Row;
     struct Condition;
     sheet::Sheet& sheet();
-    void commitbase();
+    void commitShared();
     void releaseLocks();
     bool refuseUncomputable(const SheetKey& key, const QList<int>& ruleColumns);
     bool lock(const SheetKey& key);
@@ -100,7 +105,7 @@ private:
     ui::Prompter& m_prompter;
     ui::Progress& m_progress;
     sheet::Workbook& m_book;
-    std::function<void()> m_commitbase;
+    std::function<void()> m_commitShared;
 
     std::optional<SheetKey> m_open;
     int m_idTabl = 0;

@@ -76,7 +76,7 @@ Form47Swod::Form47Swod(db::Database& database, ui::Prompter& prompter, ui::Progr
 {
 }
 
-bool Form47Swod::Swod47Click(int year, int variant, const QList<int>& tables)
+bool Form47Swod::computeListedTables(int year, int variant, const QList<int>& tables)
 {
     m_prompter.message(QStringLiteral(
         "Внимание! Необходимо минимум два \"прохода\" для пересчета свода! Во втором \"проходе\" "
@@ -103,7 +103,7 @@ bool Form47Swod::Swod47Click(int year, int variant, const QList<int>& tables)
                     ui::Answer::Ok)
                     continue;
             }
-            const TableComputation r = computation.Formir_47_Udf(year, variant, tabl);
+            const TableComputation r = computation.computeTable(year, variant, tabl);
             if (r.stored)
                 outcome.stored << tabl;
             if (!r.failures.isEmpty()) {

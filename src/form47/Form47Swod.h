@@ -1,4 +1,4 @@
-// "РАССЧЕТ СВОДА 47" (Swod47Click): computes every form-47 table of the tab's list for a year and
+// "РАССЧЕТ СВОДА 47" (computeListedTables): computes every form-47 table of the tab's list for a year and
 // variant, after the two-pass note and the confirmation; tables 300 and 1700, whose computation
 // takes long, only when the person agrees. Tables with cells that cannot be computed are not stored
 // and are reported; the run then says so instead of reporting success.
@@ -25,8 +25,9 @@ public:
 
     void setCategories(const Categories& categories) { m_categories = categories; }
 
-    // Swod47Click: true when the run went to its end with every computed table stored.
-    bool Swod47Click(int year, int variant, const QList<int>& tables);
+    // computeListedTables: true when the run went to its end with every computed table stored.
+    // Formerly Swod47Click.
+    bool computeListedTables(int year, int variant, const QList<int>& tables);
 
 private:
     db::Database& m_database;

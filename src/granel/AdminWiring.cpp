@@ -36,7 +36,7 @@ namespace {
 // "Выбор ЛПУ" over the institutions in use; the chosen key and name, nothing when cancelled.
 std::optional<std::pair<int, QString>> chooseInstitution(shell::DataModule& dm, QWidget* parent)
 {
-    catalog::LpuDirectory directory(dm.pFIBDatabase1());
+    catalog::LpuDirectory directory(dm.reportDatabase());
     catalog::LpuSearchDialog dialog(directory.actualList(), &directory, parent);
     if (dialog.exec() != QDialog::Accepted || dialog.idLpu() == 0)
         return std::nullopt;
@@ -49,10 +49,10 @@ void applyAnnualUpdate(shell::DataModule& dm, ui::Prompter& prompter)
     if (!dm.connected())
         return;
     ui::NullProgress progress;
-    admin::UpdateFileApplier applier(dm.pFIBDatabase1(), dm.pFIBTransaction1(), prompter, progress,
+    admin::UpdateFileApplier applier(dm.reportDatabase(), dm.sharedTransaction(), prompter, progress,
                                      admin::annualUpdateKinds(), admin::annualScriptHandling());
     applier.applyFolder(QDir(dm.programDir()).filePath(QStringLiteral("In")), admin::annualFolderMessages());
-    dm.Commitbase();
+    dm.commitShared();
 }
 
 } // namespace
@@ -64,9 +64,9 @@ void wireAdminTab(admin::AdminTab& tab, shell::DataModule& dm, shell::Session& s
     if (!dm.connected())
         return;
     admin::AdminContext c;
-    c.database = &dm.pFIBDatabase1();
-    c.main = &dm.pFIBTransaction1();
-    c.commit = [dmp = &dm] { dmp->Commitbase(); };
+    c.database = &dm.reportDatabase();
+    c.main = &dm.sharedTransaction();
+    c.commit = [dmp = &dm] { dmp->commitShared(); };
     c.prompter = &prompter;
     c.platform = &platform;
     c.programDir = dm.programDir();
@@ -92,7 +92,7 @@ void wireAdminTab(admin::AdminTab& tab, shell::DataModule& dm, shell::Session& s
                          [&dm, &prompter] { applyAnnualUpdate(dm, prompter); });
 
     // The passport: its institution is this workstation's (or the annual choice).
-    auto* panel = new admin::PassportPanel(dm.pFIBTransaction1(), prompter, c.commit, c.machineKey,
+    auto* panel = new admin::PassportPanel(dm.sharedTransaction(), prompter, c.commit, c.machineKey,
                                            [&dm, window]() -> std::optional<QString> {
                                                if (auto chosen = chooseInstitution(dm, window))
                                                    return chosen->second;
@@ -104,8 +104,8 @@ void wireAdminTab(admin::AdminTab& tab, shell::DataModule& dm, shell::Session& s
         own = selection->yearSelection().lpuText();
         QObject::connect(panel, &admin::PassportPanel::saved, panel, [selection](const QString& name) {
             catalog::YearSelection& sel = selection->yearSelection();
-            sel.SmenaLpuTabl_Year(QString(), name, sel.bar().yearValue(), sel.formText(),
-                                  QStringLiteral("yeary"), QStringLiteral("Год"));
+            sel.resolveInstitutionAndCatalogueYear(QString(), name, sel.bar().yearValue(), sel.formText(),
+                                                   QStringLiteral("yeary"), QStringLiteral("Год"));
         });
     }
     panel->fill(own);
@@ -117,7 +117,7 @@ void wireAdminTab(admin::AdminTab& tab, shell::DataModule& dm, shell::Session& s
     QObject::connect(descriptions, &QAction::triggered, &settingsTab, [&dm, &prompter, window, open] {
         if (*open)
             return;
-        admin::FormDescriptionDialog dialog(dm.pFIBDatabase1(), prompter, window);
+        admin::FormDescriptionDialog dialog(dm.reportDatabase(), prompter, window);
         *open = &dialog;
         dialog.exec();
     });

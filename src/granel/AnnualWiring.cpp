@@ -40,8 +40,8 @@ public:
         on(shell::names::saveTable, [this] { table().saveClicked(); });
         on("ToolButton18", [this] { table().closeTable(); });
         on(shell::names::deleteTable, [this] { table().deleteTable(); });
-        on("ToolButton26", [this] { table().MinusYear(); });
-        on("ToolButton25", [this] { table().PlusYear(); });
+        on("ToolButton26", [this] { table().showReportingYearOnly(); });
+        on("ToolButton25", [this] { table().showBothYears(); });
         on("ToolButton20", [this] { table().sumSelection(); });
         on("ToolButton46", [this] {
             if (catalog::YearSelection* sel = selection())
@@ -97,16 +97,16 @@ private:
     annual::AnnualTable& table()
     {
         if (!m_table) {
-            m_table = std::make_unique<annual::AnnualTable>(m_dm.pFIBDatabase1(), m_dm.pFIBTransaction1(),
+            m_table = std::make_unique<annual::AnnualTable>(m_dm.reportDatabase(), m_dm.sharedTransaction(),
                                                             m_session, m_prompter, m_progress, m_platform,
                                                             m_tab.sheetView()->workbook());
-            m_table->setCommitbase([this] { m_dm.Commitbase(); });
+            m_table->setCommitShared([this] { m_dm.commitShared(); });
         }
         // The error-correction mode of control opens its table the way the open button does.
         if (!m_correction)
             if (catalog::YearSelection* sel = selection()) {
                 m_correction = std::make_unique<annual::AnnualCorrection>(
-                    m_dm.pFIBTransaction1(), *sel, m_tab.sheetView()->workbook(), m_prompter,
+                    m_dm.sharedTransaction(), *sel, m_tab.sheetView()->workbook(), m_prompter,
                     [this] { return m_table.get(); },
                     [this] {
                         const bool opened = open();

@@ -75,20 +75,20 @@ bool Application::start()
     m_form1 = std::make_unique<shell::MainWindow>(*m_dm, m_session, m_platform, m_prompter);
     buildPages();
     splash.step(1); // the remaining windows of the start
-    m_dm->DataModuleCreate(m_prompter);
+    m_dm->connectFromSettings(m_prompter);
     splash.step(2);
     const common::NastrIni nastr = common::NastrIni::read(m_dm->nastrIniPath(), programDir);
     m_settingsTab->setSettings({nastr.controlSheetsDir, nastr.formsDir, m_dm->titleTemplatesDir(),
                                 m_dm->connected() ? m_dm->basePathSetting() : QString()});
     splash.step(1);
     splash.step(1);
-    m_form1->FormCreate();
+    m_form1->setUpWindow();
     splash.step(4);
     splash.hide();
 
     m_form1->show();
     shell::PasswordDialog passwordDialog(m_form1.get());
-    if (!m_form1->FormShow(passwordDialog))
+    if (!m_form1->startSession(passwordDialog))
         return false;
     if (m_dm->connected()) {
         m_usersTab->fill(m_session.login);
@@ -140,12 +140,12 @@ void Application::buildPages()
     QAction* about = m_settingsTab->toolBar()->addAction(QStringLiteral("О программе"));
     about->setObjectName(QStringLiteral("ToolButtonAbout"));
     QObject::connect(about, &QAction::triggered, m_settingsTab, [this] {
-        shell::AboutDialog dialog(m_dm->pFIBDatabase1(), m_platform, m_form1.get());
+        shell::AboutDialog dialog(m_dm->reportDatabase(), m_platform, m_form1.get());
         dialog.exec();
     });
     m_form1->addPage(m_settingsTab, QStringLiteral("Паспорт, Настройки"));
 
-    m_users = std::make_unique<shell::UserDirectory>(m_dm->pFIBDatabase1(), m_prompter);
+    m_users = std::make_unique<shell::UserDirectory>(m_dm->reportDatabase(), m_prompter);
     m_usersTab = new shell::UsersTab(*m_users);
     m_form1->addPage(m_usersTab, QStringLiteral("Управление пользователями"));
     connectAnnualActions();

@@ -36,11 +36,11 @@ void wireConsolidations(annual::AnnualTab& tab, shell::DataModule& dm, common::P
                 return;
             }
             ui::WidgetProgress progress(tab.gauge(), tab.memo());
-            consolidation::ConsolidationDialog dialog(dm.pFIBDatabase1(), progress, platform, &tab);
+            consolidation::ConsolidationDialog dialog(dm.reportDatabase(), progress, platform, &tab);
             dialog.exec();
         });
     }
-    form1.addPage(new consolidation::HelpTab(dm.pFIBDatabase1()), QStringLiteral("Справка"));
+    form1.addPage(new consolidation::HelpTab(dm.reportDatabase()), QStringLiteral("Справка"));
 }
 
 void showConsolidatedFigure(annual::AnnualTab& tab, const annual::AnnualTable& table,
@@ -61,7 +61,7 @@ void showConsolidatedFigure(annual::AnnualTab& tab, const annual::AnnualTable& t
         return;
     QList<consolidation::Contributor> contributors;
     try {
-        db::Transaction tr(dm.pFIBDatabase1(), db::Transaction::readParameters());
+        db::Transaction tr(dm.reportDatabase(), db::Transaction::readParameters());
         contributors = consolidation::readAnnualContributors(tr, *figure);
         tr.commit();
     } catch (const db::Error& e) {
@@ -82,12 +82,12 @@ void showConsolidatedFigure(annual::AnnualTab& tab, const annual::AnnualTable& t
         return;
     // "Открыть МУ": the member's district and the member in the selectors, then the same table.
     try {
-        db::Transaction tr(dm.pFIBDatabase1(), db::Transaction::readParameters());
+        db::Transaction tr(dm.reportDatabase(), db::Transaction::readParameters());
         const QString district = consolidation::districtOf(tr, chosenKey);
         tr.commit();
         if (!district.isEmpty())
-            selection.CB1RaionChange(district);
-        selection.CB1LPUChange(chosenName);
+            selection.onDistrictChosen(district);
+        selection.onInstitutionChosen(chosenName);
     } catch (const db::Error& e) {
         prompter.message(e.message(), {}, ui::MessageKind::Error);
         return;

@@ -45,13 +45,13 @@ public:
             return;
         }
         try {
-            m_dm.Commitbase();
+            m_dm.commitShared();
             m_dialog.setUseCorrectionMode(false);
             m_dialog.adjustSize();
             ui::centreOver(&m_dialog, m_tab);
             if (m_dialog.exec() == QDialog::Accepted)
                 runner().run(request());
-            m_dm.Commitbase();
+            m_dm.commitShared();
         } catch (const db::Error& e) {
             m_prompter.message(e.message(), {}, ui::MessageKind::Error);
         }
@@ -72,10 +72,10 @@ private:
     control::ControlRunner& runner()
     {
         if (!m_runner) {
-            m_runner = std::make_unique<control::ControlRunner>(m_dm.pFIBTransaction1(), m_prompter,
+            m_runner = std::make_unique<control::ControlRunner>(m_dm.sharedTransaction(), m_prompter,
                                                                 m_progress, m_sheet);
             m_runner->setDisplay(&m_window);
-            m_runner->setCommit([this] { m_dm.Commitbase(); });
+            m_runner->setCommit([this] { m_dm.commitShared(); });
             // The annual tab takes part in the error-correction mode once it offers the host.
             m_runner->setHost(dynamic_cast<control::ControlCorrectionHost*>(m_tab));
         }
@@ -92,7 +92,7 @@ private:
         r.layoutYear = m_session.layoutYear;
         r.form = m_session.form;
         if (m_session.idTabl > 0) {
-            db::Statement st(m_dm.pFIBTransaction1(),
+            db::Statement st(m_dm.sharedTransaction(),
                              QStringLiteral("select tabl from tables where id_tabl = :t"));
             st.set("t", m_session.idTabl);
             r.table = st.scalar().toString();
@@ -109,7 +109,7 @@ private:
         n.form = m_session.form;
         n.date = QDate::currentDate();
         try {
-            db::Statement st(m_dm.pFIBTransaction1(),
+            db::Statement st(m_dm.sharedTransaction(),
                              QStringLiteral("select name_lpu from lpu where id_lpu = :k"));
             st.set("k", m_session.idLpu);
             n.institution = st.scalar().toString().trimmed();

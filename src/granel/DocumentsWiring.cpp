@@ -135,9 +135,10 @@ bool DocumentsWiring::buildWorkbook(bool blank, bool notify, bool show)
 {
     catalog::YearSelection& sel = SelectionWiring::find(m_tab)->yearSelection();
     int idLpu = 0, layoutYear = 0;
-    sel.SmenaLpuTabl_Year(sel.raionText(), sel.lpuText(), sel.bar().yearValue(), sel.formText(),
-                          QStringLiteral("lpu"), QStringLiteral("idlpu_year"), &idLpu, &layoutYear);
-    m_dm.Commitbase();
+    sel.resolveInstitutionAndCatalogueYear(sel.raionText(), sel.lpuText(), sel.bar().yearValue(),
+                                           sel.formText(), QStringLiteral("lpu"),
+                                           QStringLiteral("idlpu_year"), &idLpu, &layoutYear);
+    m_dm.commitShared();
     documents::AnnualDocumentRequest r;
     r.blank = blank;
     r.formShort = sel.formText();
@@ -150,13 +151,13 @@ bool DocumentsWiring::buildWorkbook(bool blank, bool notify, bool show)
     ui::WidgetProgress progress(m_tab->gauge(), m_tab->memo());
     documents::DocumentPreviewWindow* window = preview(false);
     const documents::WorkbookResult result =
-        documents::AnnualWorkbook(m_dm.pFIBDatabase1(), m_prompter, progress, folders())
-            .CreateFormLpuXls(window->workbook(), r);
+        documents::AnnualWorkbook(m_dm.reportDatabase(), m_prompter, progress, folders())
+            .buildAnnualWorkbook(window->workbook(), r);
     if (result.preview) {
         showPreview(window, result.savedPath);
         progress.setMemo(QString());
         progress.setPosition(0);
-        m_dm.Commitbase();
+        m_dm.commitShared();
     }
     return result.built;
 }
@@ -165,9 +166,10 @@ bool DocumentsWiring::buildWordDocument(bool show)
 {
     catalog::YearSelection& sel = SelectionWiring::find(m_tab)->yearSelection();
     int idLpu = 0, layoutYear = 0;
-    sel.SmenaLpuTabl_Year(sel.raionText(), sel.lpuText(), sel.bar().yearValue(), sel.formText(),
-                          QStringLiteral("lpu"), QStringLiteral("idlpu_year"), &idLpu, &layoutYear);
-    m_dm.Commitbase();
+    sel.resolveInstitutionAndCatalogueYear(sel.raionText(), sel.lpuText(), sel.bar().yearValue(),
+                                           sel.formText(), QStringLiteral("lpu"),
+                                           QStringLiteral("idlpu_year"), &idLpu, &layoutYear);
+    m_dm.commitShared();
     documents::WordDocumentRequest r;
     r.formShort = sel.formText();
     r.notify = true;
@@ -178,7 +180,7 @@ bool DocumentsWiring::buildWordDocument(bool show)
     r.layoutYear = layoutYear;
     ui::WidgetProgress progress(m_tab->gauge(), nullptr);
     const documents::WordResult result =
-        documents::WordDocument(m_dm.pFIBDatabase1(), m_prompter, progress, folders()).CreateFormLpuDoc(r);
+        documents::WordDocument(m_dm.reportDatabase(), m_prompter, progress, folders()).buildWordDocument(r);
     if (result.show && !m_platform.openWithDesktop(result.savedPath))
         m_prompter.message(QStringLiteral("Не удалось открыть документ ") + result.savedPath, {},
                            ui::MessageKind::Warning);
@@ -204,7 +206,7 @@ void DocumentsWiring::documentOfForm()
         return;
     if (!m_formats)
         m_formats = new documents::DocumentFormatDialog(m_tab->window());
-    m_dm.Commitbase();
+    m_dm.commitShared();
     m_formats->reset(false, true);
     if (m_formats->exec() != QDialog::Accepted)
         return;
@@ -214,7 +216,7 @@ void DocumentsWiring::documentOfForm()
         if (m_formats->doc())
             buildWordDocument(m_formats->show());
     });
-    guarded(m_prompter, {}, [this] { m_dm.Commitbase(); });
+    guarded(m_prompter, {}, [this] { m_dm.commitShared(); });
 }
 
 void DocumentsWiring::batch()
@@ -230,7 +232,7 @@ void DocumentsWiring::batch()
         m_batch->setRun([this](const documents::BatchRequest& request, ui::Progress& progress) {
             catalog::YearSelection& s = SelectionWiring::find(m_tab)->yearSelection();
             documents::DocumentBatch(m_prompter, progress)
-                .run(request, documents::annualBatchDocument(m_dm.pFIBDatabase1(), m_prompter, folders(),
+                .run(request, documents::annualBatchDocument(m_dm.reportDatabase(), m_prompter, folders(),
                                                              s.bar().yearValue()));
         });
     }
@@ -245,8 +247,9 @@ void DocumentsWiring::batch()
     m_batch->clearInstitutions();
     guarded(m_prompter, {}, [&] {
         for (const QString& raion : sel.bar().raions)
-            sel.SmenaLpuTabl_Year(raion, sel.lpuText(), sel.bar().yearValue(), sel.formText(),
-                                  QStringLiteral("raion"), QStringLiteral("Несколько"));
+            sel.resolveInstitutionAndCatalogueYear(raion, sel.lpuText(), sel.bar().yearValue(),
+                                                   sel.formText(), QStringLiteral("raion"),
+                                                   QStringLiteral("Несколько"));
     });
     m_batch->exec();
 }
@@ -278,7 +281,7 @@ void DocumentsWiring::quarterlyDocument(bool blank)
     if (!selection || !m_dm.connected())
         return;
     guarded(m_prompter, {}, [&] {
-        m_dm.Commitbase();
+        m_dm.commitShared();
         const catalog::KvartalBar& bar = selection->kvartalSelection().bar();
         documents::QuarterlyDocumentRequest r;
         r.blank = blank;
@@ -292,13 +295,13 @@ void DocumentsWiring::quarterlyDocument(bool blank)
             m_quarterlyTab ? m_quarterlyTab->findChild<QLineEdit*>(QStringLiteral("Memo4")) : nullptr);
         documents::DocumentPreviewWindow* window = preview(true);
         const documents::WorkbookResult result =
-            documents::QuarterlyWorkbook(m_dm.pFIBDatabase1(), m_prompter, progress, folders())
-                .CreateFormLpu_Kv(window->workbook(), r);
+            documents::QuarterlyWorkbook(m_dm.reportDatabase(), m_prompter, progress, folders())
+                .buildQuarterlyWorkbook(window->workbook(), r);
         if (result.preview) {
             showPreview(window, result.savedPath);
             progress.setMemo(QString());
             progress.setPosition(0);
-            m_dm.Commitbase();
+            m_dm.commitShared();
         }
     });
 }

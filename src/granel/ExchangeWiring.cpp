@@ -44,9 +44,9 @@ void ExchangeWiring::connectAnnualTab(annual::AnnualTab* tab, shell::DataModule&
 exchange::ExchangeDialogContext ExchangeWiring::context(exchange::Report report) const
 {
     exchange::ExchangeDialogContext c;
-    c.database = &m_dm.pFIBDatabase1();
-    c.transaction = &m_dm.pFIBTransaction1();
-    c.commit = [dm = &m_dm] { dm->Commitbase(); };
+    c.database = &m_dm.reportDatabase();
+    c.transaction = &m_dm.sharedTransaction();
+    c.commit = [dm = &m_dm] { dm->commitShared(); };
     c.prompter = &m_prompter;
     c.report = report;
     c.currentYear = QDate::currentDate().year();
@@ -70,7 +70,7 @@ exchange::ExchangeDialogContext ExchangeWiring::context(exchange::Report report)
     };
     // Institution and form lists read here until the selection lists are offered to other tabs.
     try {
-        db::Transaction tr(m_dm.pFIBDatabase1(), db::Transaction::readParameters());
+        db::Transaction tr(m_dm.reportDatabase(), db::Transaction::readParameters());
         c.institutions = exchange::ExchangeCatalogue::institutionNames(tr, report);
         // The institution chosen on the annual tab, when it is one.
         db::Statement chosen(tr, report == exchange::Report::Annual
@@ -86,7 +86,7 @@ exchange::ExchangeDialogContext ExchangeWiring::context(exchange::Report report)
     if (!c.institutions.contains(c.institution))
         c.institution = c.institutions.value(0);
     const int group = m_session.accessGroup;
-    c.formsOfYear = [db = &m_dm.pFIBDatabase1(), group](int year) {
+    c.formsOfYear = [db = &m_dm.reportDatabase(), group](int year) {
         try {
             db::Transaction tr(*db, db::Transaction::readParameters());
             return exchange::ExchangeCatalogue::formNames(tr, year, group);

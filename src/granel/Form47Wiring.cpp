@@ -32,18 +32,18 @@ void wireForm47Tab(shell::MainWindow& window, shell::DataModule& dm, shell::Sess
             index = i;
     if (index < 0 || dynamic_cast<form47::Form47Tab*>(pages->widget(index)))
         return;
-    auto procedures = std::make_shared<catalog::DbSelectionProcedures>(dm.pFIBDatabase1());
+    auto procedures = std::make_shared<catalog::DbSelectionProcedures>(dm.reportDatabase());
     auto provider = [&dm, &session, &prompter, &platform, procedures] {
         form47::Form47TabContext c;
-        c.database = &dm.pFIBDatabase1();
-        c.shared = &dm.pFIBTransaction1();
-        c.commit = [dm = &dm] { dm->Commitbase(); };
+        c.database = &dm.reportDatabase();
+        c.shared = &dm.sharedTransaction();
+        c.commit = [dm = &dm] { dm->commitShared(); };
         c.session = &session;
         c.prompter = &prompter;
         c.selection = procedures.get();
         c.programDir = session.programDir;
-        c.identity = platform.NameComputerUser1().toLower();
-        c.machineKey = platform.NameComputerUser();
+        c.identity = platform.computerAndUser().toLower();
+        c.machineKey = platform.machineKey();
         const QString ini = dm.otchetIniPath();
         if (QFileInfo::exists(ini))
             c.permitted = form47::permittedWorkstations(common::IniFile(ini));
@@ -72,7 +72,7 @@ void wireMedstatPage(shell::MainWindow& window, shell::DataModule& dm, shell::Se
     if (index < 0 || dynamic_cast<form47::MedstatPage*>(admin->widget(index)))
         return;
     form47::MedstatPageContext c;
-    c.database = &dm.pFIBDatabase1();
+    c.database = &dm.reportDatabase();
     c.prompter = &prompter;
     const common::OtchetSettings& settings = dm.settings();
     c.medstatDir = common::localPathFromConfig(settings.medstatDir, session.programDir);
@@ -88,7 +88,7 @@ void wireMedstatPage(shell::MainWindow& window, shell::DataModule& dm, shell::Se
     admin->removeTab(index);
     admin->insertTab(index, page, caption);
     placeholder->deleteLater();
-    admin->setTabVisible(index, form47::mayUseMedstatPage(dm.pFIBDatabase1(), platform.NameComputerUser()));
+    admin->setTabVisible(index, form47::mayUseMedstatPage(dm.reportDatabase(), platform.machineKey()));
 }
 
 } // namespace granel

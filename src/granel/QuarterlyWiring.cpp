@@ -36,10 +36,10 @@ public:
           m_window(m_sheet)
     {
         m_window.setSaver([this] { return save(); });
-        m_runner = std::make_unique<control::ControlRunner>(m_dm.pFIBTransaction1(), m_prompter, m_progress,
+        m_runner = std::make_unique<control::ControlRunner>(m_dm.sharedTransaction(), m_prompter, m_progress,
                                                             m_sheet);
         m_runner->setDisplay(&m_window);
-        m_runner->setCommit([this] { m_dm.Commitbase(); });
+        m_runner->setCommit([this] { m_dm.commitShared(); });
         m_runner->setHost(&m_tab);
     }
 
@@ -105,7 +105,7 @@ void wireQuarterlyTab(quarterly::QuarterlyTab& tab, shell::DataModule& dm, shell
 {
     if (!dm.connected())
         return;
-    tab.setContext({&dm.pFIBDatabase1(), &dm.pFIBTransaction1(), [&dm] { dm.Commitbase(); }, &prompter,
+    tab.setContext({&dm.reportDatabase(), &dm.sharedTransaction(), [&dm] { dm.commitShared(); }, &prompter,
                     &platform, session.fio, session.programDir, session.accessGroup == 1},
                    selection ? &selection->kvartalSelection() : nullptr);
 

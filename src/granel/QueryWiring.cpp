@@ -48,17 +48,17 @@ void wireQueryTab(shell::MainWindow& window, shell::DataModule& dm, shell::Sessi
         return;
 
     queries::QueryTabContext c;
-    c.database = &dm.pFIBDatabase1();
-    c.commit = [dm = &dm] { dm->Commitbase(); };
+    c.database = &dm.reportDatabase();
+    c.commit = [dm = &dm] { dm->commitShared(); };
     c.prompter = &prompter;
     c.programDir = session.programDir;
     c.reportsFolder = reportsFolder();
-    c.machineKey = platform.NameComputerUser();
+    c.machineKey = platform.machineKey();
     if (selection) {
         c.yearSelection = &selection->yearSelection();
         c.kvartalSelection = &selection->kvartalSelection();
     }
-    auto procedures = std::make_shared<catalog::DbSelectionProcedures>(dm.pFIBDatabase1());
+    auto procedures = std::make_shared<catalog::DbSelectionProcedures>(dm.reportDatabase());
     c.procedures = procedures.get();
     c.annualYear = [selection] {
         return selection ? selection->yearSelection().bar().year.trimmed().toInt()
@@ -75,8 +75,8 @@ void wireQueryTab(shell::MainWindow& window, shell::DataModule& dm, shell::Sessi
                 QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
             return ok;
         };
-        *source = std::make_unique<queries::DbBirthDeathSource>(dm->pFIBDatabase2(), dm->birthDeathPath(),
-                                                                connectStep);
+        *source = std::make_unique<queries::DbBirthDeathSource>(dm->birthDeathDatabase(),
+                                                                dm->birthDeathPath(), connectStep);
         return source->get();
     };
     c.openFile = [&platform](const QString& path) { return platform.openWithDesktop(path); };
@@ -102,7 +102,7 @@ void wireDemography(annual::AnnualTab& annualTab, shell::DataModule& dm, ui::Pro
         if (*open)
             return; // a press while the window is open does nothing
         *open = true;
-        demography::DemographyContext c{&dm.pFIBDatabase1(), &prompter, &platform, dm.programDir(),
+        demography::DemographyContext c{&dm.reportDatabase(), &prompter, &platform, dm.programDir(),
                                         QDate::currentDate().year()};
         demography::DemographyWindow window(c, annualTab.window());
         window.exec();

@@ -49,11 +49,11 @@ SelectionWiring::SelectionWiring(shell::DataModule& dm, shell::Session& session,
     : QObject(annualTab), m_dm(dm), m_session(session), m_prompter(prompter), m_annualTab(annualTab)
 {
     setObjectName(QLatin1String(kObjectName));
-    db::Database& database = dm.pFIBDatabase1();
+    db::Database& database = dm.reportDatabase();
     m_procedures = std::make_unique<catalog::DbSelectionProcedures>(database);
     m_approval = std::make_unique<catalog::FormApproval>(database, prompter);
     m_directory = std::make_unique<catalog::LpuDirectory>(database);
-    const QString machineKey = platform.NameComputerUser();
+    const QString machineKey = platform.machineKey();
     m_year = std::make_unique<catalog::YearSelection>(*m_procedures, prompter, machineKey);
     m_kvartal = std::make_unique<catalog::KvartalSelection>(*m_procedures, machineKey);
     m_year->setAccessGroup(session.accessGroup);

@@ -182,7 +182,7 @@ int runDocument(const QStringList& args, QTextStream& out, QTextStream& err)
             r.idLpu = o->lpu;
             r.layoutYear = layoutYear;
             const documents::WordResult written =
-                documents::WordDocument(database, prompter, progress, o->folders).CreateFormLpuDoc(r);
+                documents::WordDocument(database, prompter, progress, o->folders).buildWordDocument(r);
             if (written.keptExisting)
                 return keptExisting(written.path, err);
             if (!written.built)
@@ -199,7 +199,7 @@ int runDocument(const QStringList& args, QTextStream& out, QTextStream& err)
             r.periodItem = kPeriodItems.value(o->period);
             r.institution = name;
             result = documents::QuarterlyWorkbook(database, prompter, progress, o->folders)
-                         .CreateFormLpu_Kv(book, r);
+                         .buildQuarterlyWorkbook(book, r);
         } else {
             documents::AnnualDocumentRequest r;
             r.blank = o->blank;
@@ -209,8 +209,8 @@ int runDocument(const QStringList& args, QTextStream& out, QTextStream& err)
             r.year = o->year;
             r.idLpu = o->lpu;
             r.layoutYear = layoutYear;
-            result =
-                documents::AnnualWorkbook(database, prompter, progress, o->folders).CreateFormLpuXls(book, r);
+            result = documents::AnnualWorkbook(database, prompter, progress, o->folders)
+                         .buildAnnualWorkbook(book, r);
         }
         if (result.keptExisting)
             return keptExisting(result.path + QStringLiteral(".xlsx"), err);

@@ -50,7 +50,7 @@ int runForm47(const QStringList& arguments, QTextStream& out, QTextStream& err)
         for (int t : tables) {
             form47::TableComputation r;
             try {
-                r = computation.Formir_47_Udf(year, variant, t);
+                r = computation.computeTable(year, variant, t);
             } catch (const db::Error& e) {
                 // The tables above stay stored; this one was rolled back and the run stops.
                 out << "таблица " << t << ": не сохранена, расчёт остановлен: " << e.message() << "\n";

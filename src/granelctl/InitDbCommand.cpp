@@ -94,7 +94,7 @@ int runInitDb(const QStringList& args, QTextStream& out, QTextStream& err)
             // The demo is built on the workstation that runs it: this machine is registered for the
             // region's hospital that the annual tab chooses at start, so no start warns that the
             // institution is not registered.
-            const QString machineKey = common::SystemPlatform().NameComputerUser();
+            const QString machineKey = common::SystemPlatform().machineKey();
             db::Transaction tr(database);
             db::Statement reg(tr, QStringLiteral("execute procedure Update_registr_lpu(:r, :n)"));
             reg.set(QStringLiteral("r"), reportdb::DemoRegion::RegionalHospital);

@@ -161,8 +161,8 @@ void fillDataSetWorkbook(sheet::Workbook& book, const DataSetTable& table, const
     book.setModified(false);
 }
 
-QString ExportDataSetToExcel(const DataSetTable& table, const QStringList& captions, const QString& title,
-                             common::Platform* platform, const ExportOptions& options)
+QString exportToWorkbook(const DataSetTable& table, const QStringList& captions, const QString& title,
+                         common::Platform* platform, const ExportOptions& options)
 {
     sheet::Workbook book;
     fillDataSetWorkbook(book, table, captions, title, options);

@@ -1,4 +1,4 @@
-// ExportDataSetToExcel: any table of results (a select, a grid's model) written into a new .xlsx
+// exportToWorkbook: any table of results (a select, a grid's model) written into a new .xlsx
 // workbook and shown with the desktop's default application.
 //
 // The layout of the sheet: A1 the title; row 2 "№" in column A and one caption per field from
@@ -7,7 +7,7 @@
 // no wrapping; columns fitted to their texts unless the caller gives widths. Any number of fields.
 //
 //     office::DataSetTable table = office::DataSetTable::fromStatement(st); // an executed select
-//     office::ExportDataSetToExcel(table, {"Код", "Наименование ЛПУ"}, caption, platform);
+//     office::exportToWorkbook(table, {"Код", "Наименование ЛПУ"}, caption, platform);
 //
 // A field whose caption is empty keeps an empty title cell (e.g. a hidden key column); pass
 // ExportOptions::firstCaptionColumn 3 to start the titles at column C instead of B.
@@ -65,8 +65,9 @@ void fillDataSetWorkbook(sheet::Workbook& book, const DataSetTable& table, const
 
 // Writes the workbook to a new file and opens it through `platform` (nullptr: not opened).
 // Returns the file's path; throws sheet::SheetError when it cannot be written.
-QString ExportDataSetToExcel(const DataSetTable& table, const QStringList& captions, const QString& title,
-                             common::Platform* platform, const ExportOptions& options = {});
+// Formerly ExportDataSetToExcel.
+QString exportToWorkbook(const DataSetTable& table, const QStringList& captions, const QString& title,
+                         common::Platform* platform, const ExportOptions& options = {});
 
 // Where exported workbooks go: $GRANEL_OUTPUT_DIR when set, else the user's documents folder
 // (the home folder when there is none).

@@ -89,10 +89,10 @@ const sheet::Sheet& QuarterlyTable::sheet() const
     return m_book.currentSheet();
 }
 
-void QuarterlyTable::commitbase()
+void QuarterlyTable::commitShared()
 {
-    if (m_commitbase)
-        m_commitbase();
+    if (m_commitShared)
+        m_commitShared();
     else
         m_shared.commitAndRestart();
 }
@@ -144,13 +144,13 @@ QList<int> QuarterlyTable::rowNumbers() const
 
 // --- opening ---
 
-bool QuarterlyTable::OpenTabl(const OpenRequest& request)
+bool QuarterlyTable::openTable(const OpenRequest& request)
 {
     m_progress.setMemo(QStringLiteral("   Открытие таблицы"));
     m_progress.setRange(1, 11);
     m_progress.setPosition(1);
     // 1. The period and the table as the catalogue names it.
-    commitbase();
+    commitShared();
     const int period = periodNumber(request.periodText);
     if (period == 0) {
         clearProgress();
@@ -219,7 +219,7 @@ bool QuarterlyTable::OpenTabl(const OpenRequest& request)
     m_view.closeEnabled = true;
     m_view.documentsEnabled = true;
     m_progress.setPosition(11);
-    commitbase();
+    commitShared();
     clearProgress();
     m_book.setModified(false);
     return true;
@@ -373,7 +373,7 @@ bool QuarterlyTable::createRows(const QList<Row>& rows)
         release.set(QStringLiteral("t"), m_table.idTabl);
         release.execute();
         write.commit();
-        commitbase();
+        commitShared();
         return false;
     }
     QStringList inputs = {QStringLiteral("yeary"), QStringLiteral("kvartal"), QStringLiteral("id_lpu"),
@@ -390,7 +390,7 @@ bool QuarterlyTable::createRows(const QList<Row>& rows)
         add.set(QStringLiteral("nstr"), r.nstr);
         add.execute();
     }
-    commitbase();
+    commitShared();
     if (m_refreshLists)
         m_refreshLists();
     return true;
@@ -549,12 +549,12 @@ void QuarterlyTable::layRows(const QList<Row>& rows, const QList<Column>& column
 
 // --- saving, closing, deleting ---
 
-bool QuarterlyTable::SaveTablKvart()
+bool QuarterlyTable::saveQuarter()
 {
     if (!m_table.isOpen() || !m_table.isQuarter() || m_table.year <= 2000 ||
         m_table.idLpu <= kConsolidationKey || m_readOnly)
         return true;
-    commitbase();
+    commitShared();
     const int n = m_table.rows;
     m_progress.setMemo(QStringLiteral("   Сохранение изменений"));
     m_progress.setRange(0, n < 3 ? 2 : 2 * n - 4);
@@ -623,13 +623,13 @@ bool QuarterlyTable::SaveTablKvart()
         if (!ok)
             break;
         update.execute();
-        commitbase();
+        commitShared();
         for (const auto& [col, figure] : figures)
             m_figures.stored(s, sr, col, figure);
         m_chosenRead.insert(nstr, sent);
         m_progress.setPosition(std::min(2 * r + 2, n < 3 ? 2 : 2 * n - 4));
     }
-    commitbase();
+    commitShared();
     clearProgress();
     if (ok)
         m_book.setModified(false);
@@ -642,11 +642,11 @@ bool QuarterlyTable::closeTable()
         m_prompter.question(QStringLiteral("Данные в таблице не сохранены, закрыть таблицу без сохранения?"),
                             kCaption, ui::Buttons::YesNo, ui::Answer::No) != ui::Answer::Yes)
         return false;
-    commitbase();
+    commitShared();
     db::Procedure del(m_shared, QStringLiteral("del_registr_kvartal"), {QStringLiteral("name")});
     del.set(QStringLiteral("name"), m_fio);
     del.execute();
-    commitbase();
+    commitShared();
     m_view.gridVisible = false;
     m_view.deleteEnabled = false;
     m_table.mode = -1;
@@ -656,7 +656,7 @@ bool QuarterlyTable::closeTable()
 
 void QuarterlyTable::deleteTable()
 {
-    commitbase();
+    commitShared();
     if (m_prompter.question(QStringLiteral("Удалить выбранную таблицу ?"), kCaption, ui::Buttons::OkCancel,
                             ui::Answer::Cancel) != ui::Answer::Ok)
         return;
@@ -679,7 +679,7 @@ void QuarterlyTable::deleteTable()
         db::Procedure del(m_shared, QStringLiteral("del_registr_kvartal"), {QStringLiteral("name")});
         del.set(QStringLiteral("name"), m_fio);
         del.execute();
-        commitbase();
+        commitShared();
     } catch (const db::Error&) {
         m_shared.rollback();
         m_shared.start();
@@ -737,7 +737,7 @@ void QuarterlyTable::allPeriods()
         setWidthPixels(sheetCol(g), m_minusColumns.contains(g) ? 0 : kDataWidth);
 }
 
-void QuarterlyTable::MinusKvartal()
+void QuarterlyTable::showChosenPeriodOnly()
 {
     sheet::Workbook::UpdateBlocker blocker(m_book);
     sheet::Sheet& s = sheet();

@@ -1,7 +1,7 @@
-// The quarterly table open on the quarterly tab: opening it (OpenTabl) with the figures of every
+// The quarterly table open on the quarterly tab: opening it (openTable) with the figures of every
 // quarter of the year or of the three cumulative periods, saving the chosen quarter
-// (SaveTablKvart), closing with the lock release, deleting the period's figures, the fixed sums of
-// tables 507 and 508, showing all periods or only the chosen one (MinusKvartal) and resolving a
+// (saveQuarter), closing with the lock release, deleting the period's figures, the fixed sums of
+// tables 507 and 508, showing all periods or only the chosen one (showChosenPeriodOnly) and resolving a
 // double click into the contributors of a consolidated figure.
 //
 // The grid is a sheet of the sheet component: rows 1 to 3 are the title rows (period caption,
@@ -14,9 +14,9 @@
 // them.
 //
 //     quarterly::QuarterlyTable table(sharedTransaction, prompter, progress, book, fio);
-//     table.OpenTabl({2025, "2", "ГБУЗ ...", "508"});
+//     table.openTable({2025, "2", "ГБУЗ ...", "508"});
 //     ... the person types into the quarter's columns ...
-//     table.SaveTablKvart();
+//     table.saveQuarter();
 #pragma once
 
 #include "db/Decimal.h"
@@ -120,8 +120,8 @@ public:
     QuarterlyTable(const QuarterlyTable&) = delete;
     QuarterlyTable& operator=(const QuarterlyTable&) = delete;
 
-    // Commitbase of the data module; by default the shared transaction is committed and restarted.
-    void setCommitbase(std::function<void()> commit) { m_commitbase = std::move(commit); }
+    // commitShared of the data module; by default the shared transaction is committed and restarted.
+    void setCommitShared(std::function<void()> commit) { m_commitShared = std::move(commit); }
     // Refreshes the quarterly selection (change "kvartal") after a table was created or deleted.
     void setRefreshLists(std::function<void()> refresh) { m_refreshLists = std::move(refresh); }
     void setLocale(const QLocale& locale) { m_locale = locale; }
@@ -129,9 +129,11 @@ public:
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
 
     // Opens the table; false when nothing new is shown (no such table, locked, creation refused).
-    bool OpenTabl(const OpenRequest& request);
+    // Formerly OpenTabl.
+    bool openTable(const OpenRequest& request);
     // Saves the chosen quarter of every row; false when a row could not be saved.
-    bool SaveTablKvart();
+    // Formerly SaveTablKvart.
+    bool saveQuarter();
     // The close button: asks about figures typed since the last open or save, as the annual tab
     // does; then releases the user's quarterly locks and hides the grid. False when the person
     // chose to keep the table open.
@@ -140,9 +142,10 @@ public:
     void deleteTable();
     // The sum button: the fixed sums of tables 507 and 508; false for other tables.
     bool fixedSums();
-    // "Все кварталы" and "Только текущий" (MinusKvartal).
+    // "Все кварталы" and "Только текущий" (showChosenPeriodOnly).
     void allPeriods();
-    void MinusKvartal();
+    // Formerly MinusKvartal.
+    void showChosenPeriodOnly();
     // A double click on a sheet cell: the figure's breakdown when the open key is a consolidation
     // and the cell is a data cell.
     std::optional<Breakdown> breakdownAt(int sheetRow, int sheetCol) const;
@@ -177,7 +180,7 @@ private:
     using Figures = QList<QHash<int, QList<std::optional<db::Decimal>>>>;
     sheet::Sheet& sheet();
     const sheet::Sheet& sheet() const;
-    void commitbase();
+    void commitShared();
     int callOpenProcedure(const OpenRequest& request, int period);
     bool lockAllowsOpening();
     QList<Row> readRows();
@@ -198,7 +201,7 @@ private:
     ui::Progress& m_progress;
     sheet::Workbook& m_book;
     QString m_fio;
-    std::function<void()> m_commitbase;
+    std::function<void()> m_commitShared;
     std::function<void()> m_refreshLists;
     QLocale m_locale;
     bool m_readOnly = false;

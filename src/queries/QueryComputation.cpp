@@ -188,7 +188,7 @@ std::optional<FixedPoint> QueryComputation::compute(const QueryCell& cell, Query
     }
 }
 
-ComputationSummary QueryComputation::RashetFormul(sheet::Sheet& sheet, QueryLayout layout,
+ComputationSummary QueryComputation::computeSheet(sheet::Sheet& sheet, QueryLayout layout,
                                                   ui::Progress& progress)
 {
     ComputationSummary summary;

@@ -1,4 +1,4 @@
-// RashetFormul: computes every expression of the query sheet for its institution, year and period.
+// computeSheet: computes every expression of the query sheet for its institution, year and period.
 // Population phrases become numbers of the institution's area, "period" its day count, and the
 // control rule evaluator computes the rest from the figures. A cell that cannot be computed shows
 // "Err" and the run goes on.
@@ -56,7 +56,8 @@ public:
     // Computes every cell of the sheet's extent (rows 9 to the last row named in column 2 or 7,
     // item or institution columns up to the last one named in row 1, however far the sheet goes).
     // Stops between cells when progress says cancelled; cells computed so far stay.
-    ComputationSummary RashetFormul(sheet::Sheet& sheet, QueryLayout layout, ui::Progress& progress);
+    // Formerly RashetFormul.
+    ComputationSummary computeSheet(sheet::Sheet& sheet, QueryLayout layout, ui::Progress& progress);
 
     // One cell: the value, or nothing with the reason in why.
     std::optional<FixedPoint> compute(const QueryCell& cell, QueryLayout layout, QString* why = nullptr);

@@ -18,7 +18,7 @@ ComputationSummary computeQuerySheet(db::Database& database, sheet::Sheet& sheet
     control::PrefetchingFigureSource figures(tr);
     QueryComputation computation(population, swod, figures);
     progress.setMemo(QStringLiteral("Выполняется запрос"));
-    const ComputationSummary summary = computation.RashetFormul(sheet, layout, progress);
+    const ComputationSummary summary = computation.computeSheet(sheet, layout, progress);
     progress.setMemo(summary.cancelled ? QStringLiteral("Запрос прерван") : QString());
     tr.commit();
     return summary;

@@ -59,7 +59,7 @@ QString DataModule::nastrIniPath() const
     return m_folders.nastrIni();
 }
 
-bool DataModule::DataModuleCreate(ui::Prompter& prompter)
+bool DataModule::connectFromSettings(ui::Prompter& prompter)
 {
     QString error;
     try {
@@ -89,7 +89,7 @@ bool DataModule::DataModuleCreate(ui::Prompter& prompter)
     return false;
 }
 
-void DataModule::Commitbase()
+void DataModule::commitShared()
 {
     if (!m_transaction)
         return;
@@ -113,14 +113,14 @@ void DataModule::releaseUserLocks(const QString& fio) noexcept
     if (!connected())
         return;
     try {
-        Commitbase();
+        commitShared();
         for (const char* procedure : {"del_registr", "del_registr_kvartal"}) {
             db::Statement st(*m_transaction,
                              QStringLiteral("execute procedure %1(:name)").arg(QLatin1String(procedure)));
             st.set(QStringLiteral("name"), fio);
             st.execute();
         }
-        Commitbase();
+        commitShared();
     } catch (...) {
     }
 }
@@ -134,7 +134,7 @@ void DataModule::endRun(const QString& fio) noexcept
     m_birthDeath.disconnect();
 }
 
-void DataModule::pFIBDatabase1AfterConnect(const QString& login)
+void DataModule::loadUserAfterConnect(const QString& login)
 {
     db::Transaction tr(m_database, db::Transaction::readParameters());
     db::Statement st(
@@ -154,8 +154,7 @@ QString DataModule::userPanelText(const QString& login) const
     return QStringLiteral("Пользователь: ") + m_fio + QStringLiteral(" (") + login + u')';
 }
 
-QList<ComboItem> DataModule::FillComboFromQuery(const QString& sql, const QString& textField,
-                                                const QString& keyField)
+QList<ComboItem> DataModule::comboItems(const QString& sql, const QString& textField, const QString& keyField)
 {
     QList<ComboItem> items;
     if (!connected())
@@ -173,7 +172,7 @@ QList<ComboItem> DataModule::FillComboFromQuery(const QString& sql, const QStrin
     return items;
 }
 
-QString DataModule::GetTempDir() const
+QString DataModule::tempDir() const
 {
     return m_platform.tempDir();
 }

@@ -59,7 +59,8 @@ public:
 
     // Reads otchet.ini and connects. On failure shows the connection message and then the
     // database error, and returns false: the program goes on without a connection.
-    bool DataModuleCreate(ui::Prompter& prompter);
+    // Formerly DataModuleCreate.
+    bool connectFromSettings(ui::Prompter& prompter);
 
     bool connected() const { return m_database.isConnected(); }
     const common::OtchetSettings& settings() const { return m_settings; }
@@ -79,16 +80,19 @@ public:
     QString titleTemplatesDir() const { return m_settings.titleTemplatesDir; }
     QString birthDeathPath() const { return m_settings.birthDeathFileName; }
 
-    db::Database& pFIBDatabase1() { return m_database; }
+    // Formerly pFIBDatabase1.
+    db::Database& reportDatabase() { return m_database; }
     // The shared transaction: started at connection and kept active for the whole run.
-    db::Transaction& pFIBTransaction1() { return *m_transaction; }
+    // Formerly pFIBTransaction1.
+    db::Transaction& sharedTransaction() { return *m_transaction; }
 
     // How otchet.ini's `User`, `Password`, `Role` and `Library` reach the given database.
     static db::ConnectOptions connectOptions(const common::OtchetSettings& settings,
                                              const QString& databaseName);
 
     // Commits the shared transaction and leaves it active.
-    void Commitbase();
+    // Formerly Commitbase.
+    void commitShared();
     // After an operation failed with an error nobody handled: rolls the shared transaction back, so
     // that half of a failed operation is never committed by the next one, and starts it again.
     // Never raises (the connection itself may be gone).
@@ -102,7 +106,8 @@ public:
     void endRun(const QString& fio) noexcept;
 
     // After connecting: the user's ФИО and last load folder, looked up by login.
-    void pFIBDatabase1AfterConnect(const QString& login);
+    // Formerly pFIBDatabase1AfterConnect.
+    void loadUserAfterConnect(const QString& login);
     const QString& fio() const { return m_fio; }
     const QString& lastLoadPath() const { return m_lastLoadPath; }
     void setLastLoadPath(const QString& path) { m_lastLoadPath = path; }
@@ -111,14 +116,16 @@ public:
 
     // Runs sql in its own read-committed read transaction; the text field of every row, with the
     // integer key field when keyField is given. Nothing when not connected.
-    QList<ComboItem> FillComboFromQuery(const QString& sql, const QString& textField,
-                                        const QString& keyField = {});
-    QString GetTempDir() const;
+    // Formerly FillComboFromQuery.
+    QList<ComboItem> comboItems(const QString& sql, const QString& textField, const QString& keyField = {});
+    // Formerly GetTempDir.
+    QString tempDir() const;
 
     // The births-and-deaths database, opened when first needed. False when the connection is
     // refused; *endProgram is set when the person cancelled the connection dialog.
     bool connectBirthDeath(ui::Prompter& prompter, const BirthDeathAsker& ask, bool* endProgram = nullptr);
-    db::Database& pFIBDatabase2() { return m_birthDeath; }
+    // Formerly pFIBDatabase2.
+    db::Database& birthDeathDatabase() { return m_birthDeath; }
     // The message that keeps the dialog open, or nothing when the choice can be used.
     static std::optional<QString> checkBirthDeathChoice(const BirthDeathChoice& choice);
     static QString birthDeathDatabaseName(const BirthDeathChoice& choice);

@@ -53,7 +53,7 @@ protected:
         catalog::SelectionStart::fillDefaults(catalog::SelectionStart::defaultYears(QDate(current, 3, 1)),
                                               selection, nullptr);
         bar->jumpTo(directory.raionOf(Failing), Kamensk);
-        selection.CB1FormChange("ф.30");
+        selection.onFormChosen("ф.30");
         prompter.clear(); // the institution is no workstation's own
         tab.setCorrection(&correction);
         runner.setHost(&tab);
@@ -125,7 +125,7 @@ protected:
 TEST_F(AnnualCorrectionWidgetTest, OpensTheFailingTableColouredAndLeavesTheModeWithControlsRestored)
 {
     // Bed table open and editable; unloading is not the user's to do (it stays off after the mode).
-    selection.CB1TablChange("3100");
+    selection.onTableChosen("3100");
     ASSERT_TRUE(openSelected());
     ASSERT_TRUE(tab.saveEnabled());
     tab.action("ToolButtonOutYear")->setEnabled(false);
@@ -228,7 +228,7 @@ TEST_F(AnnualCorrectionWidgetTest, NoTableOpenMeansNothingToCorrect)
 // A reporting year that is not a number is said; no table is looked up for year 0.
 TEST_F(AnnualCorrectionWidgetTest, AYearThatIsNotANumberOpensNothing)
 {
-    selection.E1YearChange("20x5");
+    selection.onYearTyped("20x5");
     prompter.clear();
     EXPECT_FALSE(openSelected());
     EXPECT_EQ(prompter.messages(), QStringList{"'20x5' не является целым числом"});

@@ -36,7 +36,7 @@ protected:
     }
     bool open(const QString& form, const QString& tabl)
     {
-        return table.OpenTablYear({year, form, tabl, Crb, year - 3, false});
+        return table.openTable({year, form, tabl, Crb, year - 3, false});
     }
     sheet::Sheet& sheet() { return book.currentSheet(); }
     int rowOf(int nstr)
@@ -219,8 +219,8 @@ TEST_F(AnnualDemoTest, HeadingRowsFitTheirTextInBothViews)
         return found.join(u'\n').toStdString();
     };
     EXPECT_EQ(clipped(), "");
-    table.MinusYear();
+    table.showReportingYearOnly();
     EXPECT_EQ(clipped(), "");
-    table.PlusYear();
+    table.showBothYears();
     EXPECT_EQ(clipped(), "");
 }

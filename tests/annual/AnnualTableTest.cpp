@@ -115,7 +115,7 @@ struct Workstation
     }
     bool open(const QString& form, const QString& tabl, int lpu = kLpu)
     {
-        return table.OpenTablYear({kYear, form, tabl, lpu, kYear, false});
+        return table.openTable({kYear, form, tabl, lpu, kYear, false});
     }
     sheet::Sheet& sheet() { return book.currentSheet(); }
 
@@ -216,11 +216,11 @@ TEST_F(AnnualTableTest, TwoLevelTitlesFigureColumnsAndBothYears)
     EXPECT_EQ(scalar(fx.database(), "select count(*) from registr"), 1);
     EXPECT_FALSE(s.protectionEnabled());
 
-    ws.table.MinusYear();
+    ws.table.showReportingYearOnly();
     EXPECT_EQ(s.columnWidth(5), 0);
     EXPECT_EQ(s.columnWidth(6), 3000);
     EXPECT_EQ(s.columnWidth(7), 0);
-    ws.table.PlusYear();
+    ws.table.showBothYears();
     EXPECT_EQ(s.columnWidth(5), 3000);
     EXPECT_EQ(s.columnWidth(7), 3000);
 }
@@ -340,7 +340,7 @@ TEST_F(AnnualTableTest, SaveRoundsByFormatAndSendsZerosPastCountedColumns)
     ws.table.keyPressed();
     EXPECT_TRUE(ws.session.unsaved);
     ws.session.unsaved = false;
-    ASSERT_TRUE(ws.table.SaveTablYear());
+    ASSERT_TRUE(ws.table.saveTable());
     EXPECT_FALSE(ws.session.unsaved);
     db::Transaction tr(fx.database(), db::Transaction::readParameters());
     db::Statement st(
@@ -408,20 +408,20 @@ TEST_F(AnnualTableTest, UntouchedFiguresStayAsReadAndTypedOnesRoundTripAsShown)
             s.setEntry(r1 + c.row, AnnualTable::currColumn(c.k), c.typed);
             EXPECT_EQ(s.text(r1 + c.row, AnnualTable::currColumn(c.k)), c.shown) << c.typed;
         }
-        ASSERT_TRUE(ws.table.SaveTablYear());
+        ASSERT_TRUE(ws.table.saveTable());
         EXPECT_EQ(storedRow(fx.database(), 1), untouched);
         EXPECT_EQ(storedRow(fx.database(), 2), storedRows[0]);
         EXPECT_EQ(storedRow(fx.database(), 3), storedRows[1]);
         for (const auto& c : typed)
             EXPECT_EQ(s.text(r1 + c.row, AnnualTable::currColumn(c.k)), c.shown) << c.typed;
-        ws.table.CloseTabl();
+        ws.table.releaseLocksAndForget();
     }
     Workstation again(fx.database(), "Иванова", 2);
     ASSERT_TRUE(again.open("ф.30", "1000"));
     const int r1 = again.table.firstDataRow();
     for (const auto& c : typed)
         EXPECT_EQ(again.sheet().text(r1 + c.row, AnnualTable::currColumn(c.k)), c.shown) << c.typed;
-    ASSERT_TRUE(again.table.SaveTablYear());
+    ASSERT_TRUE(again.table.saveTable());
     EXPECT_EQ(storedRow(fx.database(), 1), untouched);
     EXPECT_EQ(storedRow(fx.database(), 2), storedRows[0]);
     EXPECT_EQ(storedRow(fx.database(), 3), storedRows[1]);
@@ -434,7 +434,7 @@ TEST_F(AnnualTableTest, AFigureBeyondTheDatabaseStopsTheSave)
     const int r1 = ws.table.firstDataRow();
     ws.sheet().setEntry(r1, 6, "1000000000000000"); // 10^15: NUMERIC(18,4) ends below 10^14
     ws.session.unsaved = false;
-    EXPECT_FALSE(ws.table.SaveTablYear());
+    EXPECT_FALSE(ws.table.saveTable());
     EXPECT_TRUE(ws.session.unsaved);
     ASSERT_FALSE(ws.prompter.messages().isEmpty());
     EXPECT_TRUE(ws.prompter.messages().last().contains("число 1000000000000000 не помещается в базу данных"))
@@ -454,7 +454,7 @@ TEST_F(AnnualTableTest, IndicatorColumnsAreNotSaved)
     for (int k = 1; k <= 12; ++k)
         s.setEntry(row, AnnualTable::currColumn(k), QString::number(k));
     s.setEntry(row, 42, "99");
-    ASSERT_TRUE(ws.table.SaveTablYear());
+    ASSERT_TRUE(ws.table.saveTable());
     EXPECT_EQ(scalar(fx.database(), "select data_12 from data_obl where id_tabl = 401 and yeary = 2024"), 12);
     EXPECT_EQ(scalar(fx.database(), "select data_13 from data_obl where id_tabl = 401 and yeary = 2024"), 0);
 }
@@ -479,7 +479,7 @@ TEST_F(AnnualTableTest, FailedRowStopsTheSaveKeepingEarlierRows)
     const int r1 = ws.table.firstDataRow();
     ws.sheet().setEntry(r1, 6, "77");
     ws.sheet().setEntry(r1 + 2, 6, "88");
-    EXPECT_FALSE(ws.table.SaveTablYear());
+    EXPECT_FALSE(ws.table.saveTable());
     EXPECT_TRUE(ws.session.unsaved);
     EXPECT_EQ(ws.prompter.messages().last(),
               "В данный момент сохранение невозможно, т.к. свод пересчитывается другим пользователем!\n"
@@ -499,7 +499,7 @@ TEST_F(AnnualTableTest, TextThatIsNotANumberIsRefusedNamingRowAndColumn)
     const int r1 = ws.table.firstDataRow();
     ws.sheet().setEntry(r1, 6, "55");
     ws.sheet().setEntry(r1 + 1, 9, "двенадцать");
-    EXPECT_FALSE(ws.table.SaveTablYear());
+    EXPECT_FALSE(ws.table.saveTable());
     EXPECT_TRUE(ws.session.unsaved);
     ASSERT_EQ(ws.prompter.messages().size(), 1);
     EXPECT_TRUE(ws.prompter.messages().first().startsWith("Строка 2, графа 2: \"двенадцать\""));

@@ -63,11 +63,11 @@ TEST(SelectionBarDbTest, FirstShowingJumpAndApproval)
     EXPECT_EQ(lpu->lineEdit()->cursorPosition(), 0);
 
     // ф.62 of the regional hospital is approved for the year before last in the demo.
-    selection.E1YearChange(QString::number(current - 2));
+    selection.onYearTyped(QString::number(current - 2));
     bar.jumpTo("Областные", SelectionStart::defaultLpu());
-    selection.CB1FormChange("ф.62-экон.ГОДОВАЯ");
+    selection.onFormChosen("ф.62-экон.ГОДОВАЯ");
     EXPECT_TRUE(bar.findChild<QLabel*>("LNameForm")->text().endsWith("  Форма утверждена"));
-    selection.CB1FormChange("ф.30");
+    selection.onFormChosen("ф.30");
     EXPECT_FALSE(bar.findChild<QLabel*>("LNameForm")->text().contains("утверждена"));
 
     // The approval panel: approve ф.30 and see the check box follow.

@@ -195,16 +195,16 @@ TEST_F(SelectionProceduresTest, ApprovalRoundTrip)
     EXPECT_FALSE(approval.isApproved(lastYear, kHospital, form));
 
     prompter.answer(ui::Answer::Ok);
-    EXPECT_TRUE(approval.CheckBoxUtverClick(QString::number(lastYear), kHospital, form, true));
+    EXPECT_TRUE(approval.toggleApproval(QString::number(lastYear), kHospital, form, true));
     EXPECT_TRUE(approval.isApproved(lastYear, kHospital, form));
     EXPECT_FALSE(approval.isApproved(lastYear - 1, kHospital, form));
 
     prompter.answer(ui::Answer::Cancel);
-    EXPECT_FALSE(approval.CheckBoxUtverClick(QString::number(lastYear), kHospital, form, false));
+    EXPECT_FALSE(approval.toggleApproval(QString::number(lastYear), kHospital, form, false));
     EXPECT_TRUE(approval.isApproved(lastYear, kHospital, form));
 
     prompter.answer(ui::Answer::Ok);
-    EXPECT_TRUE(approval.CheckBoxUtverClick(QString::number(lastYear), kHospital, form, false));
+    EXPECT_TRUE(approval.toggleApproval(QString::number(lastYear), kHospital, form, false));
     EXPECT_FALSE(approval.isApproved(lastYear, kHospital, form));
     EXPECT_EQ(prompter.questions(),
               (QStringList{QStringLiteral("Вы действительно хотите утвердить форму?"),
@@ -217,7 +217,7 @@ TEST_F(SelectionProceduresTest, ApprovalRoundTrip)
 
     // A year that is not a number: said, nothing asked, nothing stored (not the approval of year 0).
     prompter.clear();
-    EXPECT_FALSE(approval.CheckBoxUtverClick(QStringLiteral("abc"), kHospital, form, true));
+    EXPECT_FALSE(approval.toggleApproval(QStringLiteral("abc"), kHospital, form, true));
     EXPECT_EQ(prompter.messages(), QStringList{QStringLiteral("'abc' не является целым числом")});
     EXPECT_TRUE(prompter.questions().isEmpty());
     EXPECT_FALSE(approval.isApproved(0, kHospital, form));

@@ -1,5 +1,5 @@
-// SmenaLpuTabl_Year against prepared procedure answers: which lists each mode fills and the rules
-// of the annual bar.
+// resolveInstitutionAndCatalogueYear against prepared procedure answers: which lists each mode fills and the
+// rules of the annual bar.
 #include "catalog/YearSelection.h"
 #include "catalog/TypedYear.h"
 #include "catalog/YearListSink.h"
@@ -67,7 +67,7 @@ protected:
     void firstShowing()
     {
         selection.bar().year = "2024";
-        selection.SmenaLpuTabl_Year("Областные", "Больница 1", 2024, "ф.30", "yeary", "Год");
+        selection.resolveInstitutionAndCatalogueYear("Областные", "Больница 1", 2024, "ф.30", "yeary", "Год");
     }
 
     FakeProcedures procedures;
@@ -100,8 +100,8 @@ TEST_F(YearSelectionTest, AnnualModeFillsTheBar)
 TEST_F(YearSelectionTest, IdlpuYearModeOnlyReturnsTheResults)
 {
     int idLpu = 0, yearUpdate = 0;
-    selection.SmenaLpuTabl_Year("Областные", "Больница 1", 2024, "ф.30", "lpu", "idlpu_year", &idLpu,
-                                &yearUpdate);
+    selection.resolveInstitutionAndCatalogueYear("Областные", "Больница 1", 2024, "ф.30", "lpu", "idlpu_year",
+                                                 &idLpu, &yearUpdate);
     EXPECT_EQ(idLpu, 1501);
     EXPECT_EQ(yearUpdate, 2023);
     EXPECT_TRUE(selection.bar().lpus.isEmpty());
@@ -111,10 +111,10 @@ TEST_F(YearSelectionTest, IdlpuYearModeOnlyReturnsTheResults)
 TEST_F(YearSelectionTest, YearRefreshesOnlyAtTheFourthDigit)
 {
     for (const char* typed : {"2", "20", "202"}) {
-        selection.E1YearChange(typed);
+        selection.onYearTyped(typed);
         EXPECT_TRUE(procedures.requests.isEmpty()) << typed;
     }
-    selection.E1YearChange("2024");
+    selection.onYearTyped("2024");
     ASSERT_EQ(procedures.requests.size(), 1);
     EXPECT_EQ(procedures.requests[0].year, 2024);
     EXPECT_EQ(procedures.requests[0].change, "yeary");
@@ -138,7 +138,7 @@ TEST_F(YearSelectionTest, FiltersChooseTheForms)
     for (const Case& c : cases) {
         selection.bar().filterYear = c.year;
         selection.bar().filterPolu = c.polu;
-        selection.filterClick(YearSelection::Filter::Kvart, c.kvart);
+        selection.onPeriodFilterToggled(YearSelection::Filter::Kvart, c.kvart);
         EXPECT_EQ(selection.bar().forms, c.forms);
         EXPECT_EQ(procedures.requests.last().change, "lpu");
     }
@@ -171,13 +171,13 @@ TEST_F(YearSelectionTest, TableListKeepsTheShownEntry)
     EXPECT_EQ(YearSelection::shownTable("3100", {"1000", "3100"}), "3100");
 
     firstShowing();
-    selection.CB1TablChange("3100");
+    selection.onTableChosen("3100");
     procedures.answer.tables = {"3100", "4000"};
-    selection.CB1FormChange("ф.30");
+    selection.onFormChosen("ф.30");
     EXPECT_EQ(selection.bar().tables, (QStringList{"3100", "4000"}));
     EXPECT_EQ(selection.bar().tabl, "3100");
     procedures.answer.tables = {"1", "2"};
-    selection.CB1FormChange("ф.12");
+    selection.onFormChosen("ф.12");
     EXPECT_EQ(selection.bar().tabl, "1");
     // A form change touches no other list.
     EXPECT_EQ(selection.bar().lpus, demoAnswer().lpuNames);
@@ -192,7 +192,7 @@ TEST_F(YearSelectionTest, NotRegisteredWarnsAndStillFills)
     EXPECT_EQ(selection.bar().forms, demoAnswer().forms);
     EXPECT_EQ(selection.bar().tables, demoAnswer().tables);
     // A change of institution does not warn again.
-    selection.CB1LPUChange("Свод");
+    selection.onInstitutionChosen("Свод");
     EXPECT_EQ(prompter.messages().size(), 1);
 }
 
@@ -207,7 +207,7 @@ TEST_F(YearSelectionTest, ApprovedFormIsNamedInTheCaption)
     EXPECT_EQ(selection.bar().formCaption, "Ф: FORM OF STAFF Сведения  Форма утверждена");
     ASSERT_EQ(tested.size(), 1);
     EXPECT_EQ(tested[0], std::make_tuple(2024, QString("Больница 1"), QString("ф.30")));
-    selection.CB1FormChange("ф.12");
+    selection.onFormChosen("ф.12");
     EXPECT_FALSE(selection.bar().approved);
     EXPECT_EQ(selection.bar().formCaption, "Ф: FORM OF STAFF Сведения");
 }
@@ -223,7 +223,7 @@ TEST_F(YearSelectionTest, RegisteredListsOfOtherTabs)
     selection.registerList("Load", &load);
     selection.registerSeveralForms(&severalForms);
 
-    selection.SmenaLpuTabl_Year("Областные", "", 2024, "ф.30", "yeary", "Показатели");
+    selection.resolveInstitutionAndCatalogueYear("Областные", "", 2024, "ф.30", "yeary", "Показатели");
     const QString blanks(20, ' ');
     EXPECT_EQ(query.institutions, (QStringList{"20" + blanks + "Свод", "1501" + blanks + "Больница 1",
                                                "1502" + blanks + "Без краткого"}));
@@ -234,18 +234,18 @@ TEST_F(YearSelectionTest, RegisteredListsOfOtherTabs)
     EXPECT_TRUE(selection.bar().lpus.isEmpty()); // the annual bar is left alone
     EXPECT_EQ(refreshes, 0);
 
-    selection.SmenaLpuTabl_Year("Областные", "", 2024, "", "raion", "Справка Форма 47");
+    selection.resolveInstitutionAndCatalogueYear("Областные", "", 2024, "", "raion", "Справка Форма 47");
     EXPECT_EQ(help.institutions, demoAnswer().lpuNames);
     EXPECT_EQ(f47.institutions, (QStringList{"20" + blanks + "Св", "1501" + blanks + "Б1"}));
     EXPECT_TRUE(query.institutions.size() == 3);
 
     selection.setAccessGroup(4);
     procedures.answer.forms = {"ф.30", "ф.62-экон.ГОДОВАЯ"};
-    selection.SmenaLpuTabl_Year("", "", 2024, "", "lpu", "Load");
+    selection.resolveInstitutionAndCatalogueYear("", "", 2024, "", "lpu", "Load");
     EXPECT_EQ(load.forms, QStringList{"ф.62-экон.ГОДОВАЯ"});
-    selection.SmenaLpuTabl_Year_UTV("", "", 2024, "", "lpu", "Load");
+    selection.resolveApprovalInstitutionAndCatalogueYear("", "", 2024, "", "lpu", "Load");
     EXPECT_EQ(load.forms, procedures.answer.forms);
-    selection.SmenaLpuTabl_Year("", "", 2024, "", "lpu", "Out");
+    selection.resolveInstitutionAndCatalogueYear("", "", 2024, "", "lpu", "Out");
     EXPECT_EQ(out.forms, procedures.answer.forms);
 }
 
@@ -257,8 +257,8 @@ TEST_F(YearSelectionTest, ApprovalPanelHasItsOwnState)
     selection.setApprovalTest([&](int, const QString&, const QString&) { return approved; });
     int idLpu = 0, yearUpdate = 0;
     selection.approvalBar().year = "2024";
-    selection.SmenaLpuTabl_Year_UTV("Областные", "Больница 1", 2024, "ф.30", "yeary", "Год", &idLpu,
-                                    &yearUpdate);
+    selection.resolveApprovalInstitutionAndCatalogueYear("Областные", "Больница 1", 2024, "ф.30", "yeary",
+                                                         "Год", &idLpu, &yearUpdate);
     EXPECT_EQ(idLpu, 1501);
     EXPECT_EQ(yearUpdate, 2023);
     EXPECT_EQ(selection.approvalBar().lpus, demoAnswer().lpuNames);

@@ -17,8 +17,8 @@ TEST(Platform, LoginUpperCasesOnlyLatinLetters)
     p.computer = QStringLiteral("ws-7");
     p.serial = 4294967295u;
     EXPECT_EQ(p.login(), QStringLiteral("PETROV"));
-    EXPECT_EQ(p.NameComputerUser(), QStringLiteral("4294967295"));
-    EXPECT_EQ(p.NameComputerUser1(), QStringLiteral("ws-7;petrov"));
+    EXPECT_EQ(p.machineKey(), QStringLiteral("4294967295"));
+    EXPECT_EQ(p.computerAndUser(), QStringLiteral("ws-7;petrov"));
 }
 
 TEST(Platform, SystemMachineKeyIsStable)

@@ -45,9 +45,9 @@ TEST(AnnualDoubleClick, DistrictFigureOfTheDemoSheet)
     common::FixedPlatform platform;
     sheet::Workbook book;
     annual::AnnualTable table{fx.database(), shared, session, prompter, progress, platform, book};
-    ASSERT_TRUE(table.OpenTablYear({year, form, "1000", District, layoutYear, false}))
+    ASSERT_TRUE(table.openTable({year, form, "1000", District, layoutYear, false}))
         << prompter.messages().join('\n').toStdString();
-    table.PlusYear();
+    table.showBothYears();
 
     const consolidation::AnnualSheetContext context{
         year, District, table.idTabl(), form, "1000", table.firstDataRow(), table.lastDataRow()};

@@ -165,7 +165,7 @@ TEST_F(ContentTest, MembersListExportedFromTheQuery)
     options.folder = dir.path();
     const QString title = consolidation::membersCaption("Свод по г. Тальску", int(table.rows.size()));
     const QString path =
-        office::ExportDataSetToExcel(table, {"Код", "Наименование ЛПУ"}, title, nullptr, options);
+        office::exportToWorkbook(table, {"Код", "Наименование ЛПУ"}, title, nullptr, options);
     sheet::Workbook book;
     book.read(path);
     const sheet::Sheet& s = book.sheet(1);

@@ -175,12 +175,12 @@ TEST_F(RuleEvaluatorTest, ReadsTheQuarterlyPeriodOnlyInQuarterlyMode)
 
     FixedPoint value;
     QString list, rows, cols;
-    EXPECT_TRUE(evaluator.KontrolNew(testfixture::Lpu, "kvartal", "30,1000,1S2,3", testfixture::Year, 5,
-                                     value, list, rows, cols));
+    EXPECT_TRUE(evaluator.evaluateSide(testfixture::Lpu, "kvartal", "30,1000,1S2,3", testfixture::Year, 5,
+                                       value, list, rows, cols));
     EXPECT_EQ(value.toString(russian), "99");
     EXPECT_EQ(rows, "1S2.");
-    EXPECT_FALSE(evaluator.KontrolNew(testfixture::Lpu, "month", "30,1000,1,3", testfixture::Year, 5, value,
-                                      list, rows, cols));
+    EXPECT_FALSE(evaluator.evaluateSide(testfixture::Lpu, "month", "30,1000,1,3", testfixture::Year, 5, value,
+                                        list, rows, cols));
 }
 
 TEST(RuleEvaluatorHelpers, BracketGroupsAndTermEnds)

@@ -60,7 +60,7 @@ TEST(InitDbTest, DemoRegistersThisWorkstation)
     database.attach(path);
     db::Transaction tr(database, db::Transaction::readParameters());
     db::Statement st(tr, "select reg_idlpu from registr_lpu where name = :n");
-    st.set("n", common::SystemPlatform().NameComputerUser());
+    st.set("n", common::SystemPlatform().machineKey());
     EXPECT_EQ(st.scalar().toInt(), DemoRegion::RegionalHospital);
 }
 

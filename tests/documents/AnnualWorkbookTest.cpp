@@ -85,7 +85,7 @@ protected:
     WorkbookResult build(const AnnualDocumentRequest& r)
     {
         AnnualWorkbook builder(fx.database(), prompter, progress, folders);
-        return builder.CreateFormLpuXls(book, r);
+        return builder.buildAnnualWorkbook(book, r);
     }
 
     dbtest::ReportDatabaseFixture fx;

@@ -74,9 +74,9 @@ protected:
         r.year = year;
         r.idLpu = kLpu;
         r.layoutYear = catalog.layoutYear(form, year);
-        tableKey = catalog.CreateIDPrint(r.layoutYear, *catalog.formaOf(form), 2100);
+        tableKey = catalog.tableIdInLayoutYear(r.layoutYear, *catalog.formaOf(form), 2100);
         AnnualWorkbook builder(fx.database(), prompter, progress, {out.path(), {}, {}});
-        return builder.CreateFormLpuXls(book, r);
+        return builder.buildAnnualWorkbook(book, r);
     }
 
     dbtest::ReportDatabaseFixture fx;
@@ -214,7 +214,8 @@ TEST_F(DemoWorkbookTest, Form30SentenceFiguresAreNumbers)
     {
         db::Transaction tr(fx.database(), db::Transaction::readParameters());
         DocumentCatalog catalog(tr);
-        const int key = catalog.CreateIDPrint(catalog.layoutYear(QStringLiteral("ф.30"), year), 30, 1000);
+        const int key =
+            catalog.tableIdInLayoutYear(catalog.layoutYear(QStringLiteral("ф.30"), year), 30, 1000);
         db::Statement st(tr, QStringLiteral("select min(nstr) from data_obl where yeary = ? and id_lpu = ? "
                                             "and id_tabl = ?"));
         st.set(0, year);

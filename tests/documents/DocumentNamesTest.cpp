@@ -13,10 +13,10 @@ using namespace documents;
 TEST(DocumentNames, NameFileStripsQuotesParenthesesAndStops)
 {
     const QString path =
-        NameFile(QStringLiteral("/out"), QStringLiteral("  ЦРБ (№2) "), 12, 2015, QDate(2016, 3, 5));
+        annualFileName(QStringLiteral("/out"), QStringLiteral("  ЦРБ (№2) "), 12, 2015, QDate(2016, 3, 5));
     EXPECT_EQ(path, QStringLiteral("/out/12f2015_ЦРБ №2_от5_3_2016"));
-    EXPECT_EQ(NameFile(QStringLiteral("C:\\forms\\"), QStringLiteral("\"Б.Р.\" больница"), 30, 2024,
-                       QDate(2025, 11, 12)),
+    EXPECT_EQ(annualFileName(QStringLiteral("C:\\forms\\"), QStringLiteral("\"Б.Р.\" больница"), 30, 2024,
+                             QDate(2025, 11, 12)),
               QStringLiteral("C:/forms/30f2024_БР больница_от12_11_2025"));
 }
 

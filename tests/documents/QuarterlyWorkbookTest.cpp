@@ -82,8 +82,8 @@ TEST(QuarterlyWorkbook, TablesByKeyWithHeadingSignatureAndHiddenZeroRows)
     r.today = QDate(2016, 3, 5);
     r.show = true;
     sheet::Workbook book;
-    const WorkbookResult result =
-        QuarterlyWorkbook(fx.database(), prompter, progress, {out.path(), {}, {}}).CreateFormLpu_Kv(book, r);
+    const WorkbookResult result = QuarterlyWorkbook(fx.database(), prompter, progress, {out.path(), {}, {}})
+                                      .buildQuarterlyWorkbook(book, r);
     ASSERT_TRUE(result.built);
     EXPECT_TRUE(prompter.messages().isEmpty());
     EXPECT_EQ(result.savedPath, out.filePath(QStringLiteral("2016кв6_ЦРБ №2_от05_03_16.xlsx")));
@@ -141,7 +141,7 @@ TEST(QuarterlyWorkbook, SentenceLeavingRowsOutIsReported)
         sheet::Workbook book;
         const WorkbookResult result =
             QuarterlyWorkbook(fx.database(), prompter, progress, {out.path(), {}, {}})
-                .CreateFormLpu_Kv(book, r);
+                .buildQuarterlyWorkbook(book, r);
         ASSERT_TRUE(result.built);
         EXPECT_EQ(result.leftOut,
                   QStringList{QStringLiteral("таблица 7002 (не показано строк с данными: 1)")});
@@ -162,8 +162,8 @@ TEST(QuarterlyWorkbook, InstitutionWithoutFiguresGetsHeadingAndSignatureOnly)
     r.institution = QStringLiteral("ЦРБ (№2)");
     r.blank = true;
     sheet::Workbook book;
-    const WorkbookResult result =
-        QuarterlyWorkbook(fx.database(), prompter, progress, {out.path(), {}, {}}).CreateFormLpu_Kv(book, r);
+    const WorkbookResult result = QuarterlyWorkbook(fx.database(), prompter, progress, {out.path(), {}, {}})
+                                      .buildQuarterlyWorkbook(book, r);
     ASSERT_TRUE(result.built);
     EXPECT_TRUE(result.savedPath.endsWith(QStringLiteral("_пустая.xlsx"))) << result.savedPath.toStdString();
     const sheet::Sheet& s = book.sheet(1);

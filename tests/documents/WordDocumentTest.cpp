@@ -63,7 +63,7 @@ protected:
         r.layoutYear = layoutYear;
         r.today = QDate(2016, 3, 5);
         return WordDocument(fx.database(), prompter, progress, {out.path(), {}, templates()})
-            .CreateFormLpuDoc(r);
+            .buildWordDocument(r);
     }
     // The stored row of table 1000 (the version in force) as the document types it.
     QList<QStringList> expectedTable(int tabl, int rows)
@@ -71,7 +71,7 @@ protected:
         db::Transaction tr(fx.database());
         DocumentCatalog catalog(tr);
         const int forma = *catalog.formaOf(QStringLiteral("ф.12"));
-        const int id = catalog.CreateIDPrint(layoutYear, forma, tabl);
+        const int id = catalog.tableIdInLayoutYear(layoutYear, forma, tabl);
         const TableFigures figures = catalog.figures(year, kLpu, id);
         QList<QStringList> table;
         for (const CatalogRow& row : catalog.rows(id, true).mid(0, rows)) {

@@ -212,7 +212,7 @@ TEST_F(ExchangeDialogTest, WindowsStartInTheUsersLastFolderElseTheSettingsFolder
     unload.yearEdit()->setText(QString::number(year));
     unload.folderPanel()->setFolder(lastOut.path(), true);
     prompter.clear();
-    unload.ButtonOutClick();
+    unload.unloadChosenForms();
     EXPECT_EQ(QDir(remembered), QDir(lastOut.path())) << prompter.messages().join("\n").toStdString();
     unload.prepare(c);
     EXPECT_EQ(QDir(unload.folderPanel()->folder()), QDir(lastOut.path()));

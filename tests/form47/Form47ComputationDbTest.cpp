@@ -70,7 +70,7 @@ TEST_F(Form47Db, DemoTablesGiveTheSumsOfTheirInstitutions)
     EXPECT_EQ(form47::Form47Computation::tablesOfYear(fx.database(), year), (QList<int>{1, 2}));
     for (int variant : {47, 48})
         for (int tabl : {1, 2}) {
-            const form47::TableComputation r = comp.Formir_47_Udf(year, variant, tabl);
+            const form47::TableComputation r = comp.computeTable(year, variant, tabl);
             ASSERT_TRUE(r.failures.isEmpty()) << r.failures.first().text().toStdString();
             EXPECT_TRUE(r.stored);
         }
@@ -112,14 +112,14 @@ TEST_F(Form47Db, FailedCellsAreNamedAndNothingOfTheTableIsStored)
         {"9", "62,1000,2,7+\"1\"", 1},   // no such column
     };
     form47::Form47Computation comp(fx.database(), prompter);
-    ASSERT_TRUE(comp.Formir_47_Udf(year, 47, 2).stored);
+    ASSERT_TRUE(comp.computeTable(year, 47, 2).stored);
     const std::optional<double> before = stored(47, 2, 2, 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.uplpu);
         setCondition(47, 2, 1, QString::fromUtf8(c.uplpu), QString::fromUtf8(c.usl1));
         // Row 2 would change if the table were stored.
         setCondition(47, 2, 2, QStringLiteral("220100"), QStringLiteral("62,1000,2,1+\"1\""));
-        const form47::TableComputation r = comp.Formir_47_Udf(year, 47, 2);
+        const form47::TableComputation r = comp.computeTable(year, 47, 2);
         EXPECT_FALSE(r.stored);
         ASSERT_FALSE(r.failures.isEmpty()); // an unknown key fails every column of its list
         EXPECT_EQ(r.failures[0].nstr, 1);
@@ -135,12 +135,12 @@ TEST_F(Form47Db, FailedCellsAreNamedAndNothingOfTheTableIsStored)
 TEST_F(Form47Db, EveryCellWithARuleThatCannotBeComputedIsNamed)
 {
     form47::Form47Computation comp(fx.database(), prompter);
-    ASSERT_TRUE(comp.Formir_47_Udf(year, 47, 2).stored);
+    ASSERT_TRUE(comp.computeTable(year, 47, 2).stored);
     const std::optional<double> before = stored(47, 2, 1, 1);
     setCondition(47, 2, 1, QStringLiteral("9"), QStringLiteral("zzz"));
     // The row's formula fails as well: its rule is named all the same.
     setCondition(47, 2, 2, QStringLiteral("%(1-1)9"), QStringLiteral("30,9999,1,4"));
-    const form47::TableComputation r = comp.Formir_47_Udf(year, 47, 2);
+    const form47::TableComputation r = comp.computeTable(year, 47, 2);
     EXPECT_FALSE(r.stored);
     QStringList texts;
     for (const form47::CellFailure& f : r.failures)

@@ -75,7 +75,7 @@ struct Form47Tab : ::testing::Test
 
 TEST_F(Form47Tab, OpenShowsBothYearsConditions)
 {
-    ASSERT_TRUE(sheet47.Open47Click({year, 48, 1}));
+    ASSERT_TRUE(sheet47.openConditions({year, 48, 1}));
     const int H = sheet47.headingRows();
     EXPECT_EQ(sheet47.lastColumn(), 3 + 3 * 2);
     EXPECT_EQ(s().fixedRows(), H + 2);
@@ -105,7 +105,7 @@ TEST_F(Form47Tab, TableWithoutNamesColumnAndRowWithoutCondition)
     exec(QStringLiteral(
              "delete from uslov_formir47 where upyear = :y and upswod = 47 and uptabl = 1 and upstr = 3"),
          {{QStringLiteral("y"), year}});
-    ASSERT_TRUE(sheet47.Open47Click({year, 47, 1}));
+    ASSERT_TRUE(sheet47.openConditions({year, 47, 1}));
     EXPECT_EQ(sheet47.lastColumn(), 9);
     EXPECT_EQ(s().text(1, 1), QString());
     const int row3 = sheet47.headingRows() + 5;
@@ -117,7 +117,7 @@ TEST_F(Form47Tab, TableWithoutNamesColumnAndRowWithoutCondition)
     // Saving writes the row as a condition with an empty formula and empty rules; the others are
     // numbered after the highest kod of the year's other tables (table 2: 5 and 6), in row order.
     s().setText(row3 - 2, Form47Sheet::currColumn(2), QStringLiteral("30,3100,2,4"));
-    ASSERT_TRUE(sheet47.SaveTabl47());
+    ASSERT_TRUE(sheet47.saveConditions());
     const QMap<int, QStringList> saved = conditions(year, 47, 1);
     ASSERT_EQ(saved.size(), 4);
     EXPECT_EQ(saved[1][0], QStringLiteral("7"));
@@ -131,14 +131,14 @@ TEST_F(Form47Tab, TableWithoutNamesColumnAndRowWithoutCondition)
 
 TEST_F(Form47Tab, SaveRefusesRulesThatCannotBeComputed)
 {
-    ASSERT_TRUE(sheet47.Open47Click({year, 47, 1}));
+    ASSERT_TRUE(sheet47.openConditions({year, 47, 1}));
     const QMap<int, QStringList> before = conditions(year, 47, 1);
     const int row1 = sheet47.headingRows() + 3;
     s().setText(row1, Form47Sheet::currColumn(1), QStringLiteral("abc("));
     s().setText(row1 + 1, Form47Sheet::currColumn(2), QStringLiteral("30,9999,1,4+\"5\""));
     s().setText(row1 + 2, 3, QStringLiteral("%(1-1)9"));
     s().setText(row1 + 3, Form47Sheet::currColumn(2), QStringLiteral("кол-во(суб)")); // sound
-    EXPECT_FALSE(sheet47.SaveTabl47());
+    EXPECT_FALSE(sheet47.saveConditions());
     ASSERT_EQ(prompter.messages().size(), 1);
     const QStringList lines = prompter.messages()[0].split('\n');
     ASSERT_EQ(lines.size(), 4) << prompter.messages()[0].toStdString();
@@ -156,16 +156,16 @@ TEST_F(Form47Tab, SaveRefusesRulesThatCannotBeComputed)
     s().setText(row1, Form47Sheet::currColumn(1), QStringLiteral("кол-во"));
     s().setText(row1 + 1, Form47Sheet::currColumn(2), QStringLiteral("30,3100,2,4+\"5\""));
     s().setText(row1 + 2, 3, QStringLiteral("%(1-1)9%"));
-    EXPECT_TRUE(sheet47.SaveTabl47()) << prompter.messages().join('\n').toStdString();
+    EXPECT_TRUE(sheet47.saveConditions()) << prompter.messages().join('\n').toStdString();
     EXPECT_EQ(conditions(year, 47, 1)[2][3], QStringLiteral("30,3100,2,4+\"5\""));
 }
 
 TEST_F(Form47Tab, SaveWritesUnderWhatTheSheetWasOpenedWith)
 {
-    ASSERT_TRUE(sheet47.Open47Click({year, 47, 2}));
+    ASSERT_TRUE(sheet47.openConditions({year, 47, 2}));
     const QMap<int, QStringList> otherTable = conditions(year, 47, 1);
     s().setText(sheet47.headingRows() + 3, 3, QStringLiteral("9+150100"));
-    ASSERT_TRUE(sheet47.SaveTabl47());
+    ASSERT_TRUE(sheet47.saveConditions());
     EXPECT_EQ(conditions(year, 47, 2)[1][1], QStringLiteral("9+150100"));
     EXPECT_EQ(conditions(year, 47, 1), otherTable);
     EXPECT_EQ(*sheet47.openKey(), (form47::SheetKey{year, 47, 2}));
@@ -180,13 +180,13 @@ TEST_F(Form47Tab, CurrentYearOnlyThenBothYearsRestoresWidthsAndRecordedHeights)
            QStringLiteral("Число медицинских организаций, включая обособленные структурные "
                           "подразделения и филиалы, на конец отчетного года")},
           {QStringLiteral("y"), year}});
-    ASSERT_TRUE(sheet47.Open47Click({year, 47, 1}));
+    ASSERT_TRUE(sheet47.openConditions({year, 47, 1}));
     ASSERT_EQ(sheet47.headingRows(), 1);
     const int recorded = s().text(1, 3).toInt();
     ASSERT_GT(recorded, 255); // the long heading raised its row and the height was written down
     EXPECT_EQ(s().rowHeight(1), recorded);
 
-    sheet47.Minus47();
+    sheet47.showEditedYearOnly();
     EXPECT_EQ(s().columnWidth(4), 0);
     EXPECT_EQ(s().columnWidth(5), 3000);
     EXPECT_EQ(s().columnWidth(6), 0);
@@ -195,7 +195,7 @@ TEST_F(Form47Tab, CurrentYearOnlyThenBothYearsRestoresWidthsAndRecordedHeights)
     EXPECT_GT(s().rowHeight(1), recorded); // a third of the width needs more lines
     EXPECT_TRUE(book.isModified());
 
-    sheet47.Plus47();
+    sheet47.showBothYears();
     for (int c : {4, 5, 7, 8})
         EXPECT_EQ(s().columnWidth(c), 3000) << c;
     EXPECT_EQ(s().columnWidth(6), 0);
@@ -216,13 +216,13 @@ TEST_F(Form47Tab, LockedByAnotherUserShowsNothing)
         ASSERT_EQ(st.value(QStringLiteral("flag")).toInt(), 0);
         tr.commit();
     }
-    EXPECT_FALSE(sheet47.Open47Click({year, 47, 1}));
+    EXPECT_FALSE(sheet47.openConditions({year, 47, 1}));
     EXPECT_EQ(
         prompter.messages(),
         QStringList({QStringLiteral("Таблица открыта другим пользователем: Петров Сергей Николаевич")}));
     EXPECT_FALSE(sheet47.isOpen());
     session.accessGroup = 1; // viewers take no lock
-    EXPECT_TRUE(sheet47.Open47Click({year, 47, 1}));
+    EXPECT_TRUE(sheet47.openConditions({year, 47, 1}));
 }
 
 TEST_F(Form47Tab, ComputationRunQuestionsAndMessages)
@@ -234,7 +234,7 @@ TEST_F(Form47Tab, ComputationRunQuestionsAndMessages)
     form47::Form47Swod swod(fx.database(), prompter, progress);
     // Only the two long tables, both declined: nothing is computed, the run still ends well.
     prompter.answer(ui::Answer::Ok).answer(ui::Answer::Cancel).answer(ui::Answer::Cancel);
-    EXPECT_TRUE(swod.Swod47Click(year, 47, {300, 1700}));
+    EXPECT_TRUE(swod.computeListedTables(year, 47, {300, 1700}));
     EXPECT_EQ(prompter.questions(),
               QStringList({QStringLiteral("Пересчитать свод Обл.-подчинение/Обл.-территория?"),
                            QStringLiteral("Пересчитать табл.300 (из-за большого кол-ва запросов таблица "
@@ -246,7 +246,7 @@ TEST_F(Form47Tab, ComputationRunQuestionsAndMessages)
     // Cancel at the confirmation: nothing.
     prompter.clear();
     prompter.answer(ui::Answer::Cancel);
-    EXPECT_FALSE(swod.Swod47Click(year, 47, {1, 2}));
+    EXPECT_FALSE(swod.computeListedTables(year, 47, {1, 2}));
     EXPECT_EQ(prompter.messages(), QStringList({note}));
 
     // A table that cannot be computed is reported and the run does not claim success.
@@ -255,7 +255,7 @@ TEST_F(Form47Tab, ComputationRunQuestionsAndMessages)
          {{QStringLiteral("y"), year}});
     prompter.clear();
     prompter.answer(ui::Answer::Ok);
-    EXPECT_FALSE(swod.Swod47Click(year, 47, {1, 2}));
+    EXPECT_FALSE(swod.computeListedTables(year, 47, {1, 2}));
     const QStringList messages = prompter.messages();
     ASSERT_EQ(messages.size(), 3);
     EXPECT_TRUE(messages[1].startsWith(QStringLiteral("Таблица 2 не рассчитана")));
@@ -275,7 +275,7 @@ TEST_F(Form47Tab, ComputationRunRefusedByTheDatabaseSaysWhatWasStored)
                         "'запись запрещена'; end"));
     form47::Form47Swod swod(fx.database(), prompter, progress);
     prompter.answer(ui::Answer::Ok);
-    EXPECT_FALSE(swod.Swod47Click(year, 47, {1, 2}));
+    EXPECT_FALSE(swod.computeListedTables(year, 47, {1, 2}));
     ASSERT_EQ(prompter.messages().size(), 2);
     // The database's reason may run over several lines.
     const QString message = prompter.messages()[1];
@@ -299,7 +299,7 @@ TEST_F(Form47Tab, ComputationRunRefusedByTheDatabaseSaysWhatWasStored)
     // Refused at the first table: nothing stored, as the message says.
     prompter.clear();
     prompter.answer(ui::Answer::Ok);
-    EXPECT_FALSE(swod.Swod47Click(year, 47, {2, 1}));
+    EXPECT_FALSE(swod.computeListedTables(year, 47, {2, 1}));
     ASSERT_EQ(prompter.messages().size(), 2);
     EXPECT_TRUE(prompter.messages()[1].startsWith(
         QStringLiteral("Сбой при проведении рассчета. Изменения не сохранены.\nТаблица 2: ")));

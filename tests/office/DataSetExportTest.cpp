@@ -42,7 +42,7 @@ struct Exported
              office::ExportOptions options = {})
     {
         options.folder = dir.filePath(QStringLiteral("out"));
-        path = office::ExportDataSetToExcel(table, captions, title, &platform, options);
+        path = office::exportToWorkbook(table, captions, title, &platform, options);
         book.read(path);
     }
 };

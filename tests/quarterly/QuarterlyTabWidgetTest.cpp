@@ -36,10 +36,11 @@ struct TabFixture
         catalog::KvartalBar& bar = selection.bar();
         bar.year = QString::number(Fixture::demoCurrentYear() - 1);
         bar.period = QStringLiteral("2");
-        selection.SmenaLpuTabl_Kvartal(2, QStringLiteral("Березовский"),
-                                       QStringLiteral("ГБУЗ \"Березовская центральная районная больница\""),
-                                       Fixture::demoCurrentYear() - 1, QStringLiteral("т.1000 Работа врачей"),
-                                       QStringLiteral("yeary"), QStringLiteral("Квартал"));
+        selection.resolveQuarterlyInstitution(
+            2, QStringLiteral("Березовский"),
+            QStringLiteral("ГБУЗ \"Березовская центральная районная больница\""),
+            Fixture::demoCurrentYear() - 1, QStringLiteral("т.1000 Работа врачей"), QStringLiteral("yeary"),
+            QStringLiteral("Квартал"));
         tab.setContext({&fx.database(),
                         &shared,
                         {},

@@ -79,7 +79,7 @@ TEST(QuarterlyTableDemo, QuarterOneShowsTheYearBeforeInTheFourthColumn)
 {
     Fixture fx(Fixture::Content::Demo);
     Open o(fx.database());
-    ASSERT_TRUE(o.table.OpenTabl({lastYear(), "1", kCrb, kVisits}));
+    ASSERT_TRUE(o.table.openTable({lastYear(), "1", kCrb, kVisits}));
     const quarterly::OpenTable& t = o.table.table();
     EXPECT_EQ(t.periods, 4);
     EXPECT_EQ(t.dataColumns, 4);
@@ -109,14 +109,14 @@ TEST(QuarterlyTableDemo, CumulativePeriodsAreOnlyViewed)
     Fixture fx(Fixture::Content::Demo);
     {
         Open o(fx.database());
-        ASSERT_TRUE(o.table.OpenTabl({lastYear(), "9 месяцев", kCrb, kVisits}));
+        ASSERT_TRUE(o.table.openTable({lastYear(), "9 месяцев", kCrb, kVisits}));
         EXPECT_EQ(o.table.table().periods, 3);
         EXPECT_EQ(o.table.view().saveEnabled, false);
         EXPECT_EQ(o.table.view().deleteEnabled, false);
         EXPECT_EQ(o.table.view().sumEnabled, false);
         // The "-0.00" column is hidden for the cumulative periods: 3 columns x 3 periods remain.
         EXPECT_EQ(o.visibleColumns(), 9);
-        o.table.MinusKvartal();
+        o.table.showChosenPeriodOnly();
         EXPECT_EQ(o.visibleColumns(), 3);
         for (int c = QuarterlyTable::sheetCol(0); c <= o.s().maxCol(); ++c) {
             if (o.s().columnWidth(c) > 0) {
@@ -137,7 +137,7 @@ TEST(QuarterlyTableDemo, CumulativePeriodsAreOnlyViewed)
         del.execute();
         wipe.commit();
         Open o(fx.database());
-        ASSERT_TRUE(o.table.OpenTabl({lastYear(), "9 месяцев", kCrb, kVisits}));
+        ASSERT_TRUE(o.table.openTable({lastYear(), "9 месяцев", kCrb, kVisits}));
         EXPECT_TRUE(o.prompter.questions().isEmpty());
         EXPECT_EQ(o.prompter.messages(), QStringList({"Данных за период \"9 месяцев\" нет"}));
         EXPECT_TRUE(o.table.view().gridVisible);
@@ -149,12 +149,12 @@ TEST(QuarterlyTableDemo, CumulativePeriodsAreOnlyViewed)
     }
     {
         Open o(fx.database());
-        ASSERT_TRUE(o.table.OpenTabl({lastYear(), "12 месяцев", kCrb, kVisits}));
+        ASSERT_TRUE(o.table.openTable({lastYear(), "12 месяцев", kCrb, kVisits}));
         EXPECT_EQ(o.table.view().saveEnabled, false);
         EXPECT_EQ(o.table.view().deleteEnabled, false);
         // Nothing is written for a cumulative period, even when asked.
         o.s().setNumber(QuarterlyTable::sheetRow(0), QuarterlyTable::sheetCol(2), 1);
-        EXPECT_TRUE(o.table.SaveTablKvart());
+        EXPECT_TRUE(o.table.saveQuarter());
         db::Statement st(o.tr, "select data_1 from data_kvartal where yeary = :y and kvartal = 7 and "
                                "id_lpu = 220100 and id_tabl = 970101 and nstr = 1");
         st.set("y", lastYear());
@@ -166,16 +166,16 @@ TEST(QuarterlyTableDemo, TypedFiguresAreSavedAndSeenAfterReopening)
 {
     Fixture fx(Fixture::Content::Demo);
     Open o(fx.database());
-    ASSERT_TRUE(o.table.OpenTabl({lastYear(), "2", kCrb, kVisits}));
+    ASSERT_TRUE(o.table.openTable({lastYear(), "2", kCrb, kVisits}));
     sheet::Sheet& s = o.s();
     // Quarter 2: grid columns 1, 5, 9 of the data columns 1 to 3.
     s.setEntry(QuarterlyTable::sheetRow(0), QuarterlyTable::sheetCol(1), "7777");
     s.setEntry(QuarterlyTable::sheetRow(1), QuarterlyTable::sheetCol(9), "3,5");
-    ASSERT_TRUE(o.table.SaveTablKvart());
+    ASSERT_TRUE(o.table.saveQuarter());
     o.table.closeTable();
 
     Open again(fx.database());
-    ASSERT_TRUE(again.table.OpenTabl({lastYear(), "2", kCrb, kVisits}));
+    ASSERT_TRUE(again.table.openTable({lastYear(), "2", kCrb, kVisits}));
     EXPECT_EQ(again.value(0, 1), 7777);
     EXPECT_EQ(again.value(1, 9), 3.5);
     EXPECT_EQ(again.value(0, 0), 5200); // quarter 1 untouched
@@ -191,12 +191,12 @@ TEST(QuarterlyTableDemo, ClosingWithUnsavedFiguresAsksFirst)
 {
     Fixture fx(Fixture::Content::Demo);
     Open o(fx.database());
-    ASSERT_TRUE(o.table.OpenTabl({lastYear(), "2", kCrb, kVisits}));
+    ASSERT_TRUE(o.table.openTable({lastYear(), "2", kCrb, kVisits}));
     const double stored = o.value(0, 1);
     ASSERT_TRUE(o.table.closeTable()) << "nothing typed: closed without a question";
     EXPECT_TRUE(o.prompter.questions().isEmpty());
 
-    ASSERT_TRUE(o.table.OpenTabl({lastYear(), "2", kCrb, kVisits}));
+    ASSERT_TRUE(o.table.openTable({lastYear(), "2", kCrb, kVisits}));
     o.s().setEntry(QuarterlyTable::sheetRow(0), QuarterlyTable::sheetCol(1), "4321");
     o.prompter.answer(ui::Answer::No);
     EXPECT_FALSE(o.table.closeTable());
@@ -209,11 +209,11 @@ TEST(QuarterlyTableDemo, ClosingWithUnsavedFiguresAsksFirst)
     EXPECT_TRUE(o.table.closeTable());
     EXPECT_FALSE(o.table.view().gridVisible);
     Open again(fx.database());
-    ASSERT_TRUE(again.table.OpenTabl({lastYear(), "2", kCrb, kVisits}));
+    ASSERT_TRUE(again.table.openTable({lastYear(), "2", kCrb, kVisits}));
     EXPECT_EQ(again.value(0, 1), stored) << "closing without saving stores nothing";
 
     again.s().setEntry(QuarterlyTable::sheetRow(0), QuarterlyTable::sheetCol(1), "4321");
-    ASSERT_TRUE(again.table.SaveTablKvart());
+    ASSERT_TRUE(again.table.saveQuarter());
     again.prompter.clear();
     EXPECT_TRUE(again.table.closeTable()) << "saved: closed without a question";
     EXPECT_TRUE(again.prompter.questions().isEmpty());
@@ -274,13 +274,13 @@ TEST(QuarterlyTableDemo, OpeningAndSavingUntouchedChangesNoStoredFigure)
         << before[0].toStdString();
 
     Open o(fx.database());
-    ASSERT_TRUE(o.table.OpenTabl({lastYear(), "2", kCrb, kVisits}));
+    ASSERT_TRUE(o.table.openTable({lastYear(), "2", kCrb, kVisits}));
     EXPECT_EQ(o.s().text(QuarterlyTable::sheetRow(0), QuarterlyTable::sheetCol(1)), "3");
     EXPECT_EQ(o.s().text(QuarterlyTable::sheetRow(0), QuarterlyTable::sheetCol(5)), "-4");
     EXPECT_EQ(o.s().text(QuarterlyTable::sheetRow(0), QuarterlyTable::sheetCol(13)), "100000000000000,00");
-    ASSERT_TRUE(o.table.SaveTablKvart());
+    ASSERT_TRUE(o.table.saveQuarter());
     EXPECT_EQ(storedQuarter(fx.database(), 2), before);
-    ASSERT_TRUE(o.table.SaveTablKvart());
+    ASSERT_TRUE(o.table.saveQuarter());
     EXPECT_EQ(storedQuarter(fx.database(), 2), before);
     EXPECT_EQ(o.prompter.messages(), QStringList());
 }
@@ -326,20 +326,20 @@ TEST(QuarterlyTableDemo, TypedFiguresRoundTripAsShown)
     };
     Open o(fx.database());
     o.table.setLocale(ru);
-    ASSERT_TRUE(o.table.OpenTabl({lastYear(), "2", kCrb, kVisits}));
+    ASSERT_TRUE(o.table.openTable({lastYear(), "2", kCrb, kVisits}));
     for (const auto& c : cases) {
         const auto [r, col] = cell(c.row, c.column);
         o.s().setEntry(r, col, c.typed);
         EXPECT_EQ(o.s().text(r, col), c.shown) << c.typed;
     }
     // The figure that does not fit stops the save at its row, naming it; the rows above are stored.
-    EXPECT_FALSE(o.table.SaveTablKvart());
+    EXPECT_FALSE(o.table.saveQuarter());
     EXPECT_EQ(o.prompter.messages(),
               QStringList{"Строка 2, графа 4: число 100000000000000 не помещается в базу данных. Строка не "
                           "сохранена, сохранение остановлено."});
     const auto [badRow, badCol] = cell(1, 4);
     o.s().setEntry(badRow, badCol, "0");
-    ASSERT_TRUE(o.table.SaveTablKvart());
+    ASSERT_TRUE(o.table.saveQuarter());
     for (const auto& c : cases) {
         if (!c.stored)
             continue;
@@ -350,7 +350,7 @@ TEST(QuarterlyTableDemo, TypedFiguresRoundTripAsShown)
     o.table.closeTable();
 
     Open again(fx.database());
-    ASSERT_TRUE(again.table.OpenTabl({lastYear(), "2", kCrb, kVisits}));
+    ASSERT_TRUE(again.table.openTable({lastYear(), "2", kCrb, kVisits}));
     for (const auto& c : cases) {
         if (!c.stored)
             continue;
@@ -375,13 +375,13 @@ TEST(QuarterlyTableDemo, TextThatIsNotANumberOrAFigureBeyondTheDatabaseStopsTheS
     for (const auto& c : cases) {
         Fixture fx(Fixture::Content::Demo);
         Open o(fx.database());
-        ASSERT_TRUE(o.table.OpenTabl({lastYear(), "3", kCrb, kVisits}));
+        ASSERT_TRUE(o.table.openTable({lastYear(), "3", kCrb, kVisits}));
         sheet::Sheet& s = o.s();
         s.setEntry(QuarterlyTable::sheetRow(0), QuarterlyTable::sheetCol(2), "111");
         s.setEntry(QuarterlyTable::sheetRow(1), QuarterlyTable::sheetCol(2), "222");
         s.setEntry(QuarterlyTable::sheetRow(1), QuarterlyTable::sheetCol(6), c.typed);
         s.setEntry(QuarterlyTable::sheetRow(2), QuarterlyTable::sheetCol(2), "333");
-        EXPECT_FALSE(o.table.SaveTablKvart());
+        EXPECT_FALSE(o.table.saveQuarter());
         ASSERT_EQ(o.prompter.messages().size(), 1);
         EXPECT_EQ(o.prompter.messages()[0], c.message);
         EXPECT_FALSE(s.value(QuarterlyTable::sheetRow(1), QuarterlyTable::sheetCol(6)).isEmpty());
@@ -405,19 +405,19 @@ TEST(QuarterlyTableDemo, LockedTableIsNotShownToAnotherUser)
 {
     Fixture fx(Fixture::Content::Demo);
     Open mine(fx.database());
-    ASSERT_TRUE(mine.table.OpenTabl({lastYear(), "2", kCrb, kVisits}));
+    ASSERT_TRUE(mine.table.openTable({lastYear(), "2", kCrb, kVisits}));
     auto other = fx.attachAgain();
     Open theirs(*other, QStringLiteral("Иванова Мария"));
-    EXPECT_FALSE(theirs.table.OpenTabl({lastYear(), "2", kCrb, kVisits}));
+    EXPECT_FALSE(theirs.table.openTable({lastYear(), "2", kCrb, kVisits}));
     EXPECT_EQ(theirs.prompter.messages(),
               QStringList({"Таблица редактируется другим пользователем: " + kFio}));
     EXPECT_FALSE(theirs.table.view().gridVisible);
     // The same user again: told so, nothing rebuilt.
-    EXPECT_FALSE(mine.table.OpenTabl({lastYear(), "2", kCrb, kVisits}));
+    EXPECT_FALSE(mine.table.openTable({lastYear(), "2", kCrb, kVisits}));
     EXPECT_EQ(mine.prompter.messages(), QStringList({"Таблица уже открыта Вами"}));
     mine.table.closeTable();
     theirs.prompter.clear();
-    EXPECT_TRUE(theirs.table.OpenTabl({lastYear(), "2", kCrb, kVisits}));
+    EXPECT_TRUE(theirs.table.openTable({lastYear(), "2", kCrb, kVisits}));
 }
 
 TEST(QuarterlyTableDemo, MissingQuarterIsCreatedOnRequestAndDeleted)
@@ -426,10 +426,10 @@ TEST(QuarterlyTableDemo, MissingQuarterIsCreatedOnRequestAndDeleted)
     Open o(fx.database());
     const int year = Fixture::demoCurrentYear();
     o.prompter.answer(ui::Answer::Cancel);
-    EXPECT_FALSE(o.table.OpenTabl({year, "1", kCrb, kVisits}));
+    EXPECT_FALSE(o.table.openTable({year, "1", kCrb, kVisits}));
     EXPECT_EQ(o.prompter.questions(), QStringList({"Таблица не создана. Создать таблицу ?"}));
     o.prompter.answer(ui::Answer::Ok);
-    ASSERT_TRUE(o.table.OpenTabl({year, "1", kCrb, kVisits}));
+    ASSERT_TRUE(o.table.openTable({year, "1", kCrb, kVisits}));
     auto rows = [&] {
         db::Statement st(o.tr, "select count(*) from data_kvartal where yeary = :y and id_lpu = 220100");
         st.set("y", year);
@@ -453,7 +453,7 @@ TEST(QuarterlyTableDemo, FixedSumsOfTables507And508)
 {
     Fixture fx(Fixture::Content::Demo);
     Open o(fx.database());
-    ASSERT_TRUE(o.table.OpenTabl({lastYear(), "2", kCrb, "т.507 Движение больных"}));
+    ASSERT_TRUE(o.table.openTable({lastYear(), "2", kCrb, "т.507 Движение больных"}));
     ASSERT_TRUE(o.table.fixedSums());
     for (int g = 0; g <= 5; ++g) {
         double expected = 0;
@@ -466,7 +466,7 @@ TEST(QuarterlyTableDemo, FixedSumsOfTables507And508)
     o.prompter.answer(ui::Answer::Yes);
     ASSERT_TRUE(o.table.closeTable());
 
-    ASSERT_TRUE(o.table.OpenTabl({lastYear(), "2", kCrb, "т.508 Заболеваемость"}));
+    ASSERT_TRUE(o.table.openTable({lastYear(), "2", kCrb, "т.508 Заболеваемость"}));
     ASSERT_TRUE(o.table.fixedSums());
     double expected = 0;
     for (int r : {2, 4, 8, 11, 16, 19, 26, 35, 41, 44, 49, 51, 53, 55, 57, 63, 66, 71, 74, 80, 87})
@@ -482,7 +482,7 @@ TEST(QuarterlyTableDemo, BreakdownListsTheContributorsOfAConsolidatedFigure)
 {
     Fixture fx(Fixture::Content::Demo);
     Open o(fx.database());
-    ASSERT_TRUE(o.table.OpenTabl({lastYear(), "1", kDistrict, kVisits}));
+    ASSERT_TRUE(o.table.openTable({lastYear(), "1", kDistrict, kVisits}));
     EXPECT_EQ(o.table.view().saveEnabled, false);
     EXPECT_EQ(o.table.view().sumEnabled, false);
     // The "-0.00" column is hidden for a consolidation.
@@ -511,7 +511,7 @@ TEST(QuarterlyTableDemo, BreakdownListsTheContributorsOfAConsolidatedFigure)
     EXPECT_FALSE(o.table.breakdownAt(2, QuarterlyTable::sheetCol(4)));
 
     Open lpu(fx.database());
-    ASSERT_TRUE(lpu.table.OpenTabl({lastYear(), "1", kCrb, kVisits}));
+    ASSERT_TRUE(lpu.table.openTable({lastYear(), "1", kCrb, kVisits}));
     EXPECT_FALSE(lpu.table.breakdownAt(QuarterlyTable::sheetRow(0), QuarterlyTable::sheetCol(4)));
 }
 
@@ -542,16 +542,16 @@ TEST(QuarterlyTableSchema, RowHeightsAndTheYear2000NeverSaved)
     Open o(fx.database());
     smallCatalogue(o.tr);
     o.prompter.answer(ui::Answer::Ok);
-    ASSERT_TRUE(o.table.OpenTabl({2000, "1", "Больница", "т.100"}));
+    ASSERT_TRUE(o.table.openTable({2000, "1", "Больница", "т.100"}));
     EXPECT_EQ(o.s().rowHeight(QuarterlyTable::sheetRow(0)), 40 * 15);
     EXPECT_EQ(o.s().rowHeight(QuarterlyTable::sheetRow(1)), 160 * 15);
     EXPECT_EQ(o.prompter.messages(), QStringList({"Не найдена таблица для сравнения с предыдущим годом!"}));
     o.s().setEntry(QuarterlyTable::sheetRow(0), QuarterlyTable::sheetCol(0), "5");
-    EXPECT_TRUE(o.table.SaveTablKvart());
+    EXPECT_TRUE(o.table.saveQuarter());
     db::Statement st(o.tr, "select sum(data_1) from data_kvartal where yeary = 2000");
     EXPECT_EQ(st.scalar().toDouble(), 0);
     o.prompter.clear();
-    EXPECT_FALSE(o.table.OpenTabl({2000, "1", "Больница", "т.999"}));
+    EXPECT_FALSE(o.table.openTable({2000, "1", "Больница", "т.999"}));
     EXPECT_EQ(o.prompter.messages(), QStringList({"Tаблица не существует!"}));
 }
 

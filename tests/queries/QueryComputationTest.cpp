@@ -185,7 +185,7 @@ TEST(QueryComputation, SheetIsComputedWithinItsExtentAndFailingCellsShowErr)
     s.setFormula(2, 1, QString(20000, u'(') + QStringLiteral("1") + QString(20000, u')')); // named, not fatal
 
     ui::NullProgress progress;
-    const ComputationSummary summary = c.RashetFormul(s, QueryLayout::InstitutionsDown, progress);
+    const ComputationSummary summary = c.computeSheet(s, QueryLayout::InstitutionsDown, progress);
 
     EXPECT_EQ(s.value(9, 3).number, 20.0);
     EXPECT_NEAR(s.value(9, 4).number, 0.0909, 1e-9); // 30*1000/330000, four decimals
@@ -235,7 +235,7 @@ TEST(QueryComputation, EveryRowAndColumnOfALargeHeaderIsComputed)
             }
         }
         ui::NullProgress progress;
-        const ComputationSummary summary = c.RashetFormul(s, layout, progress);
+        const ComputationSummary summary = c.computeSheet(s, layout, progress);
         EXPECT_EQ(summary.computed, 1600 * int(across.size()));
         EXPECT_EQ(summary.failed, 0);
         for (int row : {9, 1000, 1001, kLastRow})
@@ -259,7 +259,7 @@ TEST(QueryComputation, LayoutTwoReadsKeysAcrossAndStopsWhenCancelled)
         s.setText(row, 6, QStringLiteral("2016"));
     }
     CancelAfter progress(2);
-    const ComputationSummary summary = c.RashetFormul(s, QueryLayout::ItemsDown, progress);
+    const ComputationSummary summary = c.computeSheet(s, QueryLayout::ItemsDown, progress);
     EXPECT_TRUE(summary.cancelled);
     EXPECT_EQ(s.value(9, 7).number, 10.0);
     EXPECT_EQ(s.value(10, 8).number, 200.0);

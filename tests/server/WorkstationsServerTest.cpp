@@ -130,7 +130,7 @@ void workstation(SharedRun& run, int n)
             ws.prompter.clear();
             QElapsedTimer clock;
             clock.start();
-            if (!ws.table.OpenTablYear(
+            if (!ws.table.openTable(
                     {run.year, target.form, target.table, target.idLpu, run.year - 3, false})) {
                 run.fail(what + QStringLiteral(" did not open: ") + ws.prompter.messages().join(u'|'));
                 continue;
@@ -265,8 +265,8 @@ TEST(WorkstationsServerTest, TwentyWorkstationsAndALoadLoseNoFigure)
         for (const Target& target : kTargets) {
             ws.prompter.clear();
             ws.prompter.answer(ui::Answer::Ok);
-            ASSERT_TRUE(ws.table.OpenTablYear(
-                {run.year, target.form, target.table, target.idLpu, run.year - 3, false}))
+            ASSERT_TRUE(
+                ws.table.openTable({run.year, target.form, target.table, target.idLpu, run.year - 3, false}))
                 << target.idLpu << " " << target.form.toStdString() << " " << target.table.toStdString();
             ASSERT_EQ(ws.session.tableMode, shell::TableMode::Editable);
             ASSERT_TRUE(ws.table.saveClicked());

@@ -43,24 +43,24 @@ protected:
 TEST_F(DataModuleDbTest, ConnectsLooksUpUserAndFillsLists)
 {
     DataModule dm(m_platform, m_program.path());
-    ASSERT_TRUE(dm.DataModuleCreate(m_prompter)) << m_prompter.messages().join(u'\n').toStdString();
+    ASSERT_TRUE(dm.connectFromSettings(m_prompter)) << m_prompter.messages().join(u'\n').toStdString();
     EXPECT_TRUE(dm.settings().lpuFlag);
-    EXPECT_TRUE(dm.pFIBTransaction1().isActive());
+    EXPECT_TRUE(dm.sharedTransaction().isActive());
 
-    db::Statement insert(dm.pFIBTransaction1(),
+    db::Statement insert(dm.sharedTransaction(),
                          QStringLiteral("insert into polzovat(name, fio, group_dostup, lastloadpath) "
                                         "values ('TESTER', 'Тестова Т.Т.', 2, '/data/in')"));
     insert.execute();
-    dm.Commitbase();
-    EXPECT_TRUE(dm.pFIBTransaction1().isActive());
+    dm.commitShared();
+    EXPECT_TRUE(dm.sharedTransaction().isActive());
 
-    dm.pFIBDatabase1AfterConnect(QStringLiteral("tester"));
+    dm.loadUserAfterConnect(QStringLiteral("tester"));
     EXPECT_EQ(dm.fio(), QStringLiteral("Тестова Т.Т."));
     EXPECT_EQ(dm.lastLoadPath(), QStringLiteral("/data/in"));
     EXPECT_EQ(dm.userPanelText(QStringLiteral("TESTER")), QStringLiteral("Пользователь: Тестова Т.Т. (TESTER)"));
 
-    const auto items = dm.FillComboFromQuery(QStringLiteral("select fio, id from polzovat"), QStringLiteral("fio"),
-                                             QStringLiteral("id"));
+    const auto items = dm.comboItems(QStringLiteral("select fio, id from polzovat"), QStringLiteral("fio"),
+                                     QStringLiteral("id"));
     ASSERT_EQ(items.size(), 1);
     EXPECT_EQ(items[0].text, QStringLiteral("Тестова Т.Т."));
     EXPECT_TRUE(items[0].key.has_value());
@@ -69,18 +69,18 @@ TEST_F(DataModuleDbTest, ConnectsLooksUpUserAndFillsLists)
 TEST_F(DataModuleDbTest, EndOfRunReleasesOnlyTheUsersLocks)
 {
     DataModule dm(m_platform, m_program.path());
-    ASSERT_TRUE(dm.DataModuleCreate(m_prompter));
+    ASSERT_TRUE(dm.connectFromSettings(m_prompter));
     for (const char* who : {"Иванов", "Петров"}) {
-        db::Statement reg(dm.pFIBTransaction1(),
+        db::Statement reg(dm.sharedTransaction(),
                           QStringLiteral("execute procedure reg(2024, 150100, :t, :name)"));
         reg.set(QStringLiteral("t"), QString::fromUtf8(who) == QStringLiteral("Иванов") ? 1 : 2);
         reg.set(QStringLiteral("name"), QString::fromUtf8(who));
         reg.execute();
     }
-    dm.Commitbase();
-    ASSERT_EQ(countLocks(dm.pFIBDatabase1(), QStringLiteral("registr")), 2);
+    dm.commitShared();
+    ASSERT_EQ(countLocks(dm.reportDatabase(), QStringLiteral("registr")), 2);
     dm.releaseUserLocks(QStringLiteral("Иванов"));
-    EXPECT_EQ(countLocks(dm.pFIBDatabase1(), QStringLiteral("registr")), 1);
+    EXPECT_EQ(countLocks(dm.reportDatabase(), QStringLiteral("registr")), 1);
 }
 
 } // namespace

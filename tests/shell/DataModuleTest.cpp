@@ -21,13 +21,12 @@ TEST(DataModule, MissingOtchetIniLeavesProgramWithoutConnection)
     common::FixedPlatform platform;
     ui::ScriptedPrompter prompter;
     DataModule dm(platform, dir.path());
-    EXPECT_FALSE(dm.DataModuleCreate(prompter));
+    EXPECT_FALSE(dm.connectFromSettings(prompter));
     EXPECT_FALSE(dm.connected());
     ASSERT_EQ(prompter.messages().size(), 2);
     EXPECT_EQ(prompter.messages()[0], connectionFailed);
     EXPECT_TRUE(prompter.messages()[1].contains(QStringLiteral("otchet.ini")));
-    EXPECT_TRUE(
-        dm.FillComboFromQuery(QStringLiteral("select 1 from rdb$database"), QStringLiteral("x")).isEmpty());
+    EXPECT_TRUE(dm.comboItems(QStringLiteral("select 1 from rdb$database"), QStringLiteral("x")).isEmpty());
 }
 
 TEST(DataModule, UnreachableDatabaseReportsBothMessagesAndKeepsSettings)
@@ -39,7 +38,7 @@ TEST(DataModule, UnreachableDatabaseReportsBothMessagesAndKeepsSettings)
     common::FixedPlatform platform;
     ui::ScriptedPrompter prompter;
     DataModule dm(platform, dir.path());
-    EXPECT_FALSE(dm.DataModuleCreate(prompter));
+    EXPECT_FALSE(dm.connectFromSettings(prompter));
     ASSERT_EQ(prompter.messages().size(), 2);
     EXPECT_EQ(prompter.messages()[0], connectionFailed);
     EXPECT_FALSE(prompter.messages()[1].isEmpty());

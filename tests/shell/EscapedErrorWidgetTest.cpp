@@ -57,14 +57,14 @@ protected:
         testsupport::writeFile(m_program.filePath("otchet.ini"),
                                codec::toCp1251(QStringLiteral("[База]\r\nBasePath=") + m_fixture.path() +
                                                QStringLiteral("\r\n")));
-        ASSERT_TRUE(dm.DataModuleCreate(prompter)) << prompter.messages().join(u'\n').toStdString();
+        ASSERT_TRUE(dm.connectFromSettings(prompter)) << prompter.messages().join(u'\n').toStdString();
         app()->setPrompter(&prompter);
         m_recovery = app()->addRecovery([this] { dm.rollbackShared(); });
         db::Statement insert(
-            dm.pFIBTransaction1(),
+            dm.sharedTransaction(),
             "insert into polzovat (name, fio, group_dostup) values ('PETROV', 'Петров П.П.', 2)");
         insert.execute();
-        dm.Commitbase();
+        dm.commitShared();
     }
     void TearDown() override
     {
@@ -75,7 +75,7 @@ protected:
 
     int count(const QString& sql)
     {
-        db::Transaction tr(dm.pFIBDatabase1(), db::Transaction::readParameters());
+        db::Transaction tr(dm.reportDatabase(), db::Transaction::readParameters());
         return db::Statement(tr, sql).scalar().toInt();
     }
     // Clicks "Добавить" and, in the user dialog it opens, writes the user and closes the dialog.
@@ -104,12 +104,12 @@ protected:
 
 TEST_F(EscapedErrorTest, DuplicateLoginIsShownAndTheProgramGoesOn)
 {
-    shell::UserDirectory users(dm.pFIBDatabase1(), prompter);
+    shell::UserDirectory users(dm.reportDatabase(), prompter);
     shell::UsersTab tab(users);
     tab.fill("PETROV");
     tab.show();
     // Half of some operation left in the shared transaction when the error escapes.
-    db::Statement half(dm.pFIBTransaction1(),
+    db::Statement half(dm.sharedTransaction(),
                        "insert into polzovat (name, fio, group_dostup) values ('HALF', 'Половина', 1)");
     half.execute();
 
@@ -118,7 +118,7 @@ TEST_F(EscapedErrorTest, DuplicateLoginIsShownAndTheProgramGoesOn)
     EXPECT_EQ(prompter.prompts()[0].messageKind, ui::MessageKind::Error);
     EXPECT_TRUE(prompter.messages()[0].contains("UQ_POLZOVAT_LOGIN", Qt::CaseInsensitive))
         << prompter.messages()[0].toStdString();
-    EXPECT_TRUE(dm.pFIBTransaction1().isActive());
+    EXPECT_TRUE(dm.sharedTransaction().isActive());
     EXPECT_EQ(count("select count(*) from polzovat where name = 'HALF'"), 0);
 
     // The tab goes on working: another user is added.
@@ -129,7 +129,7 @@ TEST_F(EscapedErrorTest, DuplicateLoginIsShownAndTheProgramGoesOn)
 
 TEST_F(EscapedErrorTest, LostConnectionIsShownAndTheProgramGoesOn)
 {
-    shell::UserDirectory users(dm.pFIBDatabase1(), prompter);
+    shell::UserDirectory users(dm.reportDatabase(), prompter);
     shell::UsersTab tab(users);
     tab.fill("PETROV");
     tab.show();

@@ -20,7 +20,7 @@ TEST(MainWindowTitle, NameAndVersionThenTheAccessLevel)
     shell::Session session;
     ui::ScriptedPrompter prompter;
     shell::MainWindow window(dm, session, platform, prompter);
-    window.FormCreate();
+    window.setUpWindow();
     const QString base = QStringLiteral("Гранель v") + common::programVersion();
     EXPECT_EQ(window.windowTitle(), base);
 

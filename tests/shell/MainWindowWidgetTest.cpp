@@ -57,13 +57,13 @@ TEST(MainWindowSignIn, PagesAreShownOnlyAfterSignIn)
     common::FixedPlatform platform;
     ui::ScriptedPrompter prompter;
     DataModule dm(platform, program.path());
-    ASSERT_TRUE(dm.DataModuleCreate(prompter)) << prompter.messages().join(u'\n').toStdString();
-    db::Statement insert(dm.pFIBTransaction1(),
+    ASSERT_TRUE(dm.connectFromSettings(prompter)) << prompter.messages().join(u'\n').toStdString();
+    db::Statement insert(dm.sharedTransaction(),
                          QStringLiteral("insert into polzovat(name, fio, group_dostup, polzovat_password) "
                                         "values ('TESTER', 'Тестова Т.Т.', 3, :p)"));
     insert.set(QStringLiteral("p"), common::passwordDigest(QStringLiteral("pw")));
     insert.execute();
-    dm.Commitbase();
+    dm.commitShared();
 
     Session session;
     MainWindow window(dm, session, platform, prompter);
@@ -71,11 +71,11 @@ TEST(MainWindowSignIn, PagesAreShownOnlyAfterSignIn)
     auto* users = new QWidget;
     users->setObjectName(QString::fromLatin1(names::usersTab));
     window.addPage(users, QStringLiteral("Управление пользователями"));
-    window.FormCreate();
+    window.setUpWindow();
     window.show();
 
     WatchingPasswordEntry entry(window, QStringLiteral("pw"));
-    ASSERT_TRUE(window.FormShow(entry)) << prompter.messages().join(u'\n').toStdString();
+    ASSERT_TRUE(window.startSession(entry)) << prompter.messages().join(u'\n').toStdString();
     EXPECT_EQ(entry.visibleWhileAsked, QStringList());
     EXPECT_TRUE(window.pages()->isVisible());
     EXPECT_TRUE(window.pages()->currentWidget()->isVisible());

@@ -37,7 +37,7 @@ void sayReady()
 
 bool takeLock(shell::DataModule& dm, const QStringList& args)
 {
-    db::Procedure reg(dm.pFIBTransaction1(), QStringLiteral("reg"),
+    db::Procedure reg(dm.sharedTransaction(), QStringLiteral("reg"),
                       {QStringLiteral("yeary"), QStringLiteral("id_lpu"), QStringLiteral("id_tabl"),
                        QStringLiteral("name")});
     reg.set(QStringLiteral("yeary"), args.value(3).toInt());
@@ -45,7 +45,7 @@ bool takeLock(shell::DataModule& dm, const QStringList& args)
     reg.set(QStringLiteral("id_tabl"), args.value(5).toInt());
     reg.set(QStringLiteral("name"), kHolder);
     reg.execute();
-    dm.Commitbase();
+    dm.commitShared();
     return reg.value(QStringLiteral("flag")).toInt() == 0;
 }
 
@@ -68,7 +68,7 @@ int main(int argc, char** argv)
     return ui::runOrderly(
         app,
         [&] {
-            if (!dm.DataModuleCreate(prompter))
+            if (!dm.connectFromSettings(prompter))
                 return false;
             if (mode == QLatin1String("dialog")) {
                 QTimer::singleShot(0, [] { sayReady(); });
@@ -87,7 +87,7 @@ int main(int argc, char** argv)
                 request.login = platform.login();
                 ui::WidgetProgress progress(nullptr, nullptr);
                 sayReady();
-                exchange::Loader(dm.pFIBTransaction1(), prompter, progress).run(request);
+                exchange::Loader(dm.sharedTransaction(), prompter, progress).run(request);
                 return true;
             }
             sayReady();

@@ -1,5 +1,5 @@
 // What the administration pages need from the program: the report database with its shared
-// transaction and Commitbase, the prompter, the program folder and a few values of the session.
+// transaction and commitShared, the prompter, the program folder and a few values of the session.
 #pragma once
 
 #include <QString>
@@ -23,7 +23,7 @@ struct AdminContext
 {
     db::Database* database = nullptr;
     db::Transaction* main = nullptr; // the shared read-write transaction
-    std::function<void()> commit;    // Commitbase
+    std::function<void()> commit;    // commitShared
     ui::Prompter* prompter = nullptr;
     common::Platform* platform = nullptr; // opens exported workbooks; may be null
     QString programDir;

@@ -26,7 +26,7 @@ class PassportPanel : public QGroupBox
     Q_OBJECT
 public:
     // chooseInstitution opens "Выбор ЛПУ" and gives the chosen name (nothing when cancelled).
-    // main is the shared transaction, commit Commitbase.
+    // main is the shared transaction, commit commitShared.
     PassportPanel(db::Transaction& main, ui::Prompter& prompter, std::function<void()> commit,
                   QString machineKey, std::function<std::optional<QString>()> chooseInstitution,
                   QWidget* parent = nullptr);

@@ -239,10 +239,10 @@ void RuleEditorDialog::exportRules()
     const QString title = QStringLiteral("Контроль по форме: ") + m_forms->currentText() +
                           QStringLiteral(" за ") + m_years->currentText() + QStringLiteral(" год");
     try {
-        office::ExportDataSetToExcel(table,
-                                     {QStringLiteral("Код"), QStringLiteral("Левое условие"),
-                                      QStringLiteral("Знак условия"), QStringLiteral("Правое условие")},
-                                     title, m_context.platform);
+        office::exportToWorkbook(table,
+                                 {QStringLiteral("Код"), QStringLiteral("Левое условие"),
+                                  QStringLiteral("Знак условия"), QStringLiteral("Правое условие")},
+                                 title, m_context.platform);
     } catch (const sheet::SheetError& e) {
         m_context.prompter->message(QString::fromUtf8(e.what()), QStringLiteral("Сообщение"),
                                     ui::MessageKind::Error);

@@ -84,7 +84,7 @@ void ApprovalPanel::refresh()
 void ApprovalPanel::checkBoxClicked(bool checked)
 {
     const YearBar& bar = m_selection.approvalBar();
-    m_approval.CheckBoxUtverClick(bar.year, bar.lpu, bar.form, checked);
+    m_approval.toggleApproval(bar.year, bar.lpu, bar.form, checked);
     m_selection.refreshApproval();
 }
 

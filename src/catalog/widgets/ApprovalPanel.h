@@ -1,5 +1,5 @@
 // The approval panel "Утверждение форм" of the users tab: year, district, institution and form
-// (filled through SmenaLpuTabl_Year_UTV) and the check box "Утверждение формы".
+// (filled through resolveApprovalInstitutionAndCatalogueYear) and the check box "Утверждение формы".
 #pragma once
 
 #include <QWidget>

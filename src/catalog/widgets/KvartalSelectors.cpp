@@ -41,15 +41,15 @@ KvartalSelectors::KvartalSelectors(KvartalSelection& selection, QWidget* parent)
     row->addWidget(new QLabel(QStringLiteral("Табл."), this));
     row->addWidget(m_table, 1);
 
-    connect(m_year, &QLineEdit::textEdited, this, [this](const QString& t) { m_selection.Edit1Change(t); });
+    connect(m_year, &QLineEdit::textEdited, this, [this](const QString& t) { m_selection.onYearTyped(t); });
     connect(m_period, &QComboBox::textActivated, this,
-            [this](const QString& t) { m_selection.ComboBox2Change(t); });
+            [this](const QString& t) { m_selection.onPeriodChosen(t); });
     connect(m_raion, &QComboBox::textActivated, this,
-            [this](const QString& t) { m_selection.ComboBox3Change(t); });
+            [this](const QString& t) { m_selection.onDistrictChosen(t); });
     connect(m_lpu, &QComboBox::textActivated, this,
-            [this](const QString& t) { m_selection.ComboBox4Change(t); });
+            [this](const QString& t) { m_selection.onInstitutionChosen(t); });
     connect(m_table, &QComboBox::textActivated, this,
-            [this](const QString& t) { m_selection.ComboBox1Change(t); });
+            [this](const QString& t) { m_selection.onTableChosen(t); });
     m_selection.addRefreshHandler([this] { refresh(); });
     refresh();
 }

@@ -83,21 +83,21 @@ YearSelectionBar::YearSelectionBar(YearSelection& selection, QWidget* parent)
     second->addWidget(m_nameTabl, 1);
     grid->addLayout(second, 1, 0);
 
-    connect(m_year, &QLineEdit::textEdited, this, [this](const QString& t) { m_selection.E1YearChange(t); });
+    connect(m_year, &QLineEdit::textEdited, this, [this](const QString& t) { m_selection.onYearTyped(t); });
     connect(m_raion, &QComboBox::textActivated, this,
-            [this](const QString& t) { m_selection.CB1RaionChange(t); });
+            [this](const QString& t) { m_selection.onDistrictChosen(t); });
     connect(m_lpu, &QComboBox::textActivated, this,
-            [this](const QString& t) { m_selection.CB1LPUChange(t); });
+            [this](const QString& t) { m_selection.onInstitutionChosen(t); });
     connect(m_form, &QComboBox::textActivated, this,
-            [this](const QString& t) { m_selection.CB1FormChange(t); });
+            [this](const QString& t) { m_selection.onFormChosen(t); });
     connect(m_tabl, &QComboBox::textActivated, this,
-            [this](const QString& t) { m_selection.CB1TablChange(t); });
+            [this](const QString& t) { m_selection.onTableChosen(t); });
     connect(m_filterYear, &QCheckBox::clicked, this,
-            [this](bool on) { m_selection.filterClick(YearSelection::Filter::Year, on); });
+            [this](bool on) { m_selection.onPeriodFilterToggled(YearSelection::Filter::Year, on); });
     connect(m_filterPolu, &QCheckBox::clicked, this,
-            [this](bool on) { m_selection.filterClick(YearSelection::Filter::Polu, on); });
+            [this](bool on) { m_selection.onPeriodFilterToggled(YearSelection::Filter::Polu, on); });
     connect(m_filterKvart, &QCheckBox::clicked, this,
-            [this](bool on) { m_selection.filterClick(YearSelection::Filter::Kvart, on); });
+            [this](bool on) { m_selection.onPeriodFilterToggled(YearSelection::Filter::Kvart, on); });
     connect(m_find, &QToolButton::clicked, this, &YearSelectionBar::findLpu);
     connect(findShortcut, &QAction::triggered, this, &YearSelectionBar::findLpu);
 
@@ -144,10 +144,10 @@ void YearSelectionBar::jumpTo(const QString& raion, const QString& lpu)
     };
     const QString raionItem = find(m_selection.bar().raions, raion);
     if (!raionItem.isNull())
-        m_selection.CB1RaionChange(raionItem);
+        m_selection.onDistrictChosen(raionItem);
     const QString lpuItem = find(m_selection.bar().lpus, lpu);
     if (!lpuItem.isNull())
-        m_selection.CB1LPUChange(lpuItem);
+        m_selection.onInstitutionChosen(lpuItem);
 }
 
 } // namespace catalog

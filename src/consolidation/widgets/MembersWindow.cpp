@@ -62,9 +62,8 @@ QString MembersWindow::exportToExcel()
     office::ExportOptions options;
     options.folder = m_outputFolder;
     try {
-        return office::ExportDataSetToExcel(table,
-                                            {QStringLiteral("Код"), QStringLiteral("Наименование ЛПУ")},
-                                            windowTitle(), &m_platform, options);
+        return office::exportToWorkbook(table, {QStringLiteral("Код"), QStringLiteral("Наименование ЛПУ")},
+                                        windowTitle(), &m_platform, options);
     } catch (const sheet::SheetError& e) {
         common::ErrorLog::record(e.message());
         QMessageBox::warning(this, windowTitle(), e.message());

@@ -121,8 +121,8 @@ QString SwodContentWindow::exportToExcel()
     options.columnWidths = {0, 0, m_view->columnWidth(NameColumn) / 6.0,
                             m_view->columnWidth(ValueColumn) / 6.0};
     try {
-        return office::ExportDataSetToExcel(table, {QStringLiteral("ЛПУ"), QStringLiteral("Значение")},
-                                            windowTitle(), &m_platform, options);
+        return office::exportToWorkbook(table, {QStringLiteral("ЛПУ"), QStringLiteral("Значение")},
+                                        windowTitle(), &m_platform, options);
     } catch (const sheet::SheetError& e) {
         common::ErrorLog::record(e.message());
         QMessageBox::warning(this, windowTitle(), e.message());

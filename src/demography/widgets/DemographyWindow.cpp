@@ -291,8 +291,7 @@ void DemographyWindow::exportWorkbook()
     for (const DemographyRow& r : m_model.rows())
         table.rows.append(r.values);
     try {
-        office::ExportDataSetToExcel(table, exportCaptions(), QStringLiteral("Демография"),
-                                     m_context.platform);
+        office::exportToWorkbook(table, exportCaptions(), QStringLiteral("Демография"), m_context.platform);
     } catch (const sheet::SheetError& e) {
         m_context.prompter->message(QString::fromUtf8(e.what()), QString(), ui::MessageKind::Error);
     }

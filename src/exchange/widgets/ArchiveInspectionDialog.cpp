@@ -39,10 +39,10 @@ ArchiveInspectionDialog::ArchiveInspectionDialog(const ExchangeDialogContext& co
     layout->addWidget(m_lpu);
     layout->addWidget(m_year);
     layout->addWidget(m_grid, 1);
-    connect(choose, &QPushButton::clicked, this, [this] { ButtonChooseClick(); });
+    connect(choose, &QPushButton::clicked, this, [this] { chooseArchive(); });
 }
 
-void ArchiveInspectionDialog::ButtonChooseClick()
+void ArchiveInspectionDialog::chooseArchive()
 {
     const auto path = m_context.prompter->chooseOpenFile(QStringLiteral("Указать выгрузку"), m_folder,
                                                          QStringLiteral("*.zip (*.zip)"));

@@ -19,7 +19,8 @@ public:
 
     // Shows what the archive holds; false (after a message) when it cannot be read.
     bool inspect(const QString& archivePath);
-    void ButtonChooseClick();
+    // Formerly ButtonChooseClick.
+    void chooseArchive();
 
     QLabel* lpuLabel() const { return m_lpu; }
     QLabel* yearLabel() const { return m_year; }

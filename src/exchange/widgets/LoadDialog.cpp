@@ -26,8 +26,8 @@ LoadDialog::LoadDialog(const ExchangeDialogContext& context, QWidget* parent)
     m_load->setToolTip(QStringLiteral("Загрузить данные"));
     m_check = toolBar()->addAction(QStringLiteral("Проверка выгрузки"));
     m_check->setObjectName(QStringLiteral("ButtonCheck"));
-    connect(m_load, &QAction::triggered, this, [this] { ButtonLoadClick(); });
-    connect(m_check, &QAction::triggered, this, [this] { ButtonCheckClick(); });
+    connect(m_load, &QAction::triggered, this, [this] { loadChosenForms(); });
+    connect(m_check, &QAction::triggered, this, [this] { inspectArchive(); });
     folderPanel()->setFolder(QDir::homePath(), true);
     applyAccessGroup();
 }
@@ -61,7 +61,7 @@ int LoadDialog::openFor(const ExchangeDialogContext& context)
     return exec();
 }
 
-void LoadDialog::ButtonLoadClick()
+void LoadDialog::loadChosenForms()
 {
     ui::WidgetProgress progress(gauge(), memo());
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -77,7 +77,7 @@ void LoadDialog::ButtonLoadClick()
     folderPanel()->refresh();
 }
 
-void LoadDialog::ButtonCheckClick()
+void LoadDialog::inspectArchive()
 {
     ArchiveInspectionDialog check(context(), folderPanel()->folder(), this);
     check.exec();

@@ -18,8 +18,10 @@ public:
     int openFor(const ExchangeDialogContext& context);
     // What opening does before the window is shown: the context taken and the start folder chosen.
     void prepare(const ExchangeDialogContext& context);
-    void ButtonLoadClick();
-    void ButtonCheckClick();
+    // Formerly ButtonLoadClick.
+    void loadChosenForms();
+    // Formerly ButtonCheckClick.
+    void inspectArchive();
 
     static int initialYear(const ExchangeDialogContext& context);
 

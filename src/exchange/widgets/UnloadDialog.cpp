@@ -19,7 +19,7 @@ UnloadDialog::UnloadDialog(const ExchangeDialogContext& context, QWidget* parent
     m_unload = toolBar()->addAction(QStringLiteral("Выгрузить"));
     m_unload->setObjectName(QStringLiteral("ButtonOut"));
     m_unload->setToolTip(QStringLiteral("Выгрузить данные"));
-    connect(m_unload, &QAction::triggered, this, [this] { ButtonOutClick(); });
+    connect(m_unload, &QAction::triggered, this, [this] { unloadChosenForms(); });
     folderPanel()->setFolder(QDir::homePath(), true);
 }
 
@@ -39,7 +39,7 @@ int UnloadDialog::openFor(const ExchangeDialogContext& context)
     return exec();
 }
 
-void UnloadDialog::ButtonOutClick()
+void UnloadDialog::unloadChosenForms()
 {
     ui::WidgetProgress progress(gauge(), memo());
     QApplication::setOverrideCursor(Qt::WaitCursor);

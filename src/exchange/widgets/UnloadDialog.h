@@ -16,7 +16,8 @@ public:
     int openFor(const ExchangeDialogContext& context);
     // What opening does before the window is shown: the context taken and the start folder chosen.
     void prepare(const ExchangeDialogContext& context);
-    void ButtonOutClick();
+    // Formerly ButtonOutClick.
+    void unloadChosenForms();
 
 private:
     QAction* m_unload;

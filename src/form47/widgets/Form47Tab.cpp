@@ -130,11 +130,11 @@ Form47Tab::Form47Tab(ContextProvider provider, QWidget* parent)
     connect(action(QStringLiteral("ToolButtonSwod47")), &QAction::triggered, this, [this] { swodClicked(); });
     connect(action(QStringLiteral("ToolButtonPlus47")), &QAction::triggered, this, [this] {
         if (m_sheet)
-            m_sheet->Plus47();
+            m_sheet->showBothYears();
     });
     connect(action(QStringLiteral("ToolButtonMinus47")), &QAction::triggered, this, [this] {
         if (m_sheet)
-            m_sheet->Minus47();
+            m_sheet->showEditedYearOnly();
     });
     connect(action(QStringLiteral("ToolButtonLoad47")), &QAction::triggered, this, [this] { loadClicked(); });
     connect(action(QStringLiteral("ToolButtonMaster47")), &QAction::triggered, this,
@@ -200,7 +200,7 @@ bool Form47Tab::ensureContext()
     m_context = c;
     m_sheet = std::make_unique<Form47Sheet>(*c.shared, *c.session, *c.prompter, *m_progress, *m_book);
     if (c.commit)
-        m_sheet->setCommitbase(c.commit);
+        m_sheet->setCommitShared(c.commit);
     m_year->setText(QString::number(c.defaultYear - 1));
     refillTables();
     return true;
@@ -286,7 +286,7 @@ void Form47Tab::openClicked()
         return;
     }
     try {
-        if (m_sheet->Open47Click({*year, variant(), chosenTable()})) {
+        if (m_sheet->openConditions({*year, variant(), chosenTable()})) {
             m_panel->show();
             m_view->setFocus();
         }
@@ -302,7 +302,7 @@ void Form47Tab::saveClicked()
         return;
     m_view->commitEdit();
     // The sheet is saved under the year, variant and table it was opened with.
-    m_sheet->SaveTabl47();
+    m_sheet->saveConditions();
 }
 
 void Form47Tab::closeClicked()
@@ -328,7 +328,7 @@ void Form47Tab::swodClicked()
     if (m_context->commit)
         m_context->commit();
     Form47Swod swod(*m_context->database, *m_context->prompter, *m_progress);
-    swod.Swod47Click(*year, variant(), m_tableNumbers);
+    swod.computeListedTables(*year, variant(), m_tableNumbers);
 }
 
 void Form47Tab::loadClicked()
@@ -337,7 +337,7 @@ void Form47Tab::loadClicked()
         return;
     ConditionsLoad load(*m_context->shared, *m_context->prompter, *m_progress);
     if (m_context->commit)
-        load.setCommitbase(m_context->commit);
+        load.setCommitShared(m_context->commit);
     load.run(m_context->programDir);
 }
 

@@ -49,7 +49,7 @@ struct Form47TabContext
 {
     db::Database* database = nullptr;
     db::Transaction* shared = nullptr;
-    std::function<void()> commit; // Commitbase
+    std::function<void()> commit; // commitShared
     shell::Session* session = nullptr;
     ui::Prompter* prompter = nullptr;
     catalog::SelectionProcedures* selection = nullptr; // for the wizard's list; may be null

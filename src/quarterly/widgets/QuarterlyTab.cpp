@@ -125,14 +125,14 @@ void QuarterlyTab::setContext(const QuarterlyTabContext& context, catalog::Kvart
     m_table = std::make_unique<QuarterlyTable>(*context.shared, *context.prompter, *m_progress,
                                                m_grid->workbook(), context.fio);
     if (context.commit)
-        m_table->setCommitbase(context.commit);
+        m_table->setCommitShared(context.commit);
     m_table->setReadOnly(context.readOnly);
     if (selection) {
         m_table->setRefreshLists([this] {
             const catalog::KvartalBar& bar = m_selection->bar();
-            m_selection->SmenaLpuTabl_Kvartal(catalog::KvartalSelection::kvartalNumber(bar.period), bar.raion,
-                                              bar.lpu, bar.year.trimmed().toInt(), bar.table,
-                                              QStringLiteral("kvartal"), QStringLiteral("Квартал"));
+            m_selection->resolveQuarterlyInstitution(
+                catalog::KvartalSelection::kvartalNumber(bar.period), bar.raion, bar.lpu,
+                bar.year.trimmed().toInt(), bar.table, QStringLiteral("kvartal"), QStringLiteral("Квартал"));
         });
         auto* selectors = new catalog::KvartalSelectors(*selection, this);
         m_selectorArea->addWidget(selectors);
@@ -221,13 +221,13 @@ bool QuarterlyTab::openClicked()
 bool QuarterlyTab::open(const OpenRequest& request)
 {
     bool opened = false;
-    guarded([&] { opened = m_table->OpenTabl(request); });
+    guarded([&] { opened = m_table->openTable(request); });
     return opened;
 }
 
 void QuarterlyTab::saveClicked()
 {
-    guarded([this] { m_table->SaveTablKvart(); });
+    guarded([this] { m_table->saveQuarter(); });
 }
 
 void QuarterlyTab::closeClicked()
@@ -252,7 +252,7 @@ void QuarterlyTab::allPeriodsClicked()
 
 void QuarterlyTab::onlyCurrentClicked()
 {
-    guarded([this] { m_table->MinusKvartal(); });
+    guarded([this] { m_table->showChosenPeriodOnly(); });
 }
 
 void QuarterlyTab::updateClicked()
@@ -374,7 +374,7 @@ bool QuarterlyTab::openTable(const control::CorrectionTarget& target)
         return true;
     if (m_selection) {
         m_selection->bar().table = name;
-        m_selection->ComboBox1Change(name);
+        m_selection->onTableChosen(name);
     }
     OpenRequest request;
     if (t.idTabl > 0) {
@@ -389,7 +389,7 @@ bool QuarterlyTab::openTable(const control::CorrectionTarget& target)
 void QuarterlyTab::reduceToReportingPeriod()
 {
     if (m_table)
-        m_table->MinusKvartal();
+        m_table->showChosenPeriodOnly();
 }
 
 QList<int> QuarterlyTab::tableRowNumbers() const
@@ -417,7 +417,7 @@ QString QuarterlyTab::tableSelectorText() const
 bool QuarterlyTab::save()
 {
     bool ok = false;
-    guarded([&] { ok = m_table->SaveTablKvart(); });
+    guarded([&] { ok = m_table->saveQuarter(); });
     return ok;
 }
 

@@ -58,7 +58,7 @@ struct QuarterlyTabContext
 {
     db::Database* database = nullptr;
     db::Transaction* shared = nullptr; // the program's shared read-write transaction
-    std::function<void()> commit;      // Commitbase
+    std::function<void()> commit;      // commitShared
     ui::Prompter* prompter = nullptr;
     common::Platform* platform = nullptr;
     QString fio;           // owner of the table locks

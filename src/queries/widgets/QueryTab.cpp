@@ -572,7 +572,8 @@ void QueryTab::setLayout(QueryLayout l)
         b->setChecked(true);
 }
 
-// SmenaLpuTabl_Year or SmenaLpuTabl_Kvartal once for each district of the annual or quarterly bar.
+// resolveInstitutionAndCatalogueYear or resolveQuarterlyInstitution once for each district of the annual or
+// quarterly bar.
 void QueryTab::refreshInstitutions()
 {
     m_lists[2]->clear();
@@ -583,14 +584,14 @@ void QueryTab::refreshInstitutions()
         const QString form =
             m_form->currentText().trimmed().isEmpty() ? QStringLiteral("ф.30") : m_form->currentText();
         for (const QString& raion : sel.bar().raions)
-            sel.SmenaLpuTabl_Year(raion, sel.lpuText(), m_year->text().trimmed().toInt(), form,
-                                  QStringLiteral("yeary"), mode);
+            sel.resolveInstitutionAndCatalogueYear(raion, sel.lpuText(), m_year->text().trimmed().toInt(),
+                                                   form, QStringLiteral("yeary"), mode);
     } else if (m_mode == QueryMode::QuarterlyFigures && m_context.kvartalSelection) {
         catalog::KvartalSelection& sel = *m_context.kvartalSelection;
         for (const QString& raion : sel.bar().raions)
-            sel.SmenaLpuTabl_Kvartal(m_kvart->currentText().toInt(), raion, QString(),
-                                     m_yearKv->text().trimmed().toInt(), QString(), QStringLiteral("raion"),
-                                     mode);
+            sel.resolveQuarterlyInstitution(m_kvart->currentText().toInt(), raion, QString(),
+                                            m_yearKv->text().trimmed().toInt(), QString(),
+                                            QStringLiteral("raion"), mode);
     }
 }
 
@@ -648,7 +649,7 @@ void QueryTab::fillQuarterlyLists()
     ui::Prompter& prompter = *m_context.prompter;
     const int year = m_yearKv->text().trimmed().toInt();
     if (m_context.kvartalSelection && !m_context.kvartalSelection->bar().raions.isEmpty())
-        m_context.kvartalSelection->SmenaLpuTabl_Kvartal(
+        m_context.kvartalSelection->resolveQuarterlyInstitution(
             m_kvart->currentText().toInt(), m_context.kvartalSelection->bar().raions.first().trimmed(),
             QString(), year, QString(), QStringLiteral("kvartal"), QStringLiteral("Показатели"));
     try {

@@ -45,7 +45,7 @@ namespace queries {
 struct QueryTabContext
 {
     db::Database* database = nullptr;
-    std::function<void()> commit; // Commitbase
+    std::function<void()> commit; // commitShared
     ui::Prompter* prompter = nullptr;
     QString programDir;
     QString reportsFolder;

@@ -60,7 +60,7 @@ void MainWindow::addPage(QWidget* page, const QString& caption)
     m_pages->addTab(page, caption);
 }
 
-void MainWindow::FormCreate()
+void MainWindow::setUpWindow()
 {
     m_session.login = m_platform.login();
     m_baseCaption = QStringLiteral("Гранель v%1").arg(common::programVersion());
@@ -85,7 +85,7 @@ void MainWindow::setStatusPanel(int index, const QString& text)
     panel->setMinimumWidth(panel->fontMetrics().horizontalAdvance(text) + 15);
 }
 
-bool MainWindow::FormShow(PasswordEntry& passwordEntry)
+bool MainWindow::startSession(PasswordEntry& passwordEntry)
 {
     if (!m_dm.connected())
         return true;
@@ -93,14 +93,14 @@ bool MainWindow::FormShow(PasswordEntry& passwordEntry)
     // known and the access rights have been applied to them.
     m_pages->hide();
     try {
-        SignIn signIn(m_dm.pFIBDatabase1(), m_prompter);
+        SignIn signIn(m_dm.reportDatabase(), m_prompter);
         const auto user = signIn.run(m_session.login, m_dm.settings().lpuFlag, passwordEntry);
         if (!user)
             return false;
         m_session.fio = user->fio;
         m_session.accessGroup = user->group;
         m_session.passwordDigest = user->digest;
-        m_dm.pFIBDatabase1AfterConnect(m_session.login);
+        m_dm.loadUserAfterConnect(m_session.login);
         if (!m_dm.fio().isEmpty())
             m_session.fio = m_dm.fio();
         setStatusPanel(0, m_dm.userPanelText(m_session.login));
@@ -142,11 +142,11 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    FormClose();
+    releaseUserLocks();
     event->accept();
 }
 
-void MainWindow::FormClose()
+void MainWindow::releaseUserLocks()
 {
     m_dm.releaseUserLocks(m_session.fio);
 }

@@ -35,10 +35,12 @@ public:
     QLabel* statusPanel(int index) const { return index == 0 ? m_userPanel : m_databasePanel; }
 
     // Caption, colours, current tab, blank memo and gauge, no open table.
-    void FormCreate();
+    // Formerly FormCreate.
+    void setUpWindow();
     // Sign-in and access rights; false when the program must end. The pages are hidden until the
     // user has signed in.
-    bool FormShow(PasswordEntry& passwordEntry);
+    // Formerly FormShow.
+    bool startSession(PasswordEntry& passwordEntry);
     void applyAccessRights(const AccessRights& rights);
     // Shows text in a status-bar panel, widened to the text plus 15 pixels.
     void setStatusPanel(int index, const QString& text);
@@ -50,7 +52,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void FormClose();
+    // Formerly FormClose.
+    void releaseUserLocks();
 
     DataModule& m_dm;
     Session& m_session;
