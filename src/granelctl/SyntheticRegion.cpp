@@ -34,184 +34,171 @@ struct SynthForm
 
 constexpr int kCommitEvery = 20000;
 
-} // namespace
+using Report = std::function<void(const QString&)>;
 
-static void loadQuarterly(db::Database& database, const SyntheticRegion::Options& options, const int years[2],
-                          int catalogueYear, SyntheticRegion::Counts& counts,
-                          const std::function<void(const QString&)>& report);
-
-SyntheticRegion::Counts SyntheticRegion::load(db::Database& database, const Options& options,
-                                              const std::function<void(const QString&)>& progress)
+// Districts (with their consolidations), consolidations 4, 5, 9, 47, 48 and the institutions.
+void insertInstitutions(db::Transaction& tr, const SyntheticRegion::Options& options,
+                        SyntheticRegion::Counts& counts)
 {
-    auto report = [&](const QString& line) {
-        if (progress)
-            progress(line);
-    };
-    const int currentYear = options.currentYear > 0 ? options.currentYear : QDate::currentDate().year();
-    const int catalogueYear = currentYear - 3;
-    const int years[2] = {currentYear - 2, currentYear - 1};
-    std::mt19937 rng(options.seed);
+    db::Statement raion(
+        tr, QStringLiteral("insert into raion (raion, cod, id_swod, nomer) values (:r, :c, :k, :n)"));
+    db::Statement lpu(
+        tr, QStringLiteral("insert into lpu (id_lpu, name_lpu, name_lpu_short, swod, form, open_close) "
+                           "values (:id, :name, :short, :swod, :form, :oc)"));
+    for (int k = 20; k <= 43; ++k) {
+        raion.set("r", QStringLiteral("Район %1").arg(k));
+        raion.set("c", qint64(k) * 1000);
+        raion.set("k", k);
+        raion.set("n", k - 19);
+        raion.execute();
+        lpu.set("id", k);
+        lpu.set("name", QStringLiteral("Свод по району %1").arg(k));
+        lpu.set("short", QStringLiteral("Район %1").arg(k));
+        lpu.set("swod", QString());
+        lpu.set("form", QString());
+        lpu.set("oc", QString());
+        lpu.execute();
+    }
+    for (int k : {4, 5, 9, 47, 48}) {
+        lpu.set("id", k);
+        lpu.set("name", QStringLiteral("Свод %1").arg(k));
+        lpu.set("short", QStringLiteral("Свод %1").arg(k));
+        lpu.execute();
+    }
+    for (int i = 0; i < options.institutions; ++i) {
+        const int district = 20 + i % 24;
+        lpu.set("id", 1000000 + i * 100);
+        lpu.set("name", QStringLiteral("Учреждение № %1").arg(i + 1));
+        lpu.set("short", QStringLiteral("У-%1").arg(i + 1));
+        lpu.set("swod", QStringLiteral(":%1:9:%2:").arg(i % 3 == 0 ? 5 : 4).arg(district));
+        lpu.set("form", QString());
+        lpu.set("oc", QString());
+        lpu.execute();
+    }
+    counts.institutions = options.institutions;
+}
+
+// The catalogue: forms of 2 to 6 tables, each with its columns (grouped under common headings)
+// and rows, drawn from rng.
+std::vector<SynthForm> insertCatalogue(db::Transaction& tr, const SyntheticRegion::Options& options,
+                                       int catalogueYear, std::mt19937& rng, SyntheticRegion::Counts& counts)
+{
     auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    Counts counts;
-
-    auto tr = std::make_unique<db::Transaction>(database, db::Transaction::writeParameters());
-
-    // Districts, consolidations and institutions.
-    report(QStringLiteral("Районы и учреждения"));
-    {
-        db::Statement raion(
-            *tr, QStringLiteral("insert into raion (raion, cod, id_swod, nomer) values (:r, :c, :k, :n)"));
-        db::Statement lpu(
-            *tr, QStringLiteral("insert into lpu (id_lpu, name_lpu, name_lpu_short, swod, form, open_close) "
-                                "values (:id, :name, :short, :swod, :form, :oc)"));
-        for (int k = 20; k <= 43; ++k) {
-            raion.set("r", QStringLiteral("Район %1").arg(k));
-            raion.set("c", qint64(k) * 1000);
-            raion.set("k", k);
-            raion.set("n", k - 19);
-            raion.execute();
-            lpu.set("id", k);
-            lpu.set("name", QStringLiteral("Свод по району %1").arg(k));
-            lpu.set("short", QStringLiteral("Район %1").arg(k));
-            lpu.set("swod", QString());
-            lpu.set("form", QString());
-            lpu.set("oc", QString());
-            lpu.execute();
-        }
-        for (int k : {4, 5, 9, 47, 48}) {
-            lpu.set("id", k);
-            lpu.set("name", QStringLiteral("Свод %1").arg(k));
-            lpu.set("short", QStringLiteral("Свод %1").arg(k));
-            lpu.execute();
-        }
-        for (int i = 0; i < options.institutions; ++i) {
-            const int district = 20 + i % 24;
-            lpu.set("id", 1000000 + i * 100);
-            lpu.set("name", QStringLiteral("Учреждение № %1").arg(i + 1));
-            lpu.set("short", QStringLiteral("У-%1").arg(i + 1));
-            lpu.set("swod", QStringLiteral(":%1:9:%2:").arg(i % 3 == 0 ? 5 : 4).arg(district));
-            lpu.set("form", QString());
-            lpu.set("oc", QString());
-            lpu.execute();
-        }
-        counts.institutions = options.institutions;
-    }
-
-    // Catalogue.
-    report(QStringLiteral("Каталог форм"));
     std::vector<SynthForm> forms;
-    {
-        db::Statement tables(
-            *tr, QStringLiteral("insert into tables (id_tabl, yeary, forma, tabl, name, name_short) "
-                                "values (:id, :y, :f, :t, :n, :s)"));
-        db::Statement grafs(
-            *tr, QStringLiteral("insert into grafs (id_tabl, ncol, rang, grafa, format_col, format) "
-                                "values (:id, :c, :c, :g, :fc, :f)"));
-        db::Statement stroki(*tr, QStringLiteral("insert into stroki (id_tabl, nstr, rang, stroka, format) "
-                                                 "values (:id, :n, :n, :s, :f)"));
-        int key = 500000;
-        for (int f = 0; f < options.forms; ++f) {
-            SynthForm form;
-            form.forma = 200 + f;
-            const QString shortName = QStringLiteral("ф.%1").arg(form.forma);
-            tables.set("id", ++key);
-            tables.set("y", catalogueYear);
-            tables.set("f", form.forma);
-            tables.set("t", 0);
-            tables.set("n", QStringLiteral("Синтетическая форма %1").arg(form.forma));
-            tables.set("s", shortName);
+    db::Statement tables(tr,
+                         QStringLiteral("insert into tables (id_tabl, yeary, forma, tabl, name, name_short) "
+                                        "values (:id, :y, :f, :t, :n, :s)"));
+    db::Statement grafs(tr,
+                        QStringLiteral("insert into grafs (id_tabl, ncol, rang, grafa, format_col, format) "
+                                       "values (:id, :c, :c, :g, :fc, :f)"));
+    db::Statement stroki(tr, QStringLiteral("insert into stroki (id_tabl, nstr, rang, stroka, format) "
+                                            "values (:id, :n, :n, :s, :f)"));
+    int key = 500000;
+    for (int f = 0; f < options.forms; ++f) {
+        SynthForm form;
+        form.forma = 200 + f;
+        const QString shortName = QStringLiteral("ф.%1").arg(form.forma);
+        tables.set("id", ++key);
+        tables.set("y", catalogueYear);
+        tables.set("f", form.forma);
+        tables.set("t", 0);
+        tables.set("n", QStringLiteral("Синтетическая форма %1").arg(form.forma));
+        tables.set("s", shortName);
+        tables.execute();
+        const int tableCount = uniform(2, 6);
+        for (int t = 0; t < tableCount; ++t) {
+            SynthTable table;
+            table.key = ++key;
+            table.tabl = 1000 * (t + 1);
+            table.rows = uniform(20, 120);
+            table.columns = uniform(3, 25);
+            tables.set("id", table.key);
+            tables.set("t", table.tabl);
+            tables.set("n", QStringLiteral("Таблица %1 формы %2").arg(table.tabl).arg(form.forma));
             tables.execute();
-            const int tableCount = uniform(2, 6);
-            for (int t = 0; t < tableCount; ++t) {
-                SynthTable table;
-                table.key = ++key;
-                table.tabl = 1000 * (t + 1);
-                table.rows = uniform(20, 120);
-                table.columns = uniform(3, 25);
-                tables.set("id", table.key);
-                tables.set("t", table.tabl);
-                tables.set("n", QStringLiteral("Таблица %1 формы %2").arg(table.tabl).arg(form.forma));
-                tables.execute();
-                grafs.set("id", table.key);
-                grafs.set("c", 0);
-                grafs.set("g", QStringLiteral("Наименование"));
-                grafs.set("fc", db::Value());
-                grafs.set("f", QString());
+            grafs.set("id", table.key);
+            grafs.set("c", 0);
+            grafs.set("g", QStringLiteral("Наименование"));
+            grafs.set("fc", db::Value());
+            grafs.set("f", QString());
+            grafs.execute();
+            // Columns in groups of up to three under a common top heading.
+            for (int c = 1; c <= table.columns; ++c) {
+                const int group = (c - 1) / 3;
+                const int groupSize = std::min(3, table.columns - group * 3);
+                grafs.set("c", c);
+                grafs.set("g", QStringLiteral("Группа %1//Графа %2").arg(group + 1).arg(c));
+                grafs.set("fc", QStringLiteral("(%1,1)//(1,1)//").arg(groupSize));
+                grafs.set("f", c % 5 == 0 ? QStringLiteral("0.00") : QStringLiteral("0"));
                 grafs.execute();
-                // Columns in groups of up to three under a common top heading.
-                for (int c = 1; c <= table.columns; ++c) {
-                    const int group = (c - 1) / 3;
-                    const int groupSize = std::min(3, table.columns - group * 3);
-                    grafs.set("c", c);
-                    grafs.set("g", QStringLiteral("Группа %1//Графа %2").arg(group + 1).arg(c));
-                    grafs.set("fc", QStringLiteral("(%1,1)//(1,1)//").arg(groupSize));
-                    grafs.set("f", c % 5 == 0 ? QStringLiteral("0.00") : QStringLiteral("0"));
-                    grafs.execute();
-                }
-                stroki.set("id", table.key);
-                for (int r = 1; r <= table.rows; ++r) {
-                    stroki.set("n", r);
-                    stroki.set("s", r == 1 ? QStringLiteral("Всего") : QStringLiteral("Строка %1").arg(r));
-                    stroki.set("f", QString());
-                    stroki.execute();
-                }
-                counts.rows += table.rows;
-                form.tables.push_back(table);
             }
-            counts.tables += tableCount;
-            forms.push_back(std::move(form));
+            stroki.set("id", table.key);
+            for (int r = 1; r <= table.rows; ++r) {
+                stroki.set("n", r);
+                stroki.set("s", r == 1 ? QStringLiteral("Всего") : QStringLiteral("Строка %1").arg(r));
+                stroki.set("f", QString());
+                stroki.execute();
+            }
+            counts.rows += table.rows;
+            form.tables.push_back(table);
         }
+        counts.tables += tableCount;
+        forms.push_back(std::move(form));
     }
+    return forms;
+}
 
-    // Rules: row 1 is the total of the other rows (in-form), the first total of a form is at least
-    // a tenth of the next form's (inter-form), and no total more than doubles (inter-year).
-    report(QStringLiteral("Условия контроля"));
-    {
-        db::Statement uslov(*tr,
-                            QStringLiteral("insert into uslov (yeary, kod, leftusl, usl, rightusl, text) "
+// Rules: row 1 is the total of the other rows (in-form), the first total of a form is at least
+// a tenth of the next form's (inter-form), and no total more than doubles (inter-year).
+void insertRules(db::Transaction& tr, const std::vector<SynthForm>& forms, int catalogueYear,
+                 const int (&years)[2], SyntheticRegion::Counts& counts)
+{
+    db::Statement uslov(tr, QStringLiteral("insert into uslov (yeary, kod, leftusl, usl, rightusl, text) "
                                            "values (:y, :k, :l, :u, :r, :t)"));
-        for (size_t f = 0; f < forms.size(); ++f) {
-            const SynthForm& form = forms[f];
-            const QString F = QString::number(form.forma);
-            int n = 0;
-            for (const SynthTable& table : form.tables) {
-                for (int c = 1; c <= std::min(table.columns, 5); ++c) {
-                    uslov.set("y", catalogueYear);
-                    uslov.set("k",
-                              qint64(1000000000) + qint64(form.forma) * 1000000 + form.forma * 1000 + (++n));
-                    uslov.set("l", QStringLiteral("%1,%2,1,%3").arg(F).arg(table.tabl).arg(c));
-                    uslov.set("u", QStringLiteral("="));
-                    uslov.set("r",
-                              QStringLiteral("%1,%2,2S%3,%4").arg(F).arg(table.tabl).arg(table.rows).arg(c));
-                    uslov.set("t", QStringLiteral("Итог <> сумме строк"));
-                    uslov.execute();
-                    ++counts.rules;
-                }
-            }
-            const SynthForm& next = forms[(f + 1) % forms.size()];
-            for (int year : years) {
-                uslov.set("y", year);
-                uslov.set("k", qint64(300000000) + qint64(form.forma % 1000) * 100000 +
-                                   (next.forma % 1000) * 100 + 1);
-                uslov.set("l", QStringLiteral("%1,%2,1,1").arg(F).arg(form.tables[0].tabl));
-                uslov.set("u", QStringLiteral(">="));
-                uslov.set("r", QStringLiteral("%1,%2,1,1*\"0.1\"").arg(next.forma).arg(next.tables[0].tabl));
-                uslov.set("t", QStringLiteral("Межформенное условие <>"));
+    for (size_t f = 0; f < forms.size(); ++f) {
+        const SynthForm& form = forms[f];
+        const QString F = QString::number(form.forma);
+        int n = 0;
+        for (const SynthTable& table : form.tables) {
+            for (int c = 1; c <= std::min(table.columns, 5); ++c) {
+                uslov.set("y", catalogueYear);
+                uslov.set("k", qint64(1000000000) + qint64(form.forma) * 1000000 + form.forma * 1000 + (++n));
+                uslov.set("l", QStringLiteral("%1,%2,1,%3").arg(F).arg(table.tabl).arg(c));
+                uslov.set("u", QStringLiteral("="));
+                uslov.set("r", QStringLiteral("%1,%2,2S%3,%4").arg(F).arg(table.tabl).arg(table.rows).arg(c));
+                uslov.set("t", QStringLiteral("Итог <> сумме строк"));
                 uslov.execute();
-                uslov.set("k", qint64(400000000) + qint64(form.forma % 1000) * 100000 +
-                                   (form.forma % 1000) * 100 + 1);
-                uslov.set("l", QStringLiteral("%1,%2,1,1").arg(F).arg(form.tables[0].tabl));
-                uslov.set("u", QStringLiteral("<="));
-                uslov.set("r", QStringLiteral("%1,%2,1,1*\"2\"").arg(F).arg(form.tables[0].tabl));
-                uslov.set("t", QStringLiteral("Межгодовое условие <>"));
-                uslov.execute();
-                counts.rules += 2;
+                ++counts.rules;
             }
         }
+        const SynthForm& next = forms[(f + 1) % forms.size()];
+        for (int year : years) {
+            uslov.set("y", year);
+            uslov.set("k",
+                      qint64(300000000) + qint64(form.forma % 1000) * 100000 + (next.forma % 1000) * 100 + 1);
+            uslov.set("l", QStringLiteral("%1,%2,1,1").arg(F).arg(form.tables[0].tabl));
+            uslov.set("u", QStringLiteral(">="));
+            uslov.set("r", QStringLiteral("%1,%2,1,1*\"0.1\"").arg(next.forma).arg(next.tables[0].tabl));
+            uslov.set("t", QStringLiteral("Межформенное условие <>"));
+            uslov.execute();
+            uslov.set("k",
+                      qint64(400000000) + qint64(form.forma % 1000) * 100000 + (form.forma % 1000) * 100 + 1);
+            uslov.set("l", QStringLiteral("%1,%2,1,1").arg(F).arg(form.tables[0].tabl));
+            uslov.set("u", QStringLiteral("<="));
+            uslov.set("r", QStringLiteral("%1,%2,1,1*\"2\"").arg(F).arg(form.tables[0].tabl));
+            uslov.set("t", QStringLiteral("Межгодовое условие <>"));
+            uslov.execute();
+            counts.rules += 2;
+        }
     }
-    tr->commit();
+}
 
-    // Figures.
+// The figures of both years for every institution's forms, row 1 of each table the total of the
+// others; committed every kCommitEvery rows.
+void insertFigures(db::Database& database, const SyntheticRegion::Options& options,
+                   const std::vector<SynthForm>& forms, const int (&years)[2],
+                   SyntheticRegion::Counts& counts, const Report& report)
+{
     QString cols, vals;
     for (int k = 1; k <= 25; ++k) {
         cols += QStringLiteral(", data_%1").arg(k);
@@ -221,7 +208,7 @@ SyntheticRegion::Counts SyntheticRegion::load(db::Database& database, const Opti
         QStringLiteral("insert into data_obl (yeary, id_lpu, id_tabl, nstr%1, update_time, "
                        "update_stamp) values (:y, :l, :t, :n%2, :ut, :us)")
             .arg(cols, vals);
-    tr = std::make_unique<db::Transaction>(database, db::Transaction::writeParameters());
+    auto tr = std::make_unique<db::Transaction>(database, db::Transaction::writeParameters());
     auto insert = std::make_unique<db::Statement>(*tr, insertSql);
     int sinceCommit = 0;
     const int perInstitution = std::min(options.formsPerInstitution, int(forms.size()));
@@ -276,6 +263,38 @@ SyntheticRegion::Counts SyntheticRegion::load(db::Database& database, const Opti
     }
     insert.reset();
     tr->commit();
+}
+
+void loadQuarterly(db::Database& database, const SyntheticRegion::Options& options, const int years[2],
+                   int catalogueYear, SyntheticRegion::Counts& counts, const Report& report);
+
+} // namespace
+
+SyntheticRegion::Counts SyntheticRegion::load(db::Database& database, const Options& options,
+                                              const std::function<void(const QString&)>& progress)
+{
+    const Report report = [&](const QString& line) {
+        if (progress)
+            progress(line);
+    };
+    const int currentYear = options.currentYear > 0 ? options.currentYear : QDate::currentDate().year();
+    const int catalogueYear = currentYear - 3;
+    const int years[2] = {currentYear - 2, currentYear - 1};
+    std::mt19937 rng(options.seed);
+    Counts counts;
+
+    std::vector<SynthForm> forms;
+    {
+        db::Transaction tr(database, db::Transaction::writeParameters());
+        report(QStringLiteral("Районы и учреждения"));
+        insertInstitutions(tr, options, counts);
+        report(QStringLiteral("Каталог форм"));
+        forms = insertCatalogue(tr, options, catalogueYear, rng, counts);
+        report(QStringLiteral("Условия контроля"));
+        insertRules(tr, forms, catalogueYear, years, counts);
+        tr.commit();
+    }
+    insertFigures(database, options, forms, years, counts, report);
     loadQuarterly(database, options, years, catalogueYear, counts, report);
     return counts;
 }
@@ -285,11 +304,13 @@ QString SyntheticRegion::quarterlyTableName(int index)
     return QStringLiteral("Квартальная таблица %1").arg(index + 1);
 }
 
+namespace {
+
 // The quarterly catalogue (tables_kvartal, grafs_kvartal, stroki_kvartal), the institutions copied
 // into lpu_kvartal, and the figures of quarters 1 to 4 of both years.
-static void loadQuarterly(db::Database& database, const SyntheticRegion::Options& options, const int years[2],
-                          int catalogueYear, SyntheticRegion::Counts& counts,
-                          const std::function<void(const QString&)>& report)
+void loadQuarterly(db::Database& database, const SyntheticRegion::Options& options, const int years[2],
+                   int catalogueYear, SyntheticRegion::Counts& counts,
+                   const std::function<void(const QString&)>& report)
 {
     if (options.quarterlyTables <= 0)
         return;
@@ -386,5 +407,7 @@ static void loadQuarterly(db::Database& database, const SyntheticRegion::Options
     }
     figures.commit();
 }
+
+} // namespace
 
 } // namespace reportdb
