@@ -260,6 +260,32 @@ FormationResult WorkbookFormation::form(sheet::Workbook& book, int year, int var
     return result;
 }
 
+// One worksheet being formed: where its labels are, the rows found, and the evaluation of a rule
+// into a value cell that the steps share.
+struct WorkbookFormation::TableRun
+{
+    sheet::Sheet& s;
+    FormationResult& result;
+    int year = 0;
+    QString tabl;
+    bool byRows = false;
+    int R = 0; // row of the label
+    int P = 0; // column of the label
+    int H = 0; // row of the column texts (by columns)
+    Grid grid;
+
+    void error(const QString& message, int code)
+    {
+        result.errors << QStringLiteral("%1 (%2,%3); ").arg(message, tabl).arg(code);
+    }
+    void readRows();
+    void evaluate(CellRule& rule, Grid::Row& row, int k, const QString& text, const KeyList& list);
+    void computeByRows(CellRule& rule);
+    void computeByColumns(CellRule& rule);
+    void computeCalculatedRows();
+    void zeroMarkedRows();
+};
+
 void WorkbookFormation::formTable(sheet::Sheet& s, int year, int variant, int tabl,
                                   const Categories& categories, FormationResult& result)
 {
@@ -272,20 +298,33 @@ void WorkbookFormation::formTable(sheet::Sheet& s, int year, int variant, int ta
     if (!label)
         return; // a worksheet without either label is skipped
     m_progress.setMemo(QStringLiteral("   Формирование таблицы ") + QString::number(tabl));
-    const int R = label->first;
-    const int P = label->second;
-    int H = R;
+    TableRun run{s, result, year, QString::number(tabl), byRows, label->first, label->second, label->first,
+                 {}};
     if (!byRows)
         if (const auto g = findLabel(s, QStringLiteral("Графы")))
-            H = g->first;
+            run.H = g->first;
+    run.grid.firstValueColumn = run.P + 3;
+    run.grid.valueColumns = std::clamp(s.lastUsedCol() - (run.P + 2), 0, kValues);
+    run.readRows();
+
+    db::Transaction tr(m_database, db::Transaction::readParameters());
+    control::PrefetchingFigureSource source(tr);
+    CellRule rule(source, m_prompter);
+    rule.setCategories(categories);
+    if (byRows)
+        run.computeByRows(rule);
+    else
+        run.computeByColumns(rule);
+    run.computeCalculatedRows();
+    run.zeroMarkedRows();
+    tr.commit();
+    store(run.grid, year, variant, tabl, result);
+}
+
+// The data rows: every row below the heading with a row code in column P+2.
+void WorkbookFormation::TableRun::readRows()
+{
     const int heading = byRows ? R : H;
-    Grid grid;
-    grid.firstValueColumn = P + 3;
-    grid.valueColumns = std::clamp(s.lastUsedCol() - (P + 2), 0, kValues);
-    const QString T = QString::number(tabl);
-    auto errorAt = [&](const QString& message, int code) {
-        result.errors << QStringLiteral("%1 (%2,%3); ").arg(message, T).arg(code);
-    };
     // Found once: the last used row takes a scan of the sheet, and a far cell makes the loop long.
     const int lastRow = s.lastUsedRow();
     for (int r = heading + 1; r <= lastRow; ++r) {
@@ -296,14 +335,15 @@ void WorkbookFormation::formTable(sheet::Sheet& s, int year, int variant, int ta
         bool ok = false;
         const double number = codeText.toDouble(&ok);
         if (!ok) {
-            result.errors
-                << QStringLiteral("Код строки '%1' не число (%2,строка листа %3); ").arg(codeText, T).arg(r);
+            result.errors << QStringLiteral("Код строки '%1' не число (%2,строка листа %3); ")
+                                 .arg(codeText, tabl)
+                                 .arg(r);
             continue;
         }
         // Row numbers are positive integers: any other code would name no row of the table.
         if (number != std::floor(number) || number < 1 || number > std::numeric_limits<int>::max()) {
             result.errors << QStringLiteral("Код строки '%1' вне допустимых пределов (%2,строка листа %3); ")
-                                 .arg(codeText, T)
+                                 .arg(codeText, tabl)
                                  .arg(r);
             continue;
         }
@@ -319,86 +359,95 @@ void WorkbookFormation::formTable(sheet::Sheet& s, int year, int variant, int ta
         }
         grid.rows.append(row);
     }
+}
 
-    db::Transaction tr(m_database, db::Transaction::readParameters());
-    control::PrefetchingFigureSource source(tr);
-    CellRule rule(source, m_prompter);
-    rule.setCategories(categories);
-    auto evaluate = [&](Grid::Row& row, int k, const QString& text, const KeyList& list) {
-        try {
-            QStringList listErrors;
-            const FixedPoint v = rule.evaluate(text, list, year, &listErrors);
-            for (const QString& e : listErrors)
-                errorAt(e, row.code);
-            row.values[k - 1] = v;
-            grid.columnFlags[k - 1] = true;
-            s.setNumber(row.sheetRow, grid.firstValueColumn + k - 1, v.toDouble());
-        } catch (const FormulaError& e) {
-            errorAt(e.why(), row.code);
+// One value cell: the rule over the institutions of list, written into the grid and the sheet.
+void WorkbookFormation::TableRun::evaluate(CellRule& rule, Grid::Row& row, int k, const QString& text,
+                                           const KeyList& list)
+{
+    try {
+        QStringList listErrors;
+        const FixedPoint v = rule.evaluate(text, list, year, &listErrors);
+        for (const QString& e : listErrors)
+            error(e, row.code);
+        row.values[k - 1] = v;
+        grid.columnFlags[k - 1] = true;
+        s.setNumber(row.sheetRow, grid.firstValueColumn + k - 1, v.toDouble());
+    } catch (const FormulaError& e) {
+        error(e.why(), row.code);
+    }
+}
+
+// By rows: each row's institutions in column P, each column's default rule in row R.
+void WorkbookFormation::TableRun::computeByRows(CellRule& rule)
+{
+    for (Grid::Row& row : grid.rows) {
+        if (row.calculated)
+            continue;
+        QString p = cellText(s, row.sheetRow, P);
+        if (p.contains(QLatin1Char('\\'))) {
+            row.zero = true;
+            p.remove(QLatin1Char('\\'));
         }
-    };
-    if (byRows) {
-        for (Grid::Row& row : grid.rows) {
-            if (row.calculated)
-                continue;
-            QString p = cellText(s, row.sheetRow, P);
-            if (p.contains(QLatin1Char('\\'))) {
-                row.zero = true;
-                p.remove(QLatin1Char('\\'));
-            }
-            const CodeListParse list = parseCodeList(p);
-            for (const QString& e : list.errors)
-                errorAt(e, row.code);
-            if (list.keys.isEmpty())
-                continue;
-            row.flagged = true;
-            for (int k = 1; k <= grid.valueColumns; ++k) {
-                const QString cell = cellText(s, row.sheetRow, grid.firstValueColumn + k - 1);
-                if (isCrossed(cell))
-                    continue;
-                const QString text = cell.isEmpty() ? cellText(s, R, grid.firstValueColumn + k - 1) : cell;
-                if (!text.isEmpty())
-                    evaluate(row, k, text, list.keys);
-            }
-        }
-    } else {
+        const CodeListParse list = parseCodeList(p);
+        for (const QString& e : list.errors)
+            error(e, row.code);
+        if (list.keys.isEmpty())
+            continue;
+        row.flagged = true;
         for (int k = 1; k <= grid.valueColumns; ++k) {
-            const int col = grid.firstValueColumn + k - 1;
-            const CodeListParse list = parseCodeList(cellText(s, R, col));
-            for (const QString& e : list.errors)
-                errorAt(e, grid.rows.isEmpty() ? 0 : grid.rows.last().code);
-            if (list.keys.isEmpty())
+            const QString cell = cellText(s, row.sheetRow, grid.firstValueColumn + k - 1);
+            if (isCrossed(cell))
                 continue;
-            grid.columnFlags[k - 1] = true;
-            const QString columnText = cellText(s, H, col);
-            for (Grid::Row& row : grid.rows) {
-                const QString cell = cellText(s, row.sheetRow, col);
-                if (isCrossed(cell))
-                    continue;
-                QString text = cell.isEmpty() ? cellText(s, row.sheetRow, P) : cell;
-                if (text.isEmpty())
-                    continue;
-                row.flagged = true;
-                if (text.contains(QLatin1Char('=')))
-                    continue;
-                if (text.contains(QLatin1Char('x'), Qt::CaseInsensitive) ||
-                    text.contains(QStringLiteral("х")))
-                    text.replace(QLatin1Char('x'), columnText, Qt::CaseInsensitive);
-                evaluate(row, k, text, list.keys);
-            }
+            const QString text = cell.isEmpty() ? cellText(s, R, grid.firstValueColumn + k - 1) : cell;
+            if (!text.isEmpty())
+                evaluate(rule, row, k, text, list.keys);
         }
     }
+}
 
-    // Calculated rows, in the order they were found.
-    auto value = [&grid](int k) {
-        return [&grid, k](int code) -> std::optional<FixedPoint> {
+// By columns: each column's institutions in row R, each row's default rule in column P, the letter
+// x of a rule replaced by the column's text in row H.
+void WorkbookFormation::TableRun::computeByColumns(CellRule& rule)
+{
+    for (int k = 1; k <= grid.valueColumns; ++k) {
+        const int col = grid.firstValueColumn + k - 1;
+        const CodeListParse list = parseCodeList(cellText(s, R, col));
+        for (const QString& e : list.errors)
+            error(e, grid.rows.isEmpty() ? 0 : grid.rows.last().code);
+        if (list.keys.isEmpty())
+            continue;
+        grid.columnFlags[k - 1] = true;
+        const QString columnText = cellText(s, H, col);
+        for (Grid::Row& row : grid.rows) {
+            const QString cell = cellText(s, row.sheetRow, col);
+            if (isCrossed(cell))
+                continue;
+            QString text = cell.isEmpty() ? cellText(s, row.sheetRow, P) : cell;
+            if (text.isEmpty())
+                continue;
+            row.flagged = true;
+            if (text.contains(QLatin1Char('=')))
+                continue;
+            if (text.contains(QLatin1Char('x'), Qt::CaseInsensitive) || text.contains(QStringLiteral("х")))
+                text.replace(QLatin1Char('x'), columnText, Qt::CaseInsensitive);
+            evaluate(rule, row, k, text, list.keys);
+        }
+    }
+}
+
+// Calculated rows, in the order they were found.
+void WorkbookFormation::TableRun::computeCalculatedRows()
+{
+    auto value = [this](int k) {
+        return [this, k](int code) -> std::optional<FixedPoint> {
             for (const Grid::Row& r : grid.rows)
                 if (r.code == code)
                     return r.values[k - 1];
             return std::nullopt;
         };
     };
-    const std::function<QList<int>(int, int)> between = [&grid](int a, int b) {
+    const std::function<QList<int>(int, int)> between = [this](int a, int b) {
         QList<int> codes;
         bool inside = false;
         for (const Grid::Row& r : grid.rows) {
@@ -426,14 +475,17 @@ void WorkbookFormation::formTable(sheet::Sheet& s, int year, int variant, int ta
                     s.setNumber(row.sheetRow, col, row.values[k - 1].toDouble());
             }
         } catch (const FormulaError& e) {
-            errorAt(e.why(), row.code);
+            error(e.why(), row.code);
         }
     }
+}
+
+// Rows whose institution list carried "\" are stored as zeros, whatever was computed for them.
+void WorkbookFormation::TableRun::zeroMarkedRows()
+{
     for (Grid::Row& row : grid.rows)
         if (row.zero)
             row.values.fill(FixedPoint());
-    tr.commit();
-    store(grid, year, variant, tabl, result);
 }
 
 void WorkbookFormation::store(const Grid& grid, int year, int variant, int tabl, FormationResult& result)

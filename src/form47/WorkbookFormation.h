@@ -67,6 +67,7 @@ public:
 
 private:
     struct Grid;
+    struct TableRun;
     void formTable(sheet::Sheet& s, int year, int variant, int tabl, const Categories& categories,
                    FormationResult& result);
     void store(const Grid& grid, int year, int variant, int tabl, FormationResult& result);
