@@ -416,19 +416,9 @@ int heightTwips(double points)
     return int(std::lround(points * 20));
 }
 
-void readSheet(Sheet& s, const ZipArchive& zip, const QString& part, const Styles& styles,
-               const QStringList& strings)
+// Default row height, grid lines, headings and frozen panes.
+void readSheetView(Sheet& s, const pugi::xml_node& root, const QString& part)
 {
-    pugi::xml_document doc;
-    parse(doc, zip.read(part), part);
-    const pugi::xml_node root = doc.document_element();
-    if (!is(root, "worksheet"))
-        throw SheetError(QStringLiteral("Часть %1 не является листом").arg(part));
-    const size_t styleCount = styles.xfs.size();
-    auto style = [&](const pugi::xml_node& n) {
-        return size_t(integer(n, "s", 0, int(styleCount) - 1, 0, part));
-    };
-
     if (pugi::xml_node fmt = child(root, "sheetFormatPr"))
         if (fmt.attribute("defaultRowHeight"))
             s.setRowHeights(1, 0, heightTwips(decimal(fmt, "defaultRowHeight", 0, 10000, 0, part)), true);
@@ -448,6 +438,12 @@ void readSheet(Sheet& s, const ZipArchive& zip, const QString& part, const Style
                 }
             }
         }
+}
+
+// Column widths, hidden columns and the format of the whole sheet.
+void readColumns(Sheet& s, const pugi::xml_node& root, const Styles& styles, const QString& part)
+{
+    const int styleCount = int(styles.xfs.size());
     for (pugi::xml_node col : child(root, "cols").children()) {
         if (!is(col, "col"))
             continue;
@@ -458,10 +454,68 @@ void readSheet(Sheet& s, const ZipArchive& zip, const QString& part, const Style
         const bool hidden = col.attribute("hidden").as_bool();
         if (col.attribute("width") || hidden)
             s.setColumnWidths(first, last, hidden ? 0 : widthUnits(decimal(col, "width", 0, 1000, 0, part)));
-        const size_t st = size_t(integer(col, "style", 0, int(styleCount) - 1, 0, part));
+        const size_t st = size_t(integer(col, "style", 0, styleCount - 1, 0, part));
         if (st > 0 && first == 1 && last >= kMaxCols)
             s.setFormat(s.wholeSheet(), styles.xfs[st]);
     }
+}
+
+// The value of one cell at (cr, cc): a formula, a shared or inline string, a truth value, an error
+// text or a number.
+void readCellValue(Sheet& s, const pugi::xml_node& c, int cr, int cc, const QStringList& strings,
+                   const QString& part)
+{
+    const QString type = str(c.attribute("t"));
+    const pugi::xml_node f = child(c, "f");
+    const pugi::xml_node v = child(c, "v");
+    if (f && !str(f).isEmpty()) {
+        s.setFormula(cr, cc, str(f));
+        return;
+    }
+    if (type == u"s") {
+        if (!v)
+            return;
+        bool ok = false;
+        const int i = str(v).trimmed().toInt(&ok);
+        if (!ok || i < 0 || i >= strings.size())
+            refuse(part, QStringLiteral("ячейка %1 ссылается на строку %2, а строк в книге %3")
+                             .arg(cellName(cr, cc), str(v).left(40))
+                             .arg(strings.size()));
+        s.setText(cr, cc, strings[i]);
+    } else if (type == u"inlineStr") {
+        QString text;
+        if (pugi::xml_node is_ = child(c, "is")) {
+            if (pugi::xml_node t = child(is_, "t"))
+                text = str(t);
+            else
+                for (pugi::xml_node rr : is_.children())
+                    text += str(child(rr, "t"));
+        }
+        s.setText(cr, cc, text);
+    } else if (type == u"str" || type == u"e") {
+        if (v)
+            s.setText(cr, cc, str(v));
+    } else if (type == u"b") {
+        if (v)
+            s.setNumber(cr, cc, str(v).toInt());
+    } else if (v) {
+        bool ok = false;
+        const double d = str(v).toDouble(&ok);
+        if (ok && !std::isfinite(d))
+            refuse(part, QStringLiteral("ячейка %1 содержит \"%2\" вместо числа")
+                             .arg(cellName(cr, cc), str(v).left(40)));
+        if (ok)
+            s.setNumber(cr, cc, d);
+        else
+            s.setText(cr, cc, str(v));
+    }
+}
+
+// Row heights, hidden rows and the cells with their formats and values.
+void readRows(Sheet& s, const pugi::xml_node& root, const Styles& styles, const QStringList& strings,
+              const QString& part)
+{
+    const int styleCount = int(styles.xfs.size());
     int previousRow = 0;
     for (pugi::xml_node row : child(root, "sheetData").children()) {
         if (!is(row, "row"))
@@ -485,61 +539,17 @@ void readSheet(Sheet& s, const ZipArchive& zip, const QString& part, const Style
                 refuse(part, QStringLiteral("в строке %1 больше %2 ячеек").arg(r).arg(kMaxCols));
             }
             nextCol = cc + 1;
-            const size_t st = style(c);
+            const size_t st = size_t(integer(c, "s", 0, styleCount - 1, 0, part));
             if (st > 0)
                 s.setFormat(CellRange::cell(cr, cc), styles.xfs[st]);
-            const QString type = str(c.attribute("t"));
-            const pugi::xml_node f = child(c, "f");
-            const pugi::xml_node v = child(c, "v");
-            if (f && !str(f).isEmpty()) {
-                s.setFormula(cr, cc, str(f));
-                continue;
-            }
-            if (type == u"s") {
-                if (!v)
-                    continue;
-                bool ok = false;
-                const int i = str(v).trimmed().toInt(&ok);
-                if (!ok || i < 0 || i >= strings.size())
-                    refuse(part, QStringLiteral("ячейка %1 ссылается на строку %2, а строк в книге %3")
-                                     .arg(cellName(cr, cc), str(v).left(40))
-                                     .arg(strings.size()));
-                s.setText(cr, cc, strings[i]);
-            } else if (type == u"inlineStr") {
-                QString text;
-                if (pugi::xml_node is_ = child(c, "is")) {
-                    if (pugi::xml_node t = child(is_, "t"))
-                        text = str(t);
-                    else
-                        for (pugi::xml_node rr : is_.children())
-                            text += str(child(rr, "t"));
-                }
-                s.setText(cr, cc, text);
-            } else if (type == u"str" || type == u"e") {
-                if (v)
-                    s.setText(cr, cc, str(v));
-            } else if (type == u"b") {
-                if (v)
-                    s.setNumber(cr, cc, str(v).toInt());
-            } else if (v) {
-                bool ok = false;
-                const double d = str(v).toDouble(&ok);
-                if (ok && !std::isfinite(d))
-                    refuse(part, QStringLiteral("ячейка %1 содержит \"%2\" вместо числа")
-                                     .arg(cellName(cr, cc), str(v).left(40)));
-                if (ok)
-                    s.setNumber(cr, cc, d);
-                else
-                    s.setText(cr, cc, str(v));
-            }
+            readCellValue(s, c, cr, cc, strings, part);
         }
     }
-    for (pugi::xml_node m : child(root, "mergeCells").children())
-        if (is(m, "mergeCell"))
-            s.merge(reference(m, "ref", part));
-    if (pugi::xml_node prot = child(root, "sheetProtection"))
-        s.setProtectionEnabled(!prot.attribute("sheet") || prot.attribute("sheet").as_bool());
+}
 
+// Margins, page setup, fitting, printed grid lines, header and footer.
+void readPrintSettings(Sheet& s, const pugi::xml_node& root, const QString& part)
+{
     PrintSettings p = s.printSettings();
     if (pugi::xml_node m = child(root, "pageMargins")) {
         // Inches; a page is never as large as 100.
@@ -573,6 +583,25 @@ void readSheet(Sheet& s, const ZipArchive& zip, const QString& part, const Style
         p.footer = plain(str(child(hf, "oddFooter")));
     }
     s.setPrintSettings(p);
+}
+
+void readSheet(Sheet& s, const ZipArchive& zip, const QString& part, const Styles& styles,
+               const QStringList& strings)
+{
+    pugi::xml_document doc;
+    parse(doc, zip.read(part), part);
+    const pugi::xml_node root = doc.document_element();
+    if (!is(root, "worksheet"))
+        throw SheetError(QStringLiteral("Часть %1 не является листом").arg(part));
+    readSheetView(s, root, part);
+    readColumns(s, root, styles, part);
+    readRows(s, root, styles, strings, part);
+    for (pugi::xml_node m : child(root, "mergeCells").children())
+        if (is(m, "mergeCell"))
+            s.merge(reference(m, "ref", part));
+    if (pugi::xml_node prot = child(root, "sheetProtection"))
+        s.setProtectionEnabled(!prot.attribute("sheet") || prot.attribute("sheet").as_bool());
+    readPrintSettings(s, root, part);
 }
 
 } // namespace
