@@ -94,77 +94,156 @@ void drawBorderLine(QPainter& p, const Border& b, QPointF a, QPointF z)
     p.drawLine(a, z);
 }
 
-} // namespace
-
-void SheetRenderer::paint(QPainter& painter, const Sheet& sheet, const CellRange& area, QPointF origin,
-                          const Options& options)
+// One paint of an area: the cell edges of the area, the merged blocks reaching into it, and the
+// passes that draw fills, texts and borders in that order.
+class AreaPainter
 {
-    if (area.isNull())
-        return;
-    const double dpi = painter.device() ? painter.device()->logicalDpiY() : 96.0;
-    const int cols = area.colCount();
-    const int rows = area.rowCount();
-    std::vector<double> xs(size_t(cols) + 1), ys(size_t(rows) + 1);
-    xs[0] = origin.x();
-    for (int i = 0; i < cols; ++i)
-        xs[size_t(i) + 1] = xs[size_t(i)] + sheet.columnWidthPixels(area.firstCol + i);
-    ys[0] = origin.y();
-    for (int i = 0; i < rows; ++i)
-        ys[size_t(i) + 1] = ys[size_t(i)] + sheet.rowHeightPixels(area.firstRow + i);
-    auto cellRect = [&](int row, int col) {
-        const size_t c = size_t(col - area.firstCol), r = size_t(row - area.firstRow);
-        return QRectF(QPointF(xs[c], ys[r]), QPointF(xs[c + 1], ys[r + 1]));
-    };
-    auto blockRect = [&](const CellRange& m) {
-        const double x = origin.x() + offsetX(sheet, area.firstCol, m.firstCol);
-        const double y = origin.y() + offsetY(sheet, area.firstRow, m.firstRow);
-        return QRectF(x, y, offsetX(sheet, m.firstCol, m.lastCol + 1),
-                      offsetY(sheet, m.firstRow, m.lastRow + 1));
-    };
+public:
+    AreaPainter(SheetRenderer& renderer, QPainter& painter, const Sheet& sheet, const CellRange& area,
+                QPointF origin)
+        : m_renderer(renderer), m_painter(painter), m_sheet(sheet), m_area(area), m_origin(origin),
+          m_dpi(painter.device() ? painter.device()->logicalDpiY() : 96.0)
+    {
+        const int cols = area.colCount();
+        const int rows = area.rowCount();
+        m_xs.resize(size_t(cols) + 1);
+        m_ys.resize(size_t(rows) + 1);
+        m_xs[0] = origin.x();
+        for (int i = 0; i < cols; ++i)
+            m_xs[size_t(i) + 1] = m_xs[size_t(i)] + sheet.columnWidthPixels(area.firstCol + i);
+        m_ys[0] = origin.y();
+        for (int i = 0; i < rows; ++i)
+            m_ys[size_t(i) + 1] = m_ys[size_t(i)] + sheet.rowHeightPixels(area.firstRow + i);
+        for (const CellRange& m : sheet.merges())
+            if (m.intersects(area))
+                m_blocks.push_back(m);
+    }
 
-    // Merged blocks reaching into the area.
-    std::vector<CellRange> blocks;
-    for (const CellRange& m : sheet.merges())
-        if (m.intersects(area))
-            blocks.push_back(m);
-
-    painter.save();
     // 1. Fills and grid lines of single cells.
-    const QPen gridPen(options.gridColor, 0);
-    for (int row = area.firstRow; row <= area.lastRow; ++row) {
-        if (sheet.rowHeightPixels(row) <= 0)
-            continue;
-        for (int col = area.firstCol; col <= area.lastCol; ++col) {
-            const QRectF r = cellRect(row, col);
-            if (r.width() <= 0)
+    void fillCells(const SheetRenderer::Options& options)
+    {
+        const QPen gridPen(options.gridColor, 0);
+        for (int row = m_area.firstRow; row <= m_area.lastRow; ++row) {
+            if (m_sheet.rowHeightPixels(row) <= 0)
                 continue;
-            const CellFormat& f = sheet.format(row, col);
-            if (f.pattern > 0)
-                painter.fillRect(r, toQColor(f.patternFg));
-            if (options.gridLines) {
-                painter.setPen(gridPen);
-                painter.drawLine(r.topRight(), r.bottomRight());
-                painter.drawLine(r.bottomLeft(), r.bottomRight());
+            for (int col = m_area.firstCol; col <= m_area.lastCol; ++col) {
+                const QRectF r = cellRect(row, col);
+                if (r.width() <= 0)
+                    continue;
+                const CellFormat& f = m_sheet.format(row, col);
+                if (f.pattern > 0)
+                    m_painter.fillRect(r, toQColor(f.patternFg));
+                if (options.gridLines) {
+                    m_painter.setPen(gridPen);
+                    m_painter.drawLine(r.topRight(), r.bottomRight());
+                    m_painter.drawLine(r.bottomLeft(), r.bottomRight());
+                }
             }
         }
     }
+
     // 2. Merged blocks are one cell: clear their inside and fill them with the first cell's fill.
-    for (const CellRange& m : blocks) {
-        const CellFormat& f = sheet.format(m.firstRow, m.firstCol);
-        QRectF r = blockRect(m);
-        if (f.pattern > 0)
-            painter.fillRect(r, toQColor(f.patternFg));
-        else
-            painter.fillRect(r.adjusted(0, 0, -1, -1), Qt::white);
+    void fillBlocks()
+    {
+        for (const CellRange& m : m_blocks) {
+            const CellFormat& f = m_sheet.format(m.firstRow, m.firstCol);
+            QRectF r = blockRect(m);
+            if (f.pattern > 0)
+                m_painter.fillRect(r, toQColor(f.patternFg));
+            else
+                m_painter.fillRect(r.adjusted(0, 0, -1, -1), Qt::white);
+        }
     }
-    // 3. Texts.
-    auto drawText = [&](int row, int col, const QRectF& rect, QRectF clip) {
-        const QString text = sheet.text(row, col);
+
+    // 3. Texts of single cells, then of merged blocks.
+    void drawTexts()
+    {
+        for (int row = m_area.firstRow; row <= m_area.lastRow; ++row) {
+            if (m_sheet.rowHeightPixels(row) <= 0)
+                continue;
+            for (int col = m_area.firstCol; col <= m_area.lastCol; ++col) {
+                if (!m_sheet.hasCell(row, col) || m_sheet.isEmpty(row, col))
+                    continue;
+                if (!m_blocks.empty() && !m_sheet.mergeAt(row, col).isNull())
+                    continue;
+                const QRectF r = cellRect(row, col);
+                if (r.width() <= 0)
+                    continue;
+                drawText(row, col, r, runOnClip(row, col, r));
+            }
+        }
+        for (const CellRange& m : m_blocks)
+            drawText(m.firstRow, m.firstCol, blockRect(m), QRectF());
+    }
+
+    // 4. Borders, drawn last so that fills do not hide them. Inside a merged block only the sides
+    // on the block's edge are drawn.
+    void drawBorders()
+    {
+        for (int row = m_area.firstRow; row <= m_area.lastRow; ++row) {
+            if (m_sheet.rowHeightPixels(row) <= 0)
+                continue;
+            for (int col = m_area.firstCol; col <= m_area.lastCol; ++col) {
+                if (!m_sheet.hasCell(row, col))
+                    continue;
+                const CellFormat& f = m_sheet.format(row, col);
+                if (f.left.style == BorderStyle::None && f.right.style == BorderStyle::None &&
+                    f.top.style == BorderStyle::None && f.bottom.style == BorderStyle::None)
+                    continue;
+                const QRectF r = cellRect(row, col);
+                if (r.width() <= 0)
+                    continue;
+                const CellRange m = m_blocks.empty() ? CellRange() : m_sheet.mergeAt(row, col);
+                const bool inBlock = !m.isNull();
+                if (!inBlock || row == m.firstRow)
+                    drawBorderLine(m_painter, f.top, r.topLeft(), r.topRight());
+                if (!inBlock || row == m.lastRow)
+                    drawBorderLine(m_painter, f.bottom, r.bottomLeft(), r.bottomRight());
+                if (!inBlock || col == m.firstCol)
+                    drawBorderLine(m_painter, f.left, r.topLeft(), r.bottomLeft());
+                if (!inBlock || col == m.lastCol)
+                    drawBorderLine(m_painter, f.right, r.topRight(), r.bottomRight());
+            }
+        }
+    }
+
+private:
+    QRectF cellRect(int row, int col) const
+    {
+        const size_t c = size_t(col - m_area.firstCol), r = size_t(row - m_area.firstRow);
+        return QRectF(QPointF(m_xs[c], m_ys[r]), QPointF(m_xs[c + 1], m_ys[r + 1]));
+    }
+
+    QRectF blockRect(const CellRange& m) const
+    {
+        const double x = m_origin.x() + SheetRenderer::offsetX(m_sheet, m_area.firstCol, m.firstCol);
+        const double y = m_origin.y() + SheetRenderer::offsetY(m_sheet, m_area.firstRow, m.firstRow);
+        return QRectF(x, y, SheetRenderer::offsetX(m_sheet, m.firstCol, m.lastCol + 1),
+                      SheetRenderer::offsetY(m_sheet, m.firstRow, m.lastRow + 1));
+    }
+
+    // Unwrapped left texts run on over empty neighbours: the rectangle they may use, or a null one.
+    QRectF runOnClip(int row, int col, const QRectF& r) const
+    {
+        const CellFormat& f = m_sheet.format(row, col);
+        if (f.wrap ||
+            !(f.hAlign == HAlign::Left || (f.hAlign == HAlign::General && m_sheet.value(row, col).isText())))
+            return QRectF();
+        int last = col;
+        while (last < m_area.lastCol && m_sheet.isEmpty(row, last + 1) &&
+               m_sheet.mergeAt(row, last + 1).isNull())
+            ++last;
+        return last > col ? QRectF(r.topLeft(), cellRect(row, last).bottomRight()) : QRectF();
+    }
+
+    void drawText(int row, int col, const QRectF& rect, QRectF clip)
+    {
+        const QString text = m_sheet.text(row, col);
         if (text.isEmpty() || rect.width() <= 0 || rect.height() <= 0)
             return;
-        const std::uint32_t fi = sheet.formatIndex(row, col);
-        const CellFormat& f = sheet.formats().at(fi);
-        const CellValue v = sheet.value(row, col);
+        const std::uint32_t fi = m_sheet.formatIndex(row, col);
+        const CellFormat& f = m_sheet.formats().at(fi);
+        const CellValue v = m_sheet.value(row, col);
         Qt::Alignment align;
         switch (f.hAlign) {
         case HAlign::Left: align = Qt::AlignLeft; break;
@@ -176,78 +255,49 @@ void SheetRenderer::paint(QPainter& painter, const Sheet& sheet, const CellRange
                  : f.vAlign == VAlign::Center ? Qt::AlignVCenter
                                               : Qt::AlignBottom;
         QRectF textRect = rect.adjusted(2, 1, -2, -1);
-        const QFont font = fontFor(sheet, fi, dpi);
-        painter.setFont(font);
+        const QFont font = m_renderer.fontFor(m_sheet, fi, m_dpi);
+        m_painter.setFont(font);
         // Numbers never wrap nor run on: one that does not fit shows as "#" signs.
         const QString shown =
-            v.isNumber() ? shownNumber(text, QFontMetricsF(font, painter.device()), textRect.width()) : text;
-        painter.setPen(toQColor(f.font.color));
-        painter.save();
-        painter.setClipRect(clip.isNull() ? rect : clip, Qt::IntersectClip);
+            v.isNumber()
+                ? SheetRenderer::shownNumber(text, QFontMetricsF(font, m_painter.device()), textRect.width())
+                : text;
+        m_painter.setPen(toQColor(f.font.color));
+        m_painter.save();
+        m_painter.setClipRect(clip.isNull() ? rect : clip, Qt::IntersectClip);
         if (f.wrap && !v.isNumber()) {
-            painter.drawText(textRect, int(align) | Qt::TextWordWrap, shown);
+            m_painter.drawText(textRect, int(align) | Qt::TextWordWrap, shown);
         } else {
             if (!clip.isNull() && (align & Qt::AlignLeft))
                 textRect.setRight(clip.right() - 2);
-            painter.drawText(textRect, int(align) | Qt::TextSingleLine, shown);
+            m_painter.drawText(textRect, int(align) | Qt::TextSingleLine, shown);
         }
-        painter.restore();
-    };
-    for (int row = area.firstRow; row <= area.lastRow; ++row) {
-        if (sheet.rowHeightPixels(row) <= 0)
-            continue;
-        for (int col = area.firstCol; col <= area.lastCol; ++col) {
-            if (!sheet.hasCell(row, col) || sheet.isEmpty(row, col))
-                continue;
-            if (!blocks.empty() && !sheet.mergeAt(row, col).isNull())
-                continue;
-            const QRectF r = cellRect(row, col);
-            if (r.width() <= 0)
-                continue;
-            QRectF clip;
-            const CellFormat& f = sheet.format(row, col);
-            if (!f.wrap && (f.hAlign == HAlign::Left ||
-                            (f.hAlign == HAlign::General && sheet.value(row, col).isText()))) {
-                // Unwrapped left texts run on over empty neighbours.
-                int last = col;
-                while (last < area.lastCol && sheet.isEmpty(row, last + 1) &&
-                       sheet.mergeAt(row, last + 1).isNull())
-                    ++last;
-                if (last > col)
-                    clip = QRectF(r.topLeft(), cellRect(row, last).bottomRight());
-            }
-            drawText(row, col, r, clip);
-        }
+        m_painter.restore();
     }
-    for (const CellRange& m : blocks)
-        drawText(m.firstRow, m.firstCol, blockRect(m), QRectF());
-    // 4. Borders, drawn last so that fills do not hide them. Inside a merged block only the sides
-    // on the block's edge are drawn.
-    for (int row = area.firstRow; row <= area.lastRow; ++row) {
-        if (sheet.rowHeightPixels(row) <= 0)
-            continue;
-        for (int col = area.firstCol; col <= area.lastCol; ++col) {
-            if (!sheet.hasCell(row, col))
-                continue;
-            const CellFormat& f = sheet.format(row, col);
-            if (f.left.style == BorderStyle::None && f.right.style == BorderStyle::None &&
-                f.top.style == BorderStyle::None && f.bottom.style == BorderStyle::None)
-                continue;
-            const QRectF r = cellRect(row, col);
-            if (r.width() <= 0)
-                continue;
-            const CellRange m = blocks.empty() ? CellRange() : sheet.mergeAt(row, col);
-            const bool inBlock = !m.isNull();
-            if (!inBlock || row == m.firstRow)
-                drawBorderLine(painter, f.top, r.topLeft(), r.topRight());
-            if (!inBlock || row == m.lastRow)
-                drawBorderLine(painter, f.bottom, r.bottomLeft(), r.bottomRight());
-            if (!inBlock || col == m.firstCol)
-                drawBorderLine(painter, f.left, r.topLeft(), r.bottomLeft());
-            if (!inBlock || col == m.lastCol)
-                drawBorderLine(painter, f.right, r.topRight(), r.bottomRight());
-        }
-    }
+
+    SheetRenderer& m_renderer;
+    QPainter& m_painter;
+    const Sheet& m_sheet;
+    const CellRange& m_area;
+    QPointF m_origin;
+    double m_dpi;
+    std::vector<double> m_xs, m_ys;
+    std::vector<CellRange> m_blocks; // merged blocks reaching into the area
+};
+
+} // namespace
+
+void SheetRenderer::paint(QPainter& painter, const Sheet& sheet, const CellRange& area, QPointF origin,
+                          const Options& options)
+{
+    if (area.isNull())
+        return;
+    AreaPainter pass(*this, painter, sheet, area, origin);
+    painter.save();
+    pass.fillCells(options);
+    pass.fillBlocks();
+    pass.drawTexts();
+    pass.drawBorders();
     painter.restore();
 }
 
