@@ -25,6 +25,10 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/database/demo/report/ DESTINATION ${GRAN
 install(FILES ${PROJECT_SOURCE_DIR}/dist/otchet.ini ${PROJECT_SOURCE_DIR}/database/demo/files/titles.xlsx
               ${PROJECT_SOURCE_DIR}/database/demo/files/template_12.dotx
               ${PROJECT_SOURCE_DIR}/database/demo/files/template_30.dotx
+              ${PROJECT_SOURCE_DIR}/database/demo/files/template_62.dotx
+              ${PROJECT_SOURCE_DIR}/database/demo/files/template_121.dotx
+              ${PROJECT_SOURCE_DIR}/database/demo/files/template_112.dotx
+              ${PROJECT_SOURCE_DIR}/database/demo/files/template_130.dotx
         DESTINATION ${GRANEL_INSTALL_DIR}/defaults)
 install(FILES ${PROJECT_SOURCE_DIR}/dist/installed DESTINATION ${GRANEL_INSTALL_DIR})
 

@@ -1,7 +1,9 @@
 /* Demo region: the quarterly report.
 
    Form 7 "Квартальные сведения" has four tables, in force from the first catalogue year (current - 3):
-   - т.1000 "Работа врачей": four columns, the fourth of format "-0.00" (hidden for consolidations
+   Columns are numbered from 3 as on the real forms, except т.2000, the one-row table that the
+   report document prints as a sentence, numbered from 1.
+   - т.1000 "Работа врачей": four columns, the fourth (6) of format "-0.00" (hidden for consolidations
      and the cumulative periods); a coloured row and a row whose long name makes it taller;
    - т.2000 "Число коек": one row (the grid adds its thin dummy row);
    - т.507 "Движение больных": six rows, the sixth the total of the first five (the sum button);
@@ -11,7 +13,7 @@
    Figures: the Березовская ЦРБ (220100) and the Березовская УБ (220200) in every quarter of the
    three years current - 3 to current - 1, the cumulative periods 5 to 7 (sums of the quarters) and
    the consolidations they belong to (22, 5 and 9) as the sums of the two. Quarterly control rules
-   of т.1000: two hold; "стр.4 гр.2 <= стр.4 гр.1" fails for the ЦРБ, whose home visits of row 4
+   of т.1000: two hold; "стр.4 гр.4 <= стр.4 гр.3" fails for the ЦРБ, whose home visits of row 4
    exceed its visits. */
 
 insert into tables_kvartal (id_tabl, yeary, forma, tabl, name, kvartal)
@@ -24,10 +26,10 @@ insert into tables_kvartal (id_tabl, yeary, forma, tabl, name, kvartal)
   select 970104, extract(year from current_date) - 3, 7, 508, 'т.508 Заболеваемость', null from rdb$database;
 
 insert into grafs_kvartal (id_tabl, ncol, rang, grafa, format) values (970101, 0, 0, 'Наименование показателя', '');
-insert into grafs_kvartal (id_tabl, ncol, rang, grafa, format) values (970101, 1, 1, 'Число посещений', '0');
-insert into grafs_kvartal (id_tabl, ncol, rang, grafa, format) values (970101, 2, 2, 'из них на дому', '0');
-insert into grafs_kvartal (id_tabl, ncol, rang, grafa, format) values (970101, 3, 3, 'Посещений на одного врача в смену', '0.00');
-insert into grafs_kvartal (id_tabl, ncol, rang, grafa, format) values (970101, 4, 4, 'Расчетный показатель', '-0.00');
+insert into grafs_kvartal (id_tabl, ncol, rang, grafa, format) values (970101, 3, 1, 'Число посещений', '0');
+insert into grafs_kvartal (id_tabl, ncol, rang, grafa, format) values (970101, 4, 2, 'из них на дому', '0');
+insert into grafs_kvartal (id_tabl, ncol, rang, grafa, format) values (970101, 5, 3, 'Посещений на одного врача в смену', '0.00');
+insert into grafs_kvartal (id_tabl, ncol, rang, grafa, format) values (970101, 6, 4, 'Расчетный показатель', '-0.00');
 insert into stroki_kvartal (id_tabl, nstr, rang, stroka, str_color) values (970101, 1, 1, 'Посещения - всего', '13434828');
 insert into stroki_kvartal (id_tabl, nstr, rang, stroka) values (970101, 2, 2, 'в том числе: взрослыми');
 insert into stroki_kvartal (id_tabl, nstr, rang, stroka) values (970101, 3, 3, 'детьми (0-17 лет включительно)');
@@ -40,8 +42,8 @@ insert into grafs_kvartal (id_tabl, ncol, rang, grafa, format) values (970102, 1
 insert into stroki_kvartal (id_tabl, nstr, rang, stroka) values (970102, 1, 1, 'Число коек на конец периода');
 
 insert into grafs_kvartal (id_tabl, ncol, rang, grafa, format) values (970103, 0, 0, 'Отделения', '');
-insert into grafs_kvartal (id_tabl, ncol, rang, grafa, format) values (970103, 1, 1, 'Поступило больных', '0');
-insert into grafs_kvartal (id_tabl, ncol, rang, grafa, format) values (970103, 2, 2, 'Выписано больных', '0');
+insert into grafs_kvartal (id_tabl, ncol, rang, grafa, format) values (970103, 3, 1, 'Поступило больных', '0');
+insert into grafs_kvartal (id_tabl, ncol, rang, grafa, format) values (970103, 4, 2, 'Выписано больных', '0');
 insert into stroki_kvartal (id_tabl, nstr, rang, stroka) values (970103, 1, 1, 'Терапевтическое');
 insert into stroki_kvartal (id_tabl, nstr, rang, stroka) values (970103, 2, 2, 'Хирургическое');
 insert into stroki_kvartal (id_tabl, nstr, rang, stroka) values (970103, 3, 3, 'Педиатрическое');
@@ -50,9 +52,9 @@ insert into stroki_kvartal (id_tabl, nstr, rang, stroka) values (970103, 5, 5, '
 insert into stroki_kvartal (id_tabl, nstr, rang, stroka, str_color) values (970103, 6, 6, 'Всего (стр.1-5)', '13434828');
 
 insert into grafs_kvartal (id_tabl, ncol, rang, grafa, format) values (970104, 0, 0, 'Наименование заболевания', '');
-insert into grafs_kvartal (id_tabl, ncol, rang, grafa, format) values (970104, 1, 1, 'Зарегистрировано всего', '0');
-insert into grafs_kvartal (id_tabl, ncol, rang, grafa, format) values (970104, 2, 2, 'в т.ч. впервые', '0');
-insert into grafs_kvartal (id_tabl, ncol, rang, grafa, format) values (970104, 3, 3, 'Снято с учета', '0');
+insert into grafs_kvartal (id_tabl, ncol, rang, grafa, format) values (970104, 3, 1, 'Зарегистрировано всего', '0');
+insert into grafs_kvartal (id_tabl, ncol, rang, grafa, format) values (970104, 4, 2, 'в т.ч. впервые', '0');
+insert into grafs_kvartal (id_tabl, ncol, rang, grafa, format) values (970104, 5, 3, 'Снято с учета', '0');
 
 set term ^ ;
 execute block as
@@ -153,11 +155,11 @@ set term ; ^
 
 /* Quarterly control rules of т.1000. */
 insert into kontrol_kvartal (yeary, kod, id_tabl, kvartal, leftusl, znak, rightusl, text, tip)
-  select extract(year from current_date) - 3, 1007001, 970101, null, '7,1000,1,1', '>=', '7,1000,2,1+7,1000,3,1',
-         'Посещения всего (стр.1 гр.1) <> взрослыми и детьми (стр.2+3)', 0 from rdb$database;
+  select extract(year from current_date) - 3, 1007001, 970101, null, '7,1000,1,3', '>=', '7,1000,2,3+7,1000,3,3',
+         'Посещения всего (стр.1 гр.3) <> взрослыми и детьми (стр.2+3)', 0 from rdb$database;
 insert into kontrol_kvartal (yeary, kod, id_tabl, kvartal, leftusl, znak, rightusl, text, tip)
-  select extract(year from current_date) - 3, 1007002, 970101, null, '7,1000,1,2', '<=', '7,1000,1,1',
-         'На дому (стр.1 гр.2) <> посещений всего (гр.1)', 0 from rdb$database;
+  select extract(year from current_date) - 3, 1007002, 970101, null, '7,1000,1,4', '<=', '7,1000,1,3',
+         'На дому (стр.1 гр.4) <> посещений всего (гр.3)', 0 from rdb$database;
 insert into kontrol_kvartal (yeary, kod, id_tabl, kvartal, leftusl, znak, rightusl, text, tip)
-  select extract(year from current_date) - 3, 1007003, 970101, null, '7,1000,4,2', '<=', '7,1000,4,1',
-         'Профилактические на дому (стр.4 гр.2) <> профилактических всего (стр.4 гр.1)', 0 from rdb$database;
+  select extract(year from current_date) - 3, 1007003, 970101, null, '7,1000,4,4', '<=', '7,1000,4,3',
+         'Профилактические на дому (стр.4 гр.4) <> профилактических всего (стр.4 гр.3)', 0 from rdb$database;

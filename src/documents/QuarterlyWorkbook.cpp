@@ -134,7 +134,7 @@ int QuarterlyWorkbook::layOutTables(sheet::Sheet& s, DocumentCatalog& catalog,
         b.mode =
             chooseLayoutMode(firstData, columnCount(b.columns), int(b.rows.size()), 0, request.year, true);
         if (const int left = rowsLeftOut(b))
-            leftOut << QStringLiteral("таблица %1 (не показано строк с данными: %2)").arg(b.number).arg(left);
+            leftOut << QStringLiteral("т.%1 (не показано строк с данными: %2)").arg(t.tabl).arg(left);
         const BlockResult done = layOutBlock(s, r - 1, b);
         if (b.rows.size() != 1)
             widest = std::max(widest, done.n);

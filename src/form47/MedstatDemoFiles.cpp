@@ -110,10 +110,11 @@ void writeMedctat(const QString& path, const QString& yy, const QString& previou
         w.setText("A5", medstatTableCode(beds.forma, beds.tabl));
         w.setText("A6", rowCode(beds, row));
         w.setText("SRT", beds.rows[row]);
-        w.setInteger("N1", 1);
-        w.setInteger("N2", 12);
-        for (int c = 1; c <= 12; ++c)
-            w.setNumber(QStringLiteral("A8%1").arg(c), value + c);
+        // Table 3100 has twelve figure columns numbered from 3.
+        w.setInteger("N1", 3);
+        w.setInteger("N2", 14);
+        for (int k = 1; k <= 12; ++k)
+            w.setNumber(QStringLiteral("A8%1").arg(k + 2), value + k);
         w.appendRecord();
     };
     for (int r = 0; r < beds.rows.size(); ++r)
@@ -132,7 +133,7 @@ void header(sheet::Sheet& s, const QString& first, const QStringList& columns)
         s.setText(1, 4 + c, columns[c]);
 }
 
-// Table 1 by rows: column 1 counts the listed institutions, column 2 adds up their beds at the
+// Table 1 by rows: column 3 counts the listed institutions, column 4 adds up their beds at the
 // end of the year; outpatient clinics have no beds.
 void tableByRows(sheet::Sheet& s)
 {
@@ -140,7 +141,7 @@ void tableByRows(sheet::Sheet& s)
            {QStringLiteral("Число организаций"), QStringLiteral("Число коек")});
     s.setText(2, 1, QStringLiteral("Условия"));
     s.setText(2, 4, QStringLiteral("кол-во"));
-    s.setText(2, 5, QStringLiteral("30,3100,1,4"));
+    s.setText(2, 5, QStringLiteral("30,3100,1,6"));
     const QList<std::pair<QString, QString>> rows = {
         {QStringLiteral("150100+150200+210100+220100+230100+240100"), QStringLiteral("Больницы - всего")},
         {QStringLiteral("220100+230100+240100"), QStringLiteral("из них центральные районные")},
@@ -163,8 +164,8 @@ void tableByColumns(sheet::Sheet& s)
             QStringLiteral("Вызовов скорой помощи")});
     s.setText(2, 1, QStringLiteral("Учреждения"));
     s.setText(3, 1, QStringLiteral("Графы"));
-    const QStringList figures = {QStringLiteral("62,1000,2,1"), QStringLiteral("30,3100,1,5"),
-                                 QStringLiteral("62,1000,1,1")};
+    const QStringList figures = {QStringLiteral("62,1000,2,3"), QStringLiteral("30,3100,1,7"),
+                                 QStringLiteral("62,1000,1,3")};
     for (int c = 0; c < figures.size(); ++c) {
         s.setText(2, 4 + c, QStringLiteral("9"));
         s.setText(3, 4 + c, figures[c]);

@@ -144,7 +144,7 @@ TEST(QuarterlyWorkbook, SentenceLeavingRowsOutIsReported)
                 .buildQuarterlyWorkbook(book, r);
         ASSERT_TRUE(result.built);
         EXPECT_EQ(result.leftOut,
-                  QStringList{QStringLiteral("таблица 7002 (не показано строк с данными: 1)")});
+                  QStringList{QStringLiteral("т.10 (не показано строк с данными: 1)")}); // its number, not its key
         EXPECT_EQ(prompter.messages(), show ? QStringList{leftOutMessage(result.leftOut)} : QStringList{});
     }
 }
