@@ -269,7 +269,7 @@ void AnnualWorkbook::setUpPrint(Build& b)
         p.header.clear();
         p.footer.clear();
     } else {
-        p.header = QStringLiteral("ОТЧЕТНЫЙ ГОД:%1  %2").arg(b.request.year).arg(literalHeaderText(b.path));
+        p.header = annualDocumentHeader(b.request.year, b.path);
         p.footer = documentFooter(b.path);
     }
     p.gridLines = false;
@@ -288,8 +288,11 @@ void AnnualWorkbook::setUpPrint(Build& b)
 
 void AnnualWorkbook::save(Build& b, WorkbookResult& result)
 {
+    // The file opens on the form sheet; a title sheet with nothing on it (no title workbook) is left
+    // out rather than shown first as an empty page.
+    if (b.book.numSheets() >= 2 && b.book.sheet(2).lastUsedRow() == 0)
+        b.book.deleteSheets(2);
     b.book.setCurrentSheet(1);
-    b.book.setCurrentSheet(std::min(2, b.book.numSheets()));
     saveDocument(b.book, b.request.formats, m_prompter, *m_replace, result);
     if (!b.request.show) {
         m_progress.setMemo(QString());

@@ -95,10 +95,45 @@ QString literalHeaderText(const QString& text)
     return out.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
+QString fittedHeaderText(const QString& text, int room, bool keepEnd)
+{
+    const QString whole = literalHeaderText(text);
+    if (whole.size() <= room)
+        return whole;
+    const QChar ellipsis(0x2026);
+    QString kept; // literal text of the characters kept, "&" doubled
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = keepEnd ? text[n - 1 - i] : text[i];
+        const QString piece = c == QLatin1Char('&') ? QStringLiteral("&&") : QString(c);
+        if (kept.size() + piece.size() + 1 > room)
+            break;
+        kept = keepEnd ? piece + kept : kept + piece;
+    }
+    return keepEnd ? ellipsis + kept : kept + ellipsis;
+}
+
+namespace {
+
+// Room left for a text beside the fixed parts of a header or footer.
+int roomBeside(const QString& fixed)
+{
+    return std::max(0, kHeaderFooterLimit - 2 - int(fixed.size()));
+}
+
+} // namespace
+
 QString documentFooter(const QString& path)
 {
-    return literalHeaderText(path) + QStringLiteral("  /Печать:&D") + QStringLiteral(" &T/") +
-           QStringLiteral(" Стр.&P") + QStringLiteral(" из") + QStringLiteral(" &N");
+    const QString fields = QStringLiteral("  /Печать:&D") + QStringLiteral(" &T/") + QStringLiteral(" Стр.&P") +
+                           QStringLiteral(" из") + QStringLiteral(" &N");
+    return fittedHeaderText(path, roomBeside(fields), true) + fields;
+}
+
+QString annualDocumentHeader(int year, const QString& path)
+{
+    const QString lead = QStringLiteral("ОТЧЕТНЫЙ ГОД:%1  ").arg(year);
+    return lead + fittedHeaderText(path, roomBeside(lead), true);
 }
 
 void setUpAnnualTablePrint(sheet::PrintSettings& p, const QString& institution, const QString& form,

@@ -21,10 +21,20 @@ int writeSignature(sheet::Sheet& sheet, int r, bool quarterly);
 bool portraitTitlePage(int forma, int year);
 bool portraitFormSheet(int forma, int year);
 
-// The footer of a document sheet: the path, the print date and time, the page and page count.
+// Workbook files hold at most this many characters of a print header or footer, the section code
+// that centres it ("&C") included.
+constexpr int kHeaderFooterLimit = 255;
+
+// The footer of a document sheet: the path, the print date and time, the page and page count. A
+// path too long for the footer loses its beginning ("…" in its place), never the page fields.
 QString documentFooter(const QString& path);
+// The header of an annual document sheet: the year and the output path, shortened as in the footer.
+QString annualDocumentHeader(int year, const QString& path);
 // A text put into a print header or footer as it stands ("&" doubled so it is no code).
 QString literalHeaderText(const QString& text);
+// literalHeaderText of text, at most room characters long: when it does not fit, its end (keepEnd)
+// or its beginning is kept and "…" stands for the rest; a doubled "&" is never cut in two.
+QString fittedHeaderText(const QString& text, int room, bool keepEnd);
 
 // Print settings of the open annual table (the annual tab's print button): header with the
 // institution, form, table and year, page numbers in the footer, landscape, one page wide.

@@ -151,10 +151,11 @@ void QuarterlyWorkbook::setUpPrint(sheet::Sheet& s, const QuarterlyDocumentReque
         p.header.clear();
         p.footer.clear();
     } else {
-        p.header = QStringLiteral("ОТЧЕТНЫЙ ГОД:%1 КВ.:%2%3")
-                       .arg(request.year)
-                       .arg(quarterlyPeriodText(request.period, request.periodItem),
-                            literalHeaderText(request.institution));
+        const QString lead = QStringLiteral("ОТЧЕТНЫЙ ГОД:%1 КВ.:%2")
+                                 .arg(request.year)
+                                 .arg(quarterlyPeriodText(request.period, request.periodItem));
+        p.header = lead + fittedHeaderText(request.institution,
+                                           kHeaderFooterLimit - 2 - int(lead.size()), false);
         p.footer = documentFooter(path);
     }
     p.gridLines = false;

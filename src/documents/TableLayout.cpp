@@ -48,14 +48,33 @@ QString namesHeading(const QList<CatalogColumn>& columns)
     return {};
 }
 
+// A heading level as printed: the "->" that marks where the catalogue splits a table is layout, not
+// text, and never reaches the paper.
+QString printedHeading(const QString& text)
+{
+    QString out = text.trimmed();
+    if (out.endsWith(QStringLiteral("->")))
+        out = out.chopped(2).trimmed();
+    return out;
+}
+
 // The heading of a column as one line of a sentence.
 QString flatHeading(const QString& grafa)
 {
     QStringList parts;
     for (const QString& p : grafa.split(QStringLiteral("//")))
-        if (!p.trimmed().isEmpty())
-            parts << p.trimmed();
+        if (!printedHeading(p).isEmpty())
+            parts << printedHeading(p);
     return parts.join(QLatin1Char(' '));
+}
+
+// Pixel width of columns first .. first + count - 1.
+double columnsPixels(const sheet::Sheet& s, int first, int count)
+{
+    double width = 0;
+    for (int c = first; c < first + count; ++c)
+        width += s.columnWidthPixels(c);
+    return width;
 }
 
 std::optional<double> figure(const TableBlock& b, int nstr, int k)
@@ -95,14 +114,15 @@ void writeTitle(sheet::Sheet& s, int row, const TableBlock& b)
     s.setRowHeight(row, measuredHeight(name, kTitleBox));
 }
 
-// A paragraph over columns 1-9 of one row.
+// A paragraph over columns 1-9 of one row, as tall as its text needs in the box or, when the merged
+// cells are narrower than that, in the merged cells.
 void writeSentence(sheet::Sheet& s, int row, const QString& text, double box)
 {
     const sheet::CellRange cells(row, 1, row, kSentenceLastCol);
     s.merge(cells);
     s.setAlignment(cells, sheet::HAlign::General, sheet::VAlign::Top, true);
     s.setText(row, 1, text);
-    s.setRowHeight(row, measuredHeight(text, box));
+    s.setRowHeight(row, measuredHeight(text, std::min(box, columnsPixels(s, 1, kSentenceLastCol))));
 }
 
 // Headings of the grid from row top; returns the number of heading rows.
@@ -124,11 +144,12 @@ int writeHeadings(sheet::Sheet& s, int top, const TableBlock& b, const QList<Cat
             const int h = std::max(1, level.height);
             const sheet::CellRange block(cursor, col, cursor + h - 1, col + w - 1);
             s.merge(block);
-            s.setText(cursor, col, level.text);
+            s.setText(cursor, col, printedHeading(level.text));
             s.setAlignment(block, sheet::HAlign::Center, sheet::VAlign::Center, true);
             s.setBorder(block, thin, thin, sheet::kBlack);
-            const double box = std::floor(12 * 7.416 * w);
-            int height = measuredHeight(level.text, box) / h;
+            // The box of the heading's width, no wider than its merged cells really are.
+            const double box = std::min(std::floor(12 * 7.416 * w), columnsPixels(s, col, w));
+            int height = measuredHeight(printedHeading(level.text), box) / h;
             if (height < 210)
                 height = 220;
             for (int r = cursor; r < cursor + h; ++r)
@@ -340,7 +361,8 @@ int columnCount(const QList<CatalogColumn>& columns)
 
 QString valueText(double value)
 {
-    return numfmt::formatGeneral(value, QLocale());
+    // Russian documents write the decimal comma whatever the locale of the program that builds them.
+    return numfmt::formatGeneral(value, QChar(u','));
 }
 
 int rowsLeftOut(const TableBlock& b)

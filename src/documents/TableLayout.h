@@ -65,7 +65,7 @@ BlockResult layOutBlock(sheet::Sheet& sheet, int titleRow, const TableBlock& blo
 // from the document. 0 for the other layouts and for the blank form.
 int rowsLeftOut(const TableBlock& block);
 
-// The text of a stored value as the documents show it (general format, the locale's separator).
+// The text of a stored value as the documents show it (general format, the decimal comma).
 QString valueText(double value);
 
 } // namespace documents

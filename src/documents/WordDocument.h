@@ -55,7 +55,7 @@ struct WordResult
 };
 
 // A figure as the documents type it: its text cut two characters after the decimal separator
-// ("." or, failing that, ","); 12.3456 gives 12.34, 7 gives 7.
+// ("." or, failing that, ","); 12.3456 gives 12,34 (the decimal comma), 7 gives 7.
 QString cutFigure(double value);
 // The month in the genitive ("января" .. "декабря"); empty outside 1..12.
 QString genitiveMonth(int month);

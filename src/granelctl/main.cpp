@@ -6,6 +6,7 @@
 #include "db/EngineShutdown.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QGuiApplication>
 #include <QTextStream>
 
@@ -72,6 +73,8 @@ int main(int argc, char* argv[])
     if (common::printVersionIfAsked(argc, argv, "granelctl"))
         return granelctl::Ok;
     const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
+    // Documents and query sheets are Russian whatever the shell's locale: decimal commas, as granel.
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     const int code = run(*app);
     db::shutdownEngine();
     return code;

@@ -165,13 +165,17 @@ int QueryHeader::writeItemsAcross(sheet::Sheet& s, const HeaderRequest& request,
         if (!request.period.isEmpty())
             s.setEntry(4, col, request.period);
         s.setText(6, col, it.name);
+        s.setWrap(sheet::CellRange(6, col, 6, col), true);
         s.setText(7, col, it.expression);
         state.lastItemColumn = col;
         if (col >= kMaxColumn) {
             prompter.message(QString::fromUtf8(kTooWideColumns));
+            s.fitRowHeights(6, 6);
             return itemsFrom(i + 1);
         }
     }
+    // Item names wrap in their narrow columns, and their row is as tall as the longest needs.
+    s.fitRowHeights(6, 6);
     return 0;
 }
 
@@ -186,6 +190,7 @@ void QueryHeader::writeItemsDown(sheet::Sheet& s, const HeaderRequest& request, 
             continue;
         }
         s.setText(row, 1, it.layout2Name);
+        s.setWrap(sheet::CellRange(row, 1, row, 1), true);
         s.setText(row, 2, it.expression);
         s.setEntry(row, 3, it.layout2Number1);
         if (!it.layout2Number2.isEmpty())
@@ -205,6 +210,7 @@ void QueryHeader::writeInstitutionRows(sheet::Sheet& s, const HeaderRequest& req
     qsizetype widestKey = 0;
     for (const QueryInstitution& lpu : request.institutions) {
         s.setText(row, 1, lpu.name);
+        s.setWrap(sheet::CellRange(row, 1, row, 1), true); // a long name takes more lines, not less text
         s.setNumber(row, 2, lpu.key);
         s.fitRowHeights(row, row);
         widestKey = std::max(widestKey, QString::number(lpu.key).size());
@@ -228,12 +234,16 @@ int QueryHeader::writeInstitutionColumns(sheet::Sheet& s, const HeaderRequest& r
         if (!request.period.isEmpty())
             s.setEntry(4, col, request.period);
         s.setText(5, col, lpu.name);
+        s.setWrap(sheet::CellRange(5, col, 5, col), true);
         if (col >= kMaxColumn) {
             prompter.message(QString::fromUtf8(kTooWideCells));
+            s.fitRowHeights(5, 5);
             return int(request.institutions.size() - i - 1);
         }
         ++col;
     }
+    // Institution names wrap in their columns, their row as tall as the longest needs.
+    s.fitRowHeights(5, 5);
     return 0;
 }
 

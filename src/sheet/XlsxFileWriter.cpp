@@ -22,8 +22,14 @@ namespace {
 QByteArray headerFooterText(const QString& text)
 {
     static const QRegularExpression section(QStringLiteral("&[LCRlcr]"));
-    const QString t = text.contains(section) ? text : QStringLiteral("&C") + text;
-    return t.left(255).toUtf8();
+    QString t = (text.contains(section) ? text : QStringLiteral("&C") + text).left(255);
+    // A cut through a code ("&P", "&&") leaves a lone "&" at the end, which readers refuse.
+    qsizetype amps = 0;
+    while (amps < t.size() && t[t.size() - 1 - amps] == QLatin1Char('&'))
+        ++amps;
+    if (amps % 2 == 1)
+        t.chop(1);
+    return t.toUtf8();
 }
 
 lxw_color_t lxwColor(Rgb rgb)

@@ -106,9 +106,10 @@ TEST_F(AnnualWorkbookTest, FormSheetWithSplitTableSentenceSignatureAndPrintSetup
 
     sheet::Workbook saved;
     saved.read(expected);
-    ASSERT_EQ(saved.numSheets(), 2);
+    // No title workbook: no empty title page, and the file opens on the form sheet.
+    ASSERT_EQ(saved.numSheets(), 1);
     EXPECT_EQ(saved.sheetName(1), QStringLiteral("форма_900"));
-    EXPECT_EQ(saved.sheetName(2), QStringLiteral("тит900")); // no title workbook: an empty page
+    EXPECT_EQ(saved.currentSheetIndex(), 1);
     const sheet::Sheet& s = saved.sheet(1);
     // Table 1, block 1: columns 3 and 4, rows by rank.
     EXPECT_EQ(s.text(1, 1), QStringLiteral("(1)"));
@@ -120,7 +121,7 @@ TEST_F(AnnualWorkbookTest, FormSheetWithSplitTableSentenceSignatureAndPrintSetup
     EXPECT_EQ(s.text(4, 5), QStringLiteral(" - "));
     EXPECT_EQ(s.text(5, 1), QStringLiteral("Врачи"));
     EXPECT_EQ(s.text(5, 4), QStringLiteral("13"));
-    EXPECT_EQ(s.text(5, 5), QStringLiteral("3.25"));
+    EXPECT_EQ(s.text(5, 5), QStringLiteral("3,25")); // the decimal comma whatever the locale
     // Block 2 one row further down, its title and headings repeated, values from DATA_3.
     EXPECT_EQ(s.text(8, 1), QStringLiteral("(1)"));
     EXPECT_EQ(s.text(9, 4), QStringLiteral("Физ. лица"));
@@ -212,6 +213,7 @@ TEST_F(AnnualWorkbookTest, TitlePageFromTheYearsWorkbook)
     sheet::Workbook saved;
     saved.read(r.savedPath);
     ASSERT_EQ(saved.numSheets(), 2);
+    EXPECT_EQ(saved.currentSheetIndex(), 1); // opens on the form, the title page behind it
     const sheet::Sheet& t = saved.sheet(2);
     EXPECT_EQ(t.name(), QStringLiteral("тит900"));
     EXPECT_EQ(t.text(3, 2), QStringLiteral("Наименование отчитывающейся организации: ЦРБ (№2)"));
@@ -242,7 +244,7 @@ TEST_F(AnnualWorkbookTest, TitleWorkbookFailures)
     ASSERT_TRUE(r.built);
     ASSERT_EQ(prompter.messages().size(), 1);
     EXPECT_TRUE(prompter.messages()[0].contains(path));
-    EXPECT_EQ(book.sheetName(2), QStringLiteral("тит900"));
+    EXPECT_EQ(book.numSheets(), 1); // the title sheet it could not read is no empty page
 }
 
 TEST_F(AnnualWorkbookTest, UnwritableFolderReportsAndStillOffersThePreview)
@@ -258,7 +260,7 @@ TEST_F(AnnualWorkbookTest, UnwritableFolderReportsAndStillOffersThePreview)
     EXPECT_TRUE(
         prompter.messages()[0].startsWith(QStringLiteral("Не удалось провести автосохранение файла.")));
     // The preview: an empty sheet in front of the form sheet, which prints its area.
-    EXPECT_EQ(book.numSheets(), 3);
+    EXPECT_EQ(book.numSheets(), 2);
     EXPECT_EQ(book.sheetName(2), QStringLiteral("форма_900"));
     EXPECT_EQ(book.sheet(2).printSettings().printArea.lastCol, 11);
 }

@@ -1,7 +1,7 @@
-// The annual workbook of form 30 built from the demo region: table 2100, whose figure columns are
-// numbered from 3 and whose column 8 heading ends in "->", is laid out as a grid in two blocks with
-// its three heading levels; the saved file is read back and opened by LibreOffice; the demo's
-// tables numbered from 1 are printed as sentences and reported as leaving rows out.
+// The annual workbook of form 30 built from the demo region: table 2100, whose column 8 heading ends
+// in "->", is laid out as a grid in two blocks with its three heading levels (the marker is not
+// printed); the saved file is read back and opened by LibreOffice; every table of the demo numbers
+// its figures from 3, so none is printed as a sentence; a one-row table numbered from 1 is.
 #include "documents/AnnualWorkbook.h"
 #include "documents/DocumentCatalog.h"
 
@@ -115,7 +115,7 @@ TEST_F(DemoWorkbookTest, Form30Table2100IsASplitGridWithThreeHeadingLevels)
     EXPECT_EQ(s.text(t + 3, 5), QStringLiteral("сельскими жителями"));
     EXPECT_EQ(s.text(t + 3, 6), QStringLiteral("детьми 0-17 лет"));
     EXPECT_TRUE(s.isMerged({t + 1, 7, t + 1, 9}));
-    EXPECT_EQ(s.text(t + 3, 9), QStringLiteral("детьми 0-17 лет ->"));
+    EXPECT_EQ(s.text(t + 3, 9), QStringLiteral("детьми 0-17 лет")); // the split marker is no text
     EXPECT_EQ(s.format(t + 3, 9).bottom.style, sheet::BorderStyle::Thin);
     // Column numbers, then twelve rows with their names, numbers and figures (DATA_1 .. DATA_6).
     EXPECT_EQ(s.text(t + 4, 1), QStringLiteral("                  1"));
@@ -152,15 +152,9 @@ TEST_F(DemoWorkbookTest, Form30Table2100IsASplitGridWithThreeHeadingLevels)
                 << "row " << nstr << " column " << 9 + j;
     }
 
-    // The demo's other tables of the form number their figures from 1: each is one sentence per
-    // column with its first row only, and the person is told which tables leave rows out.
-    EXPECT_EQ(r.leftOut.size(), 2);
-    ASSERT_EQ(prompter.messages().size(), 2);
-    EXPECT_EQ(prompter.messages()[0], leftOutMessage(r.leftOut));
-    EXPECT_TRUE(prompter.messages()[0].contains(QStringLiteral("форма 30, таблица 1000")));
-    EXPECT_TRUE(prompter.messages()[0].contains(QStringLiteral("форма 30, таблица 3100")));
-    EXPECT_FALSE(prompter.messages()[0].contains(QStringLiteral("2100")));
-    EXPECT_EQ(prompter.messages()[1], QStringLiteral("Документ сохранён как: ") + r.savedPath);
+    // The demo's other tables of the form are grids too: no table leaves rows out.
+    EXPECT_TRUE(r.leftOut.isEmpty()) << r.leftOut.join(u'|').toStdString();
+    EXPECT_EQ(prompter.messages(), QStringList{QStringLiteral("Документ сохранён как: ") + r.savedPath});
 
     // LibreOffice opens the workbook; the PDF shows the ophthalmologists' visits (row 5).
     const testsupport::PdfConversion pdf = testsupport::convertToPdf(r.savedPath, out.path());
@@ -197,16 +191,42 @@ TEST_F(DemoWorkbookTest, Form12Table3000IsAGrid)
 }
 
 // Form 30's tables numbered from 1 print each figure of their first stored row in a row of its own:
-// numbers that a spreadsheet sums, not texts, as an independent reader of the file finds them.
+// numbers that a spreadsheet sums, not texts, as an independent reader of the file finds them. The
+// demo numbers its tables from 3, so the test adds such a table (1001, one row, columns 1-3).
 TEST_F(DemoWorkbookTest, Form30SentenceFiguresAreNumbers)
 {
+    {
+        db::Transaction tr(fx.database());
+        DocumentCatalog catalog(tr);
+        const int layoutYear = catalog.layoutYear(QStringLiteral("ф.30"), year);
+        auto run = [&](const QString& sql, const QList<db::Value>& values) {
+            db::Statement st(tr, sql);
+            for (int i = 0; i < values.size(); ++i)
+                st.set(i, values[i]);
+            st.execute();
+        };
+        run(QStringLiteral("insert into tables (id_tabl, yeary, forma, tabl, name, name_short) values (?, ?, "
+                           "30, 1001, 'Сведения о штатах', 'ф.30')"),
+            {209001, layoutYear});
+        const QString grafs = QStringLiteral(
+            "insert into grafs (id_tabl, ncol, rang, grafa, format_col, format) values (209001, ?, ?, ?, null, ?)");
+        run(grafs, {0, 0, QStringLiteral("Показатель"), QString()});
+        run(grafs, {1, 1, QStringLiteral("Штатных должностей"), QStringLiteral("0.00")});
+        run(grafs, {2, 2, QStringLiteral("Занятых должностей"), QStringLiteral("0.00")});
+        run(grafs, {3, 3, QStringLiteral("Физических лиц"), QStringLiteral("0")});
+        run(QStringLiteral("insert into stroki (id_tabl, nstr, rang, stroka) values (209001, 1, 1, 'Всего')"), {});
+        run(QStringLiteral("insert into data_obl (yeary, id_lpu, id_tabl, nstr, data_1, data_2, data_3) values "
+                           "(?, ?, 209001, 1, 412.5, 398.25, 0)"),
+            {year, kLpu});
+        tr.commit();
+    }
     const WorkbookResult r = build(QStringLiteral("ф.30"));
     ASSERT_TRUE(r.built);
     const testsupport::IndependentRead read = testsupport::readIndependently(r.savedPath);
     ASSERT_TRUE(read.error.isEmpty()) << read.error.toStdString();
     int title = 0;
     for (const testsupport::ReadCell& c : read.cells)
-        if (c.col == 1 && c.text == QStringLiteral("(1000)"))
+        if (c.col == 1 && c.text == QStringLiteral("(1001)"))
             title = c.row;
     ASSERT_GT(title, 0);
     // The first stored row of table 1000, figure by figure.
@@ -215,7 +235,7 @@ TEST_F(DemoWorkbookTest, Form30SentenceFiguresAreNumbers)
         db::Transaction tr(fx.database(), db::Transaction::readParameters());
         DocumentCatalog catalog(tr);
         const int key =
-            catalog.tableIdInLayoutYear(catalog.layoutYear(QStringLiteral("ф.30"), year), 30, 1000);
+            catalog.tableIdInLayoutYear(catalog.layoutYear(QStringLiteral("ф.30"), year), 30, 1001);
         db::Statement st(tr, QStringLiteral("select min(nstr) from data_obl where yeary = ? and id_lpu = ? "
                                             "and id_tabl = ?"));
         st.set(0, year);

@@ -73,6 +73,27 @@ TEST(DocumentParts, FooterAndPrintArea)
     EXPECT_EQ(documentFooter(QStringLiteral("/out/A&B")),
               QStringLiteral("/out/A&&B  /Печать:&D &T/ Стр.&P из &N"));
     EXPECT_EQ(previewPrintArea(40, 5), sheet::CellRange(1, 1, 40, 11));
+
+    // A long output path gives up its beginning, never the page fields; "&&" is not cut in two.
+    const QString name = QStringLiteral("/12f2025_ЦРБ №2_от5_3_2026");
+    const QString deep = QStringLiteral("/home/statistik/Документы/Отчеты & формы").repeated(8) + name;
+    const struct
+    {
+        QString text;
+        QString fixedEnd;
+    } cases[] = {{documentFooter(deep), QStringLiteral("  /Печать:&D &T/ Стр.&P из &N")},
+                 {annualDocumentHeader(2025, deep), name}};
+    for (const auto& c : cases) {
+        EXPECT_LE(c.text.size() + 2, kHeaderFooterLimit) << c.text.toStdString(); // with "&C"
+        EXPECT_TRUE(c.text.endsWith(c.fixedEnd)) << c.text.toStdString();
+        EXPECT_TRUE(c.text.contains(QChar(0x2026))) << c.text.toStdString();
+        EXPECT_EQ(c.text.count(QStringLiteral("& ")) - c.text.count(QStringLiteral("&& ")), 0)
+            << "a lone \"&\" in " << c.text.toStdString();
+    }
+    EXPECT_TRUE(annualDocumentHeader(2025, deep).startsWith(QStringLiteral("ОТЧЕТНЫЙ ГОД:2025  …")));
+    EXPECT_EQ(fittedHeaderText(QStringLiteral("ЦРБ & поликлиника"), 8, false), QStringLiteral("ЦРБ && …"));
+    EXPECT_EQ(fittedHeaderText(QStringLiteral("ЦРБ & поликлиника"), 6, false), QStringLiteral("ЦРБ …"));
+    EXPECT_EQ(fittedHeaderText(QStringLiteral("ЦРБ"), 3, true), QStringLiteral("ЦРБ"));
     EXPECT_EQ(previewPrintArea(40, 14), sheet::CellRange(1, 1, 40, 16));
 }
 

@@ -10,6 +10,8 @@
 
 #include <functional>
 
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -43,10 +45,19 @@ TEST(TableBookmark, NameForms)
 
 TEST(WordTexts, FiguresMonthsAndTelephones)
 {
-    EXPECT_EQ(cutFigure(12.3456), QStringLiteral("12.34"));
-    EXPECT_EQ(cutFigure(7), QStringLiteral("7"));
-    EXPECT_EQ(cutFigure(0.5), QStringLiteral("0.5"));
-    EXPECT_EQ(cutFigure(-3.14159), QStringLiteral("-3.14"));
+    // The decimal comma of Russian documents, whatever the program's locale.
+    const QLocale before;
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+                                  QLocale(QLocale::Russian, QLocale::Russia)}) {
+        QLocale::setDefault(locale);
+        const std::string name = locale.name().toStdString();
+        EXPECT_EQ(cutFigure(12.3456), QStringLiteral("12,34")) << name;
+        EXPECT_EQ(cutFigure(7), QStringLiteral("7")) << name;
+        EXPECT_EQ(cutFigure(0.5), QStringLiteral("0,5")) << name;
+        EXPECT_EQ(cutFigure(-3.14159), QStringLiteral("-3,14")) << name;
+        EXPECT_EQ(cutFigure(1234567.891), QStringLiteral("1234567,89")) << name; // no group separators
+    }
+    QLocale::setDefault(before);
     EXPECT_EQ(genitiveMonth(1), QStringLiteral("января"));
     EXPECT_EQ(genitiveMonth(5), QStringLiteral("мая"));
     EXPECT_EQ(genitiveMonth(12), QStringLiteral("декабря"));

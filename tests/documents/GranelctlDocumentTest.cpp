@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -26,9 +27,14 @@ struct CommandRun
     QString out, err;
 };
 
+// Runs granelctl document in the C locale: the documents are Russian whatever the shell's locale.
 CommandRun granelctl(const QStringList& args)
 {
     QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LANG"), QStringLiteral("C"));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    p.setProcessEnvironment(env);
     p.start(QStringLiteral(GRANELCTL_PATH), QStringList{QStringLiteral("document")} + args);
     p.waitForFinished(120000);
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
@@ -38,6 +44,9 @@ CommandRun granelctl(const QStringList& args)
 TEST(GranelctlDocument, WorkbookWordDocumentAndQuarterlyOfTheDemo)
 {
     dbtest::ReportDatabaseFixture fx(dbtest::ReportDatabaseFixture::Content::Demo);
+    const std::optional<double> occupiedPosts = dbtest::storedFigure(
+        fx.database(), dbtest::ReportDatabaseFixture::demoCurrentYear() - 1, 220100, 30, 1000, 1, 2);
+    ASSERT_TRUE(occupiedPosts && *occupiedPosts != std::trunc(*occupiedPosts));
     fx.detach();
     testsupport::TempDir out;
     const QString year = QString::number(dbtest::ReportDatabaseFixture::demoCurrentYear() - 1);
@@ -53,6 +62,13 @@ TEST(GranelctlDocument, WorkbookWordDocumentAndQuarterlyOfTheDemo)
     sheet::Workbook book;
     book.read(r.out);
     EXPECT_EQ(book.sheetName(1), QStringLiteral("форма_30"));
+    // Occupied posts (table 1000, format "0.00") as text with the decimal comma, under LANG=C.
+    const testsupport::IndependentRead read = testsupport::readIndependently(r.out);
+    ASSERT_TRUE(read.error.isEmpty()) << read.error.toStdString();
+    const QString posts = QString::number(*occupiedPosts).replace(u'.', u',');
+    EXPECT_TRUE(std::any_of(read.cells.begin(), read.cells.end(),
+                            [&](const testsupport::ReadCell& c) { return !c.number && c.text == posts; }))
+        << posts.toStdString();
 
     // The word-processor document needs the form's template.
     const QString templates = out.filePath(QStringLiteral("Template"));
@@ -133,7 +149,7 @@ QString typedFigure(std::optional<double> v)
         text.chop(1);
     if (text.endsWith(u'.'))
         text.chop(1);
-    return text;
+    return text.replace(u'.', u','); // the decimal comma
 }
 
 // The filled form and the blank form of both formats, made on one day into one folder: four files of

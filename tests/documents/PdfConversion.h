@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <optional>
@@ -44,6 +45,40 @@ inline PdfConversion convertToPdf(const QString& file, const QString& outDir)
         result.pdf = pdf;
     else
         result.error = QString::fromLocal8Bit(p.readAllStandardError() + p.readAllStandardOutput());
+    return result;
+}
+
+struct PdfConversions
+{
+    QStringList converted; // the files given whose PDF was written
+    QString skipReason;    // why the conversion could not be tried (the tool is missing)
+    QString error;         // what LibreOffice said when a PDF is missing
+};
+
+// Converts several files into PDFs in outDir with one start of soffice --headless.
+inline PdfConversions convertAllToPdf(const QStringList& files, const QString& outDir)
+{
+    PdfConversions result;
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty()) {
+        result.skipReason = QStringLiteral("LibreOffice (soffice) is not installed");
+        return result;
+    }
+    QDir().mkpath(outDir);
+    const QString profile = QDir(outDir).filePath(QStringLiteral("lo-profile"));
+    QProcess p;
+    p.start(soffice, QStringList{QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(),
+                                 QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                                 QStringLiteral("--outdir"), outDir} +
+                         files);
+    if (!p.waitForFinished(600000)) {
+        result.error = QStringLiteral("soffice did not finish");
+        return result;
+    }
+    result.error = QString::fromLocal8Bit(p.readAllStandardError() + p.readAllStandardOutput());
+    for (const QString& file : files)
+        if (QFileInfo::exists(QDir(outDir).filePath(QFileInfo(file).completeBaseName() + QStringLiteral(".pdf"))))
+            result.converted << file;
     return result;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 
 namespace granelctltest {
@@ -12,9 +13,16 @@ struct CommandRun
     QString out, err;
 };
 
-inline CommandRun granelctl(const QStringList& args)
+// env: variables set for the run on top of this process's environment (LANG=C, say).
+inline CommandRun granelctl(const QStringList& args, const QStringList& env = {})
 {
     QProcess p;
+    if (!env.isEmpty()) {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        for (const QString& v : env)
+            e.insert(v.section(u'=', 0, 0), v.section(u'=', 1));
+        p.setProcessEnvironment(e);
+    }
     p.start(QStringLiteral(GRANELCTL_PATH), args);
     p.waitForFinished(300000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,

@@ -112,6 +112,36 @@ TEST(QueryHeader, QuarterlyLayoutTwo)
     EXPECT_EQ(book.currentSheet().columnWidth(3), 1500);
 }
 
+// Long item names and institution names wrap in their cells, and their rows grow to show them whole
+// (the sheet's own print and other spreadsheet programs cut unwrapped text at the cell's edge).
+TEST(QueryHeader, LongHeadingsAndInstitutionNamesWrapInTallerRows)
+{
+    const QString longName = QStringLiteral("ГБУЗ \"Тальский областной клинический онкологический диспансер\"");
+    const QString longItem = QStringLiteral("Число должностей врачей в целом по организации на конец отчетного года");
+    struct Case
+    {
+        QueryLayout layout;
+        int itemRow, itemCol; // the cell of the long item name
+        int lpuRow, lpuCol;   // the cell of the long institution name
+    } cases[] = {{QueryLayout::InstitutionsDown, 6, 3, 9, 1}, {QueryLayout::ItemsDown, 9, 1, 5, 7}};
+    for (const Case& c : cases) {
+        sheet::Workbook book;
+        HeaderState state;
+        ui::ScriptedPrompter prompter;
+        HeaderRequest r = annualRequest(c.layout);
+        r.rows = {{"1", longItem}};
+        r.cols = {};
+        r.institutions = {{150300, longName}};
+        QueryHeader::writeNew(book, r, state, prompter);
+        const sheet::Sheet& s = book.currentSheet();
+        const int layout = c.layout == QueryLayout::InstitutionsDown ? 1 : 2;
+        for (const auto& [row, col] : {std::pair{c.itemRow, c.itemCol}, std::pair{c.lpuRow, c.lpuCol}}) {
+            EXPECT_TRUE(s.format(row, col).wrap) << "layout " << layout << " cell " << row << "," << col;
+            EXPECT_GT(s.rowHeight(row), s.defaultRowHeight()) << "layout " << layout << " row " << row;
+        }
+    }
+}
+
 TEST(QueryHeader, AddContinuesTheHeaderWithoutInstitutions)
 {
     sheet::Workbook book;
