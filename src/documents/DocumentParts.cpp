@@ -125,8 +125,8 @@ int roomBeside(const QString& fixed)
 
 QString documentFooter(const QString& path)
 {
-    const QString fields = QStringLiteral("  /Печать:&D") + QStringLiteral(" &T/") + QStringLiteral(" Стр.&P") +
-                           QStringLiteral(" из") + QStringLiteral(" &N");
+    const QString fields = QStringLiteral("  /Печать:&D") + QStringLiteral(" &T/") +
+                           QStringLiteral(" Стр.&P") + QStringLiteral(" из") + QStringLiteral(" &N");
     return fittedHeaderText(path, roomBeside(fields), true) + fields;
 }
 

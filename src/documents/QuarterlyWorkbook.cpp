@@ -154,8 +154,8 @@ void QuarterlyWorkbook::setUpPrint(sheet::Sheet& s, const QuarterlyDocumentReque
         const QString lead = QStringLiteral("ОТЧЕТНЫЙ ГОД:%1 КВ.:%2")
                                  .arg(request.year)
                                  .arg(quarterlyPeriodText(request.period, request.periodItem));
-        p.header = lead + fittedHeaderText(request.institution,
-                                           kHeaderFooterLimit - 2 - int(lead.size()), false);
+        p.header =
+            lead + fittedHeaderText(request.institution, kHeaderFooterLimit - 2 - int(lead.size()), false);
         p.footer = documentFooter(path);
     }
     p.gridLines = false;

@@ -6,8 +6,8 @@
 #include "db/EngineShutdown.h"
 
 #include <QCoreApplication>
-#include <QLocale>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QTextStream>
 
 #include <cstdio>

@@ -47,13 +47,14 @@ QList<Figure> storedFigures(db::Database& database, int year, int forma, int per
 {
     db::Transaction tr(database, db::Transaction::readParameters());
     const bool quarterly = period > 0;
-    QString sql = quarterly
-                      ? QStringLiteral("select d.id_tabl, d.nstr, (select min(ncol) from grafs_kvartal g where "
-                                       "g.id_tabl = d.id_tabl and g.ncol <> 0) as m, d.* from data_kvartal d "
-                                       "where d.yeary = ? and d.id_lpu = ? and d.kvartal = ?")
-                      : QStringLiteral("select t.tabl, d.nstr, (select min(ncol) from grafs g where g.id_tabl = "
-                                       "d.id_tabl and g.ncol <> 0) as m, d.* from data_obl d join tables t on "
-                                       "t.id_tabl = d.id_tabl where d.yeary = ? and d.id_lpu = ? and t.forma = ?");
+    QString sql =
+        quarterly
+            ? QStringLiteral("select d.id_tabl, d.nstr, (select min(ncol) from grafs_kvartal g where "
+                             "g.id_tabl = d.id_tabl and g.ncol <> 0) as m, d.* from data_kvartal d "
+                             "where d.yeary = ? and d.id_lpu = ? and d.kvartal = ?")
+            : QStringLiteral("select t.tabl, d.nstr, (select min(ncol) from grafs g where g.id_tabl = "
+                             "d.id_tabl and g.ncol <> 0) as m, d.* from data_obl d join tables t on "
+                             "t.id_tabl = d.id_tabl where d.yeary = ? and d.id_lpu = ? and t.forma = ?");
     db::Statement st(tr, sql);
     st.set(0, year);
     st.set(1, kLpu);
@@ -142,7 +143,8 @@ QString findInWorkbook(const testsupport::IndependentRead& read, const WorkbookM
         if (!c)
             return QStringLiteral("an empty cell");
         if (c->number)
-            return std::abs(c->value() - f.value) < 1e-9 ? QString() : QStringLiteral("the number ") + c->text;
+            return std::abs(c->value() - f.value) < 1e-9 ? QString()
+                                                         : QStringLiteral("the number ") + c->text;
         return c->text == asText(f.value, false) ? QString() : QStringLiteral("the text \"%1\"").arg(c->text);
     }
     return QStringLiteral("no column %1").arg(f.ncol);
@@ -193,10 +195,11 @@ protected:
     QList<Form> forms()
     {
         db::Transaction tr(fx.database(), db::Transaction::readParameters());
-        db::Statement st(tr, QStringLiteral("select distinct t.forma, (select max(f.name_short) from tables f "
-                                            "where f.forma = t.forma and f.tabl = 0) from data_obl d join tables t "
-                                            "on t.id_tabl = d.id_tabl where d.yeary = ? and d.id_lpu = ? "
-                                            "order by 1"));
+        db::Statement st(
+            tr, QStringLiteral("select distinct t.forma, (select max(f.name_short) from tables f "
+                               "where f.forma = t.forma and f.tabl = 0) from data_obl d join tables t "
+                               "on t.id_tabl = d.id_tabl where d.yeary = ? and d.id_lpu = ? "
+                               "order by 1"));
         st.set(0, year);
         st.set(1, kLpu);
         st.execute();
@@ -249,13 +252,15 @@ TEST_F(DemoFiguresInDocumentsTest, EveryStoredFigureIsInEveryDocument)
         const WorkbookMap map(sheetRead);
         for (const Figure& f : figures) {
             const QString why = findInWorkbook(sheetRead, map, f);
-            EXPECT_TRUE(why.isEmpty()) << name << " workbook, table " << f.tabl << " row " << f.nstr << " column "
-                                       << f.ncol << " (" << f.value << "): " << why.toStdString();
+            EXPECT_TRUE(why.isEmpty())
+                << name << " workbook, table " << f.tabl << " row " << f.nstr << " column " << f.ncol << " ("
+                << f.value << "): " << why.toStdString();
         }
 
         // The word-processor document from the demo's template of the form.
-        ASSERT_TRUE(QFile::copy(QStringLiteral(GRANEL_SOURCE_DIR "/database/demo/files/template_%1.dotx").arg(form.forma),
-                                QDir(templates).filePath(QStringLiteral("%1_%2.dotx").arg(form.forma).arg(layoutYear))))
+        ASSERT_TRUE(QFile::copy(
+            QStringLiteral(GRANEL_SOURCE_DIR "/database/demo/files/template_%1.dotx").arg(form.forma),
+            QDir(templates).filePath(QStringLiteral("%1_%2.dotx").arg(form.forma).arg(layoutYear))))
             << name << ": the demo has no template of the form";
         WordDocumentRequest w;
         w.formShort = form.shortName;
@@ -272,8 +277,9 @@ TEST_F(DemoFiguresInDocumentsTest, EveryStoredFigureIsInEveryDocument)
         ASSERT_TRUE(docRead.error.isEmpty()) << docRead.error.toStdString();
         for (const Figure& f : figures) {
             const QString why = findInWordDocument(docRead, form.forma, f);
-            EXPECT_TRUE(why.isEmpty()) << name << " document, table " << f.tabl << " row " << f.nstr << " column "
-                                       << f.ncol << " (" << f.value << "): " << why.toStdString();
+            EXPECT_TRUE(why.isEmpty())
+                << name << " document, table " << f.tabl << " row " << f.nstr << " column " << f.ncol << " ("
+                << f.value << "): " << why.toStdString();
         }
     }
     EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().join(u'|').toStdString();
@@ -298,12 +304,13 @@ TEST_F(DemoFiguresInDocumentsTest, EveryStoredFigureIsInEveryDocument)
     ASSERT_GT(quarterFigures.size(), 100);
     for (const Figure& f : quarterFigures) {
         const QString why = findInWorkbook(quarterRead, quarterMap, f);
-        EXPECT_TRUE(why.isEmpty()) << "quarterly table " << f.tabl << " row " << f.nstr << " column " << f.ncol
-                                   << " (" << f.value << "): " << why.toStdString();
+        EXPECT_TRUE(why.isEmpty()) << "quarterly table " << f.tabl << " row " << f.nstr << " column "
+                                   << f.ncol << " (" << f.value << "): " << why.toStdString();
     }
 
     // LibreOffice opens every file.
-    const testsupport::PdfConversions pdfs = testsupport::convertAllToPdf(files, out.filePath(QStringLiteral("pdf")));
+    const testsupport::PdfConversions pdfs =
+        testsupport::convertAllToPdf(files, out.filePath(QStringLiteral("pdf")));
     if (!pdfs.skipReason.isEmpty())
         GTEST_SKIP() << pdfs.skipReason.toStdString();
     for (const QString& file : files)

@@ -208,15 +208,17 @@ TEST_F(DemoWorkbookTest, Form30SentenceFiguresAreNumbers)
         run(QStringLiteral("insert into tables (id_tabl, yeary, forma, tabl, name, name_short) values (?, ?, "
                            "30, 1001, 'Сведения о штатах', 'ф.30')"),
             {209001, layoutYear});
-        const QString grafs = QStringLiteral(
-            "insert into grafs (id_tabl, ncol, rang, grafa, format_col, format) values (209001, ?, ?, ?, null, ?)");
+        const QString grafs = QStringLiteral("insert into grafs (id_tabl, ncol, rang, grafa, format_col, "
+                                             "format) values (209001, ?, ?, ?, null, ?)");
         run(grafs, {0, 0, QStringLiteral("Показатель"), QString()});
         run(grafs, {1, 1, QStringLiteral("Штатных должностей"), QStringLiteral("0.00")});
         run(grafs, {2, 2, QStringLiteral("Занятых должностей"), QStringLiteral("0.00")});
         run(grafs, {3, 3, QStringLiteral("Физических лиц"), QStringLiteral("0")});
-        run(QStringLiteral("insert into stroki (id_tabl, nstr, rang, stroka) values (209001, 1, 1, 'Всего')"), {});
-        run(QStringLiteral("insert into data_obl (yeary, id_lpu, id_tabl, nstr, data_1, data_2, data_3) values "
-                           "(?, ?, 209001, 1, 412.5, 398.25, 0)"),
+        run(QStringLiteral("insert into stroki (id_tabl, nstr, rang, stroka) values (209001, 1, 1, 'Всего')"),
+            {});
+        run(QStringLiteral(
+                "insert into data_obl (yeary, id_lpu, id_tabl, nstr, data_1, data_2, data_3) values "
+                "(?, ?, 209001, 1, 412.5, 398.25, 0)"),
             {year, kLpu});
         tr.commit();
     }

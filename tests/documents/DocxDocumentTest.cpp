@@ -7,10 +7,9 @@
 #include "support/TempDir.h"
 
 #include <QFile>
+#include <QLocale>
 
 #include <functional>
-
-#include <QLocale>
 
 #include <gtest/gtest.h>
 

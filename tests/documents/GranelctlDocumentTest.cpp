@@ -66,9 +66,9 @@ TEST(GranelctlDocument, WorkbookWordDocumentAndQuarterlyOfTheDemo)
     const testsupport::IndependentRead read = testsupport::readIndependently(r.out);
     ASSERT_TRUE(read.error.isEmpty()) << read.error.toStdString();
     const QString posts = QString::number(*occupiedPosts).replace(u'.', u',');
-    EXPECT_TRUE(std::any_of(read.cells.begin(), read.cells.end(),
-                            [&](const testsupport::ReadCell& c) { return !c.number && c.text == posts; }))
-        << posts.toStdString();
+    EXPECT_TRUE(std::any_of(read.cells.begin(), read.cells.end(), [&](const testsupport::ReadCell& c) {
+        return !c.number && c.text == posts;
+    })) << posts.toStdString();
 
     // The word-processor document needs the form's template.
     const QString templates = out.filePath(QStringLiteral("Template"));

@@ -67,17 +67,19 @@ inline PdfConversions convertAllToPdf(const QStringList& files, const QString& o
     QDir().mkpath(outDir);
     const QString profile = QDir(outDir).filePath(QStringLiteral("lo-profile"));
     QProcess p;
-    p.start(soffice, QStringList{QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(),
-                                 QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
-                                 QStringLiteral("--outdir"), outDir} +
-                         files);
+    p.start(soffice,
+            QStringList{QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile).toString(),
+                        QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                        QStringLiteral("--outdir"), outDir} +
+                files);
     if (!p.waitForFinished(600000)) {
         result.error = QStringLiteral("soffice did not finish");
         return result;
     }
     result.error = QString::fromLocal8Bit(p.readAllStandardError() + p.readAllStandardOutput());
     for (const QString& file : files)
-        if (QFileInfo::exists(QDir(outDir).filePath(QFileInfo(file).completeBaseName() + QStringLiteral(".pdf"))))
+        if (QFileInfo::exists(
+                QDir(outDir).filePath(QFileInfo(file).completeBaseName() + QStringLiteral(".pdf"))))
             result.converted << file;
     return result;
 }

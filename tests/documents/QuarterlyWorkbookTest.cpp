@@ -143,8 +143,8 @@ TEST(QuarterlyWorkbook, SentenceLeavingRowsOutIsReported)
             QuarterlyWorkbook(fx.database(), prompter, progress, {out.path(), {}, {}})
                 .buildQuarterlyWorkbook(book, r);
         ASSERT_TRUE(result.built);
-        EXPECT_EQ(result.leftOut,
-                  QStringList{QStringLiteral("т.10 (не показано строк с данными: 1)")}); // its number, not its key
+        EXPECT_EQ(result.leftOut, QStringList{QStringLiteral(
+                                      "т.10 (не показано строк с данными: 1)")}); // its number, not its key
         EXPECT_EQ(prompter.messages(), show ? QStringList{leftOutMessage(result.leftOut)} : QStringList{});
     }
 }

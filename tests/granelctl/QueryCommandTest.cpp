@@ -90,9 +90,9 @@ TEST(QueryCommand, PdfUnderTheCLocaleHasDecimalCommas)
     fx.detach();
     testsupport::TempDir dir;
     const QString pdf = QDir(dir.path()).filePath("q.pdf");
-    const CommandRun r = granelctl({"query", "--database", fx.path(), "--year", QString::number(year), "--form",
-                                    "30", "--table", "1000", "--rows", "1", "--cols", "4", "--lpu", "220100",
-                                    "--out", QDir(dir.path()).filePath("q.xlsx"), "--pdf", pdf},
+    const CommandRun r = granelctl({"query", "--database", fx.path(), "--year", QString::number(year),
+                                    "--form", "30", "--table", "1000", "--rows", "1", "--cols", "4", "--lpu",
+                                    "220100", "--out", QDir(dir.path()).filePath("q.xlsx"), "--pdf", pdf},
                                    {"LANG=C", "LC_ALL=C"});
     ASSERT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
     const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));

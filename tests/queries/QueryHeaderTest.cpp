@@ -116,8 +116,10 @@ TEST(QueryHeader, QuarterlyLayoutTwo)
 // (the sheet's own print and other spreadsheet programs cut unwrapped text at the cell's edge).
 TEST(QueryHeader, LongHeadingsAndInstitutionNamesWrapInTallerRows)
 {
-    const QString longName = QStringLiteral("ГБУЗ \"Тальский областной клинический онкологический диспансер\"");
-    const QString longItem = QStringLiteral("Число должностей врачей в целом по организации на конец отчетного года");
+    const QString longName =
+        QStringLiteral("ГБУЗ \"Тальский областной клинический онкологический диспансер\"");
+    const QString longItem =
+        QStringLiteral("Число должностей врачей в целом по организации на конец отчетного года");
     struct Case
     {
         QueryLayout layout;
