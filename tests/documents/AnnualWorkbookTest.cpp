@@ -114,7 +114,7 @@ TEST_F(AnnualWorkbookTest, FormSheetWithSplitTableSentenceSignatureAndPrintSetup
     // Table 1, block 1: columns 3 and 4, rows by rank.
     EXPECT_EQ(s.text(1, 1), QStringLiteral("(1)"));
     EXPECT_EQ(s.text(2, 4), QStringLiteral("Штатные"));
-    EXPECT_EQ(s.text(2, 5), QStringLiteral("Занятые ->"));
+    EXPECT_EQ(s.text(2, 5), QStringLiteral("Занятые")); // the split marker is not printed
     EXPECT_TRUE(s.isEmpty(2, 6));
     EXPECT_EQ(s.text(4, 1), QStringLiteral("Всего"));
     EXPECT_EQ(s.text(4, 4), QStringLiteral("20"));

@@ -84,13 +84,17 @@ QString asText(double v, bool cut)
     return text.replace(u'.', u',');
 }
 
-// Where each figure of a workbook table lies: by table, the sheet row of each row number and the
-// sheet column of each column number, from every block titled "(T)"; sentences kept as text.
+// Where each figure of a workbook table lies: for every block titled "(T)", the sheet row of each row
+// number and the sheet column of each column number; sentences kept as text.
 struct WorkbookMap
 {
-    QMap<int, QMap<int, int>> rowOf;               // table -> nstr -> row
-    QMap<int, QList<QMap<int, int>>> colOfByBlock; // table -> blocks -> ncol -> column
-    QMap<int, QString> sentence;                   // table -> its sentence
+    struct Block
+    {
+        QMap<int, int> rowOf; // nstr -> sheet row
+        QMap<int, int> colOf; // ncol -> sheet column
+    };
+    QMap<int, QList<Block>> blocks; // table -> its blocks
+    QMap<int, QString> sentence;    // table -> its sentence
 
     explicit WorkbookMap(const testsupport::IndependentRead& read)
     {
@@ -116,13 +120,13 @@ struct WorkbookMap
                 sentence[table] += next;
                 continue;
             }
-            QMap<int, int> cols;
+            Block block;
             for (auto it = grid[numbers].begin(); it != grid[numbers].end(); ++it)
                 if (it.key() >= 4 && it.value().number)
-                    cols[int(it.value().value())] = it.key();
-            colOfByBlock[table].append(cols);
+                    block.colOf[int(it.value().value())] = it.key();
             for (int row = numbers + 1; row <= last && grid[row].contains(2); ++row)
-                rowOf[table][int(grid[row][2].value())] = row;
+                block.rowOf[int(grid[row][2].value())] = row;
+            blocks[table].append(block);
         }
     }
 };
@@ -134,12 +138,12 @@ QString findInWorkbook(const testsupport::IndependentRead& read, const WorkbookM
         const QString wanted = QStringLiteral("%1- (%2)").arg(f.ncol).arg(asText(f.value, false));
         return map.sentence[f.tabl].contains(wanted) ? QString() : QStringLiteral("not in the sentence");
     }
-    if (!map.rowOf.value(f.tabl).contains(f.nstr))
-        return QStringLiteral("no row %1").arg(f.nstr);
-    for (const QMap<int, int>& cols : map.colOfByBlock.value(f.tabl)) {
-        if (!cols.contains(f.ncol))
+    for (const WorkbookMap::Block& block : map.blocks.value(f.tabl)) {
+        if (!block.colOf.contains(f.ncol))
             continue;
-        const std::optional<testsupport::ReadCell> c = read.cell(0, map.rowOf[f.tabl][f.nstr], cols[f.ncol]);
+        if (!block.rowOf.contains(f.nstr))
+            return QStringLiteral("no row %1").arg(f.nstr);
+        const std::optional<testsupport::ReadCell> c = read.cell(0, block.rowOf[f.nstr], block.colOf[f.ncol]);
         if (!c)
             return QStringLiteral("an empty cell");
         if (c->number)

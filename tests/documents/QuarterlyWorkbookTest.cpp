@@ -261,11 +261,10 @@ TEST(DocumentBatch, AnnualDocumentsOfTheDemoWrittenPerFormAndInstitution)
                                annualBatchDocument(fx.database(), prompter, {out.path(), {}, {}}, year));
     EXPECT_EQ(made, 6);
     EXPECT_EQ(QDir(out.path()).entryList({QStringLiteral("*.xlsx")}, QDir::Files).size(), 6);
-    ASSERT_EQ(prompter.messages().size(), 1);
-    // The demo's older tables number their first figure column 1: printed as sentences, their
-    // further rows are named at the end.
-    EXPECT_TRUE(prompter.messages().first().contains(QStringLiteral("форма 30, таблица 1000")))
-        << prompter.messages().first().toStdString();
+    // The demo's tables number their figure columns from 3: all are grids, so the closing message
+    // names no table that leaves rows out.
+    EXPECT_EQ(prompter.messages(),
+              QStringList{QStringLiteral("Формы находятся в папке, указанной в НАСТРОЙКАХ программы.")});
 }
 
 } // namespace

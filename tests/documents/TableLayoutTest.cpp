@@ -100,7 +100,7 @@ TEST(TableLayout, GridWithThreeLevelHeadingAndSpans)
     EXPECT_EQ(s.value(6, 2).number, 1);
     EXPECT_TRUE(s.value(6, 4).isNumber());
     EXPECT_EQ(s.text(6, 4), QStringLiteral("13"));
-    EXPECT_EQ(s.text(6, 5), QStringLiteral("12.7"));
+    EXPECT_EQ(s.text(6, 5), QStringLiteral("12,7")); // the decimal comma
     EXPECT_EQ(s.text(6, 6), QStringLiteral(" - "));
     EXPECT_EQ(s.text(7, 4), QStringLiteral(" - "));
     EXPECT_EQ(s.text(8, 4), QStringLiteral(" - ")); // no stored row
@@ -191,7 +191,7 @@ TEST(TableLayout, OneColumnParagraph)
         {1, 1, QStringLiteral("Врачи")}, {2, 2, QStringLiteral("Сёстры")}, {3, 3, QStringLiteral("Прочие")}};
     sheet::Workbook book;
     layOutBlock(book.sheet(1), 1, b);
-    EXPECT_EQ(book.sheet(1).text(2, 1), QStringLiteral("Врачи 1- (4.5); Сёстры 2- ( - ); Прочие 3- ( - ); "));
+    EXPECT_EQ(book.sheet(1).text(2, 1), QStringLiteral("Врачи 1- (4,5); Сёстры 2- ( - ); Прочие 3- ( - ); "));
     b.figures = nullptr;
     sheet::Workbook blank;
     layOutBlock(blank.sheet(1), 1, b);
