@@ -255,6 +255,49 @@ TEST(TableLayout, RowsASentenceLeavesOut)
     EXPECT_EQ(rowsLeftOut(sentenceBlock(LayoutMode::OneRow, &one)), 0);
 }
 
+// A sentence's row is as tall as its text needs in its merged cells when they are narrower than the
+// layout's box (a quarterly sentence's box is 667 pixels; columns 1-9 are narrower), and a heading as
+// tall as its text needs in its cell; the split marker "->" is not printed.
+TEST(TableLayout, SentencesAndHeadingsFitTheirCells)
+{
+    sheet::Workbook book;
+    TableBlock b = sentenceBlock(LayoutMode::OneRow, nullptr);
+    b.oneRowBox = 667;
+    layOutBlock(book.sheet(1), 1, b); // the column widths of a two-column block
+    double merged = 0;
+    for (int c = 1; c <= 9; ++c)
+        merged += book.sheet(1).columnWidthPixels(c);
+    ASSERT_LT(merged, 667);
+    // A first heading, one letter longer each time, until the text takes more lines in the merged
+    // cells than in the box.
+    QString text;
+    for (int letters = 0; measuredHeight(text, merged) <= measuredHeight(text, 667) && letters < 400;
+         ++letters) {
+        b.columns[1].grafa += letters % 8 == 7 ? QLatin1Char(' ') : QChar(u'ж');
+        text = QStringLiteral("%1 1- ( _____ ); Умерло всего 2- ( _____ ); ").arg(b.columns[1].grafa);
+    }
+    ASSERT_GT(measuredHeight(text, merged), measuredHeight(text, 667));
+    sheet::Workbook sentence;
+    layOutBlock(sentence.sheet(1), 1, b);
+    ASSERT_EQ(sentence.sheet(1).text(2, 1), text);
+    EXPECT_EQ(sentence.sheet(1).rowHeight(2), measuredHeight(text, merged));
+    EXPECT_GT(sentence.sheet(1).rowHeight(2), measuredHeight(text, 667))
+        << "measured in the box, not the cells";
+
+    // A one-level heading of one column: as tall as its text in the column, without the marker.
+    TableBlock grid;
+    grid.number = QStringLiteral("3000");
+    grid.columns = {
+        {0, 0, QStringLiteral("Наименование"), {}, {}},
+        {3, 1, QStringLiteral("Состоит под наблюдением на конец года ->"), {}, QStringLiteral("0")}};
+    grid.rows = {{1, 1, QStringLiteral("Всего")}};
+    sheet::Workbook g;
+    layOutBlock(g.sheet(1), 1, grid);
+    const QString heading = QStringLiteral("Состоит под наблюдением на конец года");
+    EXPECT_EQ(g.sheet(1).text(2, 4), heading);
+    EXPECT_GE(g.sheet(1).rowHeight(2), measuredHeight(heading, g.sheet(1).columnWidthPixels(4)));
+}
+
 TEST(TableLayout, TextMeasuringGivesRowHeights)
 {
     EXPECT_EQ(measuredHeight(QStringLiteral("Всего"), 320), 220);
