@@ -56,7 +56,7 @@ TEST_F(RuleEditorTest, ListingsBySignAndFilterAsTyped)
     // Filter cases: a prefix of either side, either case; quote, percent and underscore literal.
     QList<admin::RuleRow> rows{{"1", "30,1000,1,3", "=", "30,1000,2,3"},
                                {"2", "30,1000s1:5,3", ">=", "0"},
-                               {"3", "12,2000,1,1", "=", "30,1000,1,1"},
+                               {"3", "12,2000,1,3", "=", "30,1000,1,3"},
                                {"4", "'x%_", "=", "0"}};
     struct Case
     {
@@ -119,8 +119,9 @@ TEST_F(RuleEditorTest, EditAndAddCheckedBeforeWriting)
           Case{first.left, "=", "zzz", "Условие не разбирается (правая часть): «zzz» не ссылка"},
           Case{first.left, "=", "5", "Условие не разбирается (правая часть): «5» не ссылка"},
           Case{first.left, "=", "'пять'", "Условие не разбирается (правая часть): константа 'пять' не число"},
-          Case{"30,9999,1,1", "=", "0", "В каталоге"},
-          Case{first.left, "=", "30,1000,99999,1", "В таблице 1000 формы 30 нет строки 99999"},
+          Case{"30,9999,1,3", "=", "0", "В каталоге"},
+          Case{first.left, "=", "30,1000,99999,3", "В таблице 1000 формы 30 нет строки 99999"},
+          Case{first.left, "=", "30,1000,1,1", "В таблице 1000 формы 30 нет графы 1"},
           Case{first.left, "=", "30,1000,1,999", "В таблице 1000 формы 30 нет графы 999"},
           Case{first.left, "=>", "0", "Знак условия"},
           Case{first.left + QString(2000, '+'), "=", "0", "Часть условия длиннее"}}) {
@@ -176,12 +177,30 @@ TEST_F(RuleEditorTest, SheetRowAddsTheNextCodeAfterItsQuestion)
 
 TEST_F(RuleEditorTest, RowRangesOverTablesFromColumnOneAreWarnedAbout)
 {
-    // Table 1000 of form 30 is numbered from column 1: "2S4,3" reads column 1 of rows 2 to 4.
+    // A table numbered from column 1 (the demo numbers its own from 3): "2S4,3" reads column 1 of rows
+    // 2 to 4.
     const int year = year30();
-    const auto kod = editor.insertRule(year, "30,1000,2S4,3", "<=", "30,1000,1,3");
+    exec(QStringLiteral(
+             "insert into tables (id_tabl, yeary, forma, tabl, name, name_short) values (209101, %1, "
+             "30, 1001, 'Штаты', 'ф.30')")
+             .arg(year));
+    for (int n = 0; n <= 4; ++n) {
+        exec(QStringLiteral("insert into grafs (id_tabl, ncol, rang, grafa) values (209101, %1, %1, 'Графа')")
+                 .arg(n));
+        if (n > 0)
+            exec(QStringLiteral(
+                     "insert into stroki (id_tabl, nstr, rang, stroka) values (209101, %1, %1, 'Строка')")
+                     .arg(n));
+    }
+    const auto kod = editor.insertRule(year, "30,1001,2S4,3", "<=", "30,1001,1,3");
     EXPECT_TRUE(kod.has_value()); // a warning, not a refusal
     EXPECT_TRUE(
-        prompter.messages().contains("Внимание: диапазон строк в таблице 1000 читает графу 1, а не графу 3"))
+        prompter.messages().contains("Внимание: диапазон строк в таблице 1001 читает графу 1, а не графу 3"))
+        << prompter.messages().join("\n").toStdString();
+    // The demo's table 1000 numbers its columns from 3: the same range is read as written.
+    prompter.clear();
+    EXPECT_TRUE(editor.insertRule(year, "30,1000,2S4,3", "<=", "30,1000,1,3").has_value());
+    EXPECT_TRUE(prompter.messages().filter(QStringLiteral("Внимание")).isEmpty())
         << prompter.messages().join("\n").toStdString();
 }
 

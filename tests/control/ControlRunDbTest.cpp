@@ -78,7 +78,7 @@ protected:
     {
         db::Statement st(
             tr, "insert into uslov (yeary, kod, leftusl, usl, rightusl, text) "
-                "values (:y, 1030030099, '30,1000,1,1', '>', '30,1000,2,1*\"2\"', 'врачей <> двойного')");
+                "values (:y, 1030030099, '30,1000,1,3', '>', '30,1000,2,3*\"2\"', 'врачей <> двойного')");
         st.set("y", year);
         st.execute();
     }
@@ -104,11 +104,11 @@ TEST_F(ControlRunTest, TwoFailuresMakeTwoBlocks)
     const RunResult r = runner.run(request(ControlKind::InForm, Failing));
     EXPECT_EQ(r.outcome, RunOutcome::Failures);
     EXPECT_EQ(r.failures, 2);
-    EXPECT_EQ(sheet.text(2), "ОШИБКА ПО УСЛОВИЮ: 30,1000,1,1 >= 30,1000,2,1+30,1000,3,1");
-    EXPECT_EQ(sheet.text(3), "т.1000: врачей всего (стр.1) < терапевтов и хирургов (стр.2+3), гр.1");
-    EXPECT_TRUE(sheet.text(4).startsWith("Лев. {стр.1, гр.1 = ")) << sheet.text(4).toStdString();
+    EXPECT_EQ(sheet.text(2), "ОШИБКА ПО УСЛОВИЮ: 30,1000,1,3 >= 30,1000,2,3+30,1000,3,3");
+    EXPECT_EQ(sheet.text(3), "т.1000: врачей всего (стр.1) < терапевтов и хирургов (стр.2+3), гр.3");
+    EXPECT_TRUE(sheet.text(4).startsWith("Лев. {стр.1, гр.3 = ")) << sheet.text(4).toStdString();
     EXPECT_TRUE(sheet.text(5).isEmpty());
-    EXPECT_EQ(sheet.text(6), "ОШИБКА ПО УСЛОВИЮ: 30,1000,1,1 > 30,1000,2,1*\"2\"");
+    EXPECT_EQ(sheet.text(6), "ОШИБКА ПО УСЛОВИЮ: 30,1000,1,3 > 30,1000,2,3*\"2\"");
     EXPECT_EQ(sheet.text(7), "врачей <= двойного");
     EXPECT_TRUE(sheet.text(8).contains("Разница {")) << sheet.text(8).toStdString();
     EXPECT_TRUE(sheet.text(10).isEmpty());
@@ -137,8 +137,8 @@ TEST_F(ControlRunTest, InterYearRunReadsTheRightSideAYearBack)
     bool found = false;
     for (int row = 4; row < 20; row += 4) {
         const QString text = QString(sheet.text(row)).remove(' ');
-        if (text.startsWith(QString("Лев.-отчетныйгод{стр.1,гр.11=") + last +
-                            "}Прав.-предыдущийгод{стр.1,гр.11=" + QString::number(before.toInt() * 100)))
+        if (text.startsWith(QString("Лев.-отчетныйгод{стр.1,гр.13=") + last +
+                            "}Прав.-предыдущийгод{стр.1,гр.13=" + QString::number(before.toInt() * 100)))
             found = true;
     }
     EXPECT_TRUE(found) << sheet.lines(0, 12).join("\n").toStdString();
@@ -264,11 +264,11 @@ TEST_F(ControlRunTest, CorrectionOpensTheTableAndColoursBothSides)
     EXPECT_TRUE(host.correctionControls);
     ASSERT_EQ(host.coloured.size(), 2);
     EXPECT_EQ(host.coloured[0].rowNumbers, QList<int>{1});
-    EXPECT_EQ(host.coloured[0].column, "1");
+    EXPECT_EQ(host.coloured[0].column, "3");
     EXPECT_EQ(host.coloured[0].colour, colourFromNumber(ControlRunner::LeftColour));
     EXPECT_EQ(host.coloured[1].colour, colourFromNumber(ControlRunner::RightColour));
     EXPECT_EQ(sheet.text(0), "ТАБЛИЦА: 1000");
-    EXPECT_EQ(sheet.text(2), "ОШИБКА ПО УСЛОВИЮ: 30,1000,1,1 >= 30,1000,2,1+30,1000,3,1");
+    EXPECT_EQ(sheet.text(2), "ОШИБКА ПО УСЛОВИЮ: 30,1000,1,3 >= 30,1000,2,3+30,1000,3,3");
     EXPECT_EQ(sheet.lastUsedRow(), 1);
 
     // Continue: the table is saved and the run starts again, entering correction without asking.
@@ -315,13 +315,13 @@ TEST_F(ControlRunTest, AllFormsKindsTakeOnlyTheFormsTheInstitutionFills)
     ASSERT_GT(yf, 0);
     db::Statement add(tr,
                       "insert into uslov (yeary, kod, leftusl, usl, rightusl, text) "
-                      "select :y, coalesce(max(kod), 1062062000) + 1, '62,1000,1,1', '>', '\"999999999\"', "
+                      "select :y, coalesce(max(kod), 1062062000) + 1, '62,1000,1,3', '>', '\"999999999\"', "
                       "'ф.62 <> предела' from uslov where kod between 1062062000 and 1062062999");
     add.set("y", yf);
     add.execute();
 
     EXPECT_EQ(runner.run(request(ControlKind::InFormAllForms, Failing)).outcome, RunOutcome::Failures);
-    EXPECT_FALSE(sheet.lines(0, 400).join("\n").contains("62,1000,1,1"))
+    EXPECT_FALSE(sheet.lines(0, 400).join("\n").contains("62,1000,1,3"))
         << sheet.lines(0, 400).join("\n").toStdString();
 
     EXPECT_EQ(runner.run(request(ControlKind::LastUpdate, Failing)).outcome, RunOutcome::Clean);

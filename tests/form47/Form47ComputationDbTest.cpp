@@ -101,15 +101,15 @@ TEST_F(Form47Db, FailedCellsAreNamedAndNothingOfTheTableIsStored)
         int ncol; // the failing cell's column (0: the row's formula)
     };
     const Case cases[] = {
-        {"%(1-1)9", "62,1000,2,1", 0},   // no closing percent sign
-        {"%(1-5)9%", "62,1000,2,1", 0},  // columns outside the table
-        {"9+1234567", "62,1000,2,1", 1}, // unknown institution key
-        {"9", "62,1000,2,", 1},          // a rule that does not parse
-        {"9", "abc(", 1},                // not a rule side; the bracket is not closed
-        {"9", "zzz", 1},                 // not a rule side
-        {"9", "30,9999,1,4", 1},         // no such table in the catalogue
-        {"9", "62,1000,99,1", 1},        // no such row
-        {"9", "62,1000,2,7+\"1\"", 1},   // no such column
+        {"%(3-3)9", "62,1000,2,3", 0},   // no closing percent sign
+        {"%(1-5)9%", "62,1000,2,3", 0},  // columns outside the table (it numbers them from 3)
+        {"9+1234567", "62,1000,2,3", 3}, // unknown institution key
+        {"9", "62,1000,2,", 3},          // a rule that does not parse
+        {"9", "abc(", 3},                // not a rule side; the bracket is not closed
+        {"9", "zzz", 3},                 // not a rule side
+        {"9", "30,9999,1,4", 3},         // no such table in the catalogue
+        {"9", "62,1000,99,3", 3},        // no such row
+        {"9", "62,1000,2,7+\"1\"", 3},   // no such column
     };
     form47::Form47Computation comp(fx.database(), prompter);
     ASSERT_TRUE(comp.computeTable(year, 47, 2).stored);
@@ -118,13 +118,13 @@ TEST_F(Form47Db, FailedCellsAreNamedAndNothingOfTheTableIsStored)
         SCOPED_TRACE(c.uplpu);
         setCondition(47, 2, 1, QString::fromUtf8(c.uplpu), QString::fromUtf8(c.usl1));
         // Row 2 would change if the table were stored.
-        setCondition(47, 2, 2, QStringLiteral("220100"), QStringLiteral("62,1000,2,1+\"1\""));
+        setCondition(47, 2, 2, QStringLiteral("220100"), QStringLiteral("62,1000,2,3+\"1\""));
         const form47::TableComputation r = comp.computeTable(year, 47, 2);
         EXPECT_FALSE(r.stored);
         ASSERT_FALSE(r.failures.isEmpty()); // an unknown key fails every column of its list
         EXPECT_EQ(r.failures[0].nstr, 1);
         EXPECT_EQ(r.failures[0].ncol, c.ncol);
-        EXPECT_TRUE(r.failures[0].text().startsWith(c.ncol ? QStringLiteral("Таблица 2, строка 1, графа 1: ")
+        EXPECT_TRUE(r.failures[0].text().startsWith(c.ncol ? QStringLiteral("Таблица 2, строка 1, графа 3: ")
                                                            : QStringLiteral("Таблица 2, строка 1: ")));
         // The other cells were computed all the same.
         EXPECT_TRUE(r.rows.value(2).value(0).has_value());
@@ -139,18 +139,18 @@ TEST_F(Form47Db, EveryCellWithARuleThatCannotBeComputedIsNamed)
     const std::optional<double> before = stored(47, 2, 1, 1);
     setCondition(47, 2, 1, QStringLiteral("9"), QStringLiteral("zzz"));
     // The row's formula fails as well: its rule is named all the same.
-    setCondition(47, 2, 2, QStringLiteral("%(1-1)9"), QStringLiteral("30,9999,1,4"));
+    setCondition(47, 2, 2, QStringLiteral("%(3-3)9"), QStringLiteral("30,9999,1,4"));
     const form47::TableComputation r = comp.computeTable(year, 47, 2);
     EXPECT_FALSE(r.stored);
     QStringList texts;
     for (const form47::CellFailure& f : r.failures)
         texts << f.text();
     EXPECT_TRUE(texts.contains(QStringLiteral(
-        "Таблица 2, строка 1, графа 1: правило «zzz»: «zzz» не ссылка на ячейку и не константа: ссылка — это "
+        "Таблица 2, строка 1, графа 3: правило «zzz»: «zzz» не ссылка на ячейку и не константа: ссылка — это "
         "форма, таблица, строка и графа через запятую, константа — число в кавычках")))
         << texts.join('\n').toStdString();
     EXPECT_TRUE(
-        texts.contains(QStringLiteral("Таблица 2, строка 2, графа 1: правило «30,9999,1,4»: В каталоге "
+        texts.contains(QStringLiteral("Таблица 2, строка 2, графа 3: правило «30,9999,1,4»: В каталоге "
                                       "%1 года нет таблицы 9999 формы 30 (30,9999,1,4)")
                            .arg(year)))
         << texts.join('\n').toStdString();

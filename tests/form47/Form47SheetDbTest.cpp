@@ -90,9 +90,9 @@ TEST_F(Form47Tab, OpenShowsBothYearsConditions)
     EXPECT_EQ(s().text(row1, 1), QStringLiteral("Больницы - всего"));
     EXPECT_EQ(s().text(row1, 2), QStringLiteral("1"));
     EXPECT_EQ(s().text(row1, 3),
-              QStringLiteral("%(1-1)150100+150200+150300+210100+220100+230100+240100%(2-2)9%"));
-    EXPECT_EQ(s().text(row1, Form47Sheet::prevColumn(2)), QStringLiteral("30,3100,1,4"));
-    EXPECT_EQ(s().text(row1, Form47Sheet::currColumn(2)), QStringLiteral("30,3100,1,4"));
+              QStringLiteral("%(3-3)150100+150200+150300+210100+220100+230100+240100%(4-4)9%"));
+    EXPECT_EQ(s().text(row1, Form47Sheet::prevColumn(2)), QStringLiteral("30,3100,1,6"));
+    EXPECT_EQ(s().text(row1, Form47Sheet::currColumn(2)), QStringLiteral("30,3100,1,6"));
     EXPECT_EQ(s().text(row1 + 3, Form47Sheet::currColumn(2)), QString()); // row 4 has no rule there
 }
 
@@ -126,7 +126,7 @@ TEST_F(Form47Tab, TableWithoutNamesColumnAndRowWithoutCondition)
     EXPECT_EQ(saved[4][0], QStringLiteral("10"));
     EXPECT_EQ(saved[1][3], QStringLiteral("30,3100,2,4"));
     // The previous year's rules are never written.
-    EXPECT_EQ(conditions(year - 1, 47, 1)[1][3], QStringLiteral("30,3100,1,4"));
+    EXPECT_EQ(conditions(year - 1, 47, 1)[1][3], QStringLiteral("30,3100,1,6"));
 }
 
 TEST_F(Form47Tab, SaveRefusesRulesThatCannotBeComputed)

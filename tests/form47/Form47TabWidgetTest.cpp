@@ -77,8 +77,8 @@ TEST_F(Form47TabTest, OpenEditSaveReopenAfterTheSelectorsChanged)
     ASSERT_TRUE(tab.sheetShown());
     sheet::Sheet& s = tab.workbook().sheet(1);
     const int row1 = tab.conditionsSheet()->headingRows() + 3;
-    EXPECT_EQ(s.text(row1, form47::Form47Sheet::currColumn(3)), QStringLiteral("62,1000,1,1+\"120\""));
-    s.setText(row1, form47::Form47Sheet::currColumn(3), QStringLiteral("62,1000,1,1+\"150\""));
+    EXPECT_EQ(s.text(row1, form47::Form47Sheet::currColumn(3)), QStringLiteral("62,1000,1,3+\"120\""));
+    s.setText(row1, form47::Form47Sheet::currColumn(3), QStringLiteral("62,1000,1,3+\"150\""));
 
     // The selectors move on; the sheet still saves the table it shows.
     tab.setVariant(47);
@@ -91,12 +91,12 @@ TEST_F(Form47TabTest, OpenEditSaveReopenAfterTheSelectorsChanged)
     tab.chooseTable(2);
     tab.action(QStringLiteral("ToolButtonOpen47"))->trigger();
     EXPECT_EQ(tab.workbook().sheet(1).text(row1, form47::Form47Sheet::currColumn(3)),
-              QStringLiteral("62,1000,1,1+\"150\""));
+              QStringLiteral("62,1000,1,3+\"150\""));
     tab.setVariant(47);
     tab.chooseTable(2);
     tab.action(QStringLiteral("ToolButtonOpen47"))->trigger();
     EXPECT_EQ(tab.workbook().sheet(1).text(row1, form47::Form47Sheet::currColumn(3)),
-              QStringLiteral("62,1000,1,1"));
+              QStringLiteral("62,1000,1,3"));
     EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().join(QLatin1Char('|')).toStdString();
 }
 

@@ -51,7 +51,8 @@ struct MedstatDemo : ::testing::Test
         return s;
     }
 
-    // medctat.dbf as python3-dbf reads it: "A1|A2|A4|A5|A6" -> the values of A81..A812.
+    // medctat.dbf as python3-dbf reads it: "A1|A2|A4|A5|A6" -> the values of A83..A814 (the figure
+    // columns of table 3100, numbered from 3).
     std::optional<QHash<QString, QList<double>>> readIndependently(const QString& path)
     {
         const QString script = QStringLiteral(
@@ -60,7 +61,7 @@ struct MedstatDemo : ::testing::Test
             "t.open(dbf.READ_ONLY)\n"
             "for r in t:\n"
             "    key = '|'.join(r[f].strip() for f in ('a1', 'a2', 'a4', 'a5', 'a6'))\n"
-            "    vals = ['' if r['a8%d' % c] is None else repr(float(r['a8%d' % c])) for c in range(1, 13)]\n"
+            "    vals = ['' if r['a8%d' % c] is None else repr(float(r['a8%d' % c])) for c in range(3, 15)]\n"
             "    print(key + '=' + ';'.join(vals))\n"
             "t.close()\n");
         QProcess p;

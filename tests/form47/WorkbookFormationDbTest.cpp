@@ -94,13 +94,13 @@ void buildWorkbook(sheet::Workbook& book)
     sheet::Sheet& a = book.sheet(1);
     a.setText(2, 1, QStringLiteral("Условия"));
     a.setText(2, 4, QStringLiteral("кол-во"));
-    a.setText(2, 5, QStringLiteral("30,3100,1,4"));
+    a.setText(2, 5, QStringLiteral("30,3100,1,6"));
     a.setText(3, 1, QStringLiteral("150100+210100"));
     a.setText(3, 3, QStringLiteral("1"));
     a.setText(4, 1, QStringLiteral("150100 + 210100 + 220100"));
     a.setText(4, 3, QStringLiteral("2."));
     a.setText(4, 4, QStringLiteral("кол-во(суб)"));
-    a.setText(4, 5, QStringLiteral("30,3100,1,4-\"100\""));
+    a.setText(4, 5, QStringLiteral("30,3100,1,6-\"100\""));
     a.setText(5, 1, QStringLiteral("\\150300"));
     a.setNumber(5, 3, 3);
     a.setText(6, 1, QStringLiteral("=(1:2)-3"));
@@ -112,8 +112,8 @@ void buildWorkbook(sheet::Workbook& book)
     b.setText(2, 4, QStringLiteral("150100+210100"));
     b.setText(2, 5, QStringLiteral("220100"));
     b.setText(3, 1, QStringLiteral("Графы"));
-    b.setText(3, 4, QStringLiteral("1"));
-    b.setText(3, 5, QStringLiteral("5"));
+    b.setText(3, 4, QStringLiteral("3"));
+    b.setText(3, 5, QStringLiteral("7"));
     b.setText(4, 1, QStringLiteral("30,3100,1,x"));
     b.setNumber(4, 3, 1);
     b.setText(5, 1, QStringLiteral("30,3100,1,x"));

@@ -105,7 +105,7 @@ TEST(QuerySheetDb, IndicatorWithPopulationPhraseAndGroupKeys)
     sheet::Sheet& s = book.currentSheet();
     s.setNumber(1, 3, 1);
     s.setNumber(3, 3, year);
-    s.setText(7, 3, QStringLiteral("30,1000,1,3*\"10000\"/Численность населения"));
+    s.setText(7, 3, QStringLiteral("30,1000,1,5*\"10000\"/Численность населения")); // its figure 3
     s.setNumber(9, 2, 22);
     ui::NullProgress progress;
     computeQuerySheet(fx.database(), s, QueryLayout::InstitutionsDown, progress);

@@ -90,7 +90,7 @@ TEST(QueryTab, HeaderOfForm30IsWrittenAndComputedInBothLayouts)
     tab.writeHeader(false);
     tab.runQuery();
     const sheet::Sheet& s = tab.book().currentSheet();
-    EXPECT_EQ(s.text(7, 3), QStringLiteral("30,1000,1,3"));
+    EXPECT_EQ(s.text(7, 3), QStringLiteral("30,1000,1,5"));
     EXPECT_EQ(s.text(9, 1), QStringLiteral("Березовская ЦРБ"));
     EXPECT_EQ(s.value(9, 3).kind, sheet::CellValue::Kind::Number);
     EXPECT_GT(s.value(10, 3).number, s.value(9, 3).number); // the district sums its institutions
