@@ -148,7 +148,7 @@ TEST_F(AnnualCorrectionWidgetTest, OpensTheFailingTableColouredAndLeavesTheModeW
     EXPECT_EQ(sheet().columnWidth(AnnualTable::currColumn(1)), 3000);
     EXPECT_EQ(tab.tableRowNumbers(), (QList<int>{1, 2, 3, 4, 5, 6}));
 
-    // Left side (row 1, column 1) and right side (rows 2 and 3, column 1) in their colours.
+    // Left side (row 1, column 3) and right side (rows 2 and 3, column 3) in their colours.
     const sheet::Rgb left = control::ControlRunner::LeftColour;
     const sheet::Rgb right = control::ControlRunner::RightColour;
     const int numberRow = table.titleRows() + 1;
@@ -156,7 +156,7 @@ TEST_F(AnnualCorrectionWidgetTest, OpensTheFailingTableColouredAndLeavesTheModeW
     EXPECT_EQ(fill(rowOf(1), 3), left);
     EXPECT_EQ(fill(rowOf(1), col), left);
     // The right side's row label is the row the sheet names ("стр.3").
-    ASSERT_TRUE(controlSheet.text(4).contains("Прав. {стр.3, гр.1")) << controlSheet.text(4).toStdString();
+    ASSERT_TRUE(controlSheet.text(4).contains("Прав. {стр.3, гр.3")) << controlSheet.text(4).toStdString();
     EXPECT_EQ(fill(rowOf(3), 3), right);
     EXPECT_EQ(fill(rowOf(3), col), right);
     EXPECT_EQ(fill(numberRow, col), right); // the right side paints the shared column last

@@ -119,18 +119,21 @@ TEST_F(AnnualDemoTest, FormThirtyBedAndExaminationIndicators)
     const int first = AnnualTable::compColumn(12) + 1;
     EXPECT_EQ(sheet().text(1, first), "Показатели");
     EXPECT_EQ(sheet().maxCol(), first + 5);
-    EXPECT_TRUE(red(4, 5));
-    EXPECT_FALSE(red(2, 5));
-    // Bed days per bed of the reporting year: D12 / D4, not the "0" of an unreadable value.
-    EXPECT_EQ(sheet().text(rowOf(1), first + 1), "322,44");
+    // Admissions (column 5, its figure 3) of the paediatric beds doubled.
+    EXPECT_TRUE(red(4, 3));
+    EXPECT_FALSE(red(2, 3));
+    // Bed days per average bed of the reporting year: D12 / D4 (74162 / 227), not the "0" of an
+    // unreadable value.
+    EXPECT_EQ(sheet().text(rowOf(1), first + 1), "326,7");
 
     ASSERT_TRUE(open("30", "2510"));
     const int percent = AnnualTable::compColumn(4) + 1;
     EXPECT_EQ(sheet().text(2, percent), "Процент осмотренных");
     EXPECT_EQ(sheet().text(rowOf(3), percent), "81,9");     // 100 * 10710 / 13070, cut
     EXPECT_EQ(sheet().text(rowOf(3), percent + 1), "35,9"); // 100 * 4830 / 13450
-    EXPECT_TRUE(red(3, 4));
-    EXPECT_FALSE(red(1, 4));
+    // The examined adults (column 4, its figure 2) fell to less than half.
+    EXPECT_TRUE(red(3, 2));
+    EXPECT_FALSE(red(1, 2));
 }
 
 // The open table keeps its institution, year and table while the selection bar moves on: saving,

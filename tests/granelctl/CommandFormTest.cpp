@@ -47,7 +47,7 @@ struct CommandForms : ::testing::Test
             QStringList{"document"} + db +
                 QStringList{"--lpu", "210100", "--year", year, "--form", form, "--out", out},
             QStringList{"query"} + db +
-                QStringList{"--year", year, "--form", form, "--table", "1000", "--rows", "1", "--cols", "1",
+                QStringList{"--year", year, "--form", form, "--table", "1000", "--rows", "1", "--cols", "3",
                             "--lpu", "210100", "--out", QDir(out).filePath("q.xlsx")},
             QStringList{"update-files", "make"} + db +
                 QStringList{"--year", year, "--forms", form, "--out", out},

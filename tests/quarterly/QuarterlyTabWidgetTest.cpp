@@ -131,7 +131,7 @@ TEST(QuarterlyTabWidget, CorrectionModeStopsAtTheFailingRule)
     EXPECT_TRUE(f.enabled("ToolButton2"));
     EXPECT_FALSE(f.enabled("ToolButton33"));
     EXPECT_EQ(sheet.text(0), "ТАБЛИЦА: т.1000 Работа врачей");
-    EXPECT_TRUE(sheet.text(2).contains("7,1000,4,2"));
+    EXPECT_TRUE(sheet.text(2).contains("7,1000,4,4"));
     // Only the chosen quarter's columns remain, row 4's cells coloured.
     sheet::Sheet& s = f.tab.grid()->workbook().currentSheet();
     for (int c = QuarterlyTable::sheetCol(0); c <= s.maxCol(); ++c) {

@@ -335,7 +335,7 @@ TEST(QuarterlyTableDemo, TypedFiguresRoundTripAsShown)
     // The figure that does not fit stops the save at its row, naming it; the rows above are stored.
     EXPECT_FALSE(o.table.saveQuarter());
     EXPECT_EQ(o.prompter.messages(),
-              QStringList{"Строка 2, графа 4: число 100000000000000 не помещается в базу данных. Строка не "
+              QStringList{"Строка 2, графа 6: число 100000000000000 не помещается в базу данных. Строка не "
                           "сохранена, сохранение остановлено."});
     const auto [badRow, badCol] = cell(1, 4);
     o.s().setEntry(badRow, badCol, "0");
@@ -366,10 +366,10 @@ TEST(QuarterlyTableDemo, TextThatIsNotANumberOrAFigureBeyondTheDatabaseStopsTheS
         const char* typed;
         const char* message;
     } cases[] = {
-        {"12а", "Строка 2, графа 2: \"12а\" - не число. Строка не сохранена, сохранение остановлено."},
+        {"12а", "Строка 2, графа 4: \"12а\" - не число. Строка не сохранена, сохранение остановлено."},
         // NUMERIC(18,4) ends below 10^14: stored, 10^15 would come back as another number.
         {"1000000000000000",
-         "Строка 2, графа 2: число 1000000000000000 не помещается в базу данных. Строка не "
+         "Строка 2, графа 4: число 1000000000000000 не помещается в базу данных. Строка не "
          "сохранена, сохранение остановлено."},
     };
     for (const auto& c : cases) {
@@ -487,14 +487,14 @@ TEST(QuarterlyTableDemo, BreakdownListsTheContributorsOfAConsolidatedFigure)
     EXPECT_EQ(o.table.view().sumEnabled, false);
     // The "-0.00" column is hidden for a consolidation.
     EXPECT_EQ(o.s().columnWidth(QuarterlyTable::sheetCol(12)), 0);
-    // Row 1, column 2, quarter 1 of the year.
+    // Row 1, column 4 (its figure 2), quarter 1 of the year.
     const auto b = o.table.breakdownAt(QuarterlyTable::sheetRow(0), QuarterlyTable::sheetCol(4));
     ASSERT_TRUE(b);
     EXPECT_EQ(b->field, 2);
     EXPECT_EQ(b->period, 1);
     EXPECT_EQ(b->year, lastYear());
     EXPECT_EQ(b->caption, QStringLiteral("Состав свода:  год - [%1]; [1 квартал]; [т.1000 Работа врачей]; "
-                                         "строка - [1]; графа - [2]")
+                                         "строка - [1]; графа - [4]")
                               .arg(lastYear()));
     const QList<quarterly::Contributor> rows = QuarterlyTable::contributors(o.tr, *b);
     ASSERT_EQ(rows.size(), 2);
