@@ -131,8 +131,8 @@ TEST(QueryHeader, LongHeadingsAndInstitutionNamesWrapInTallerRows)
         HeaderState state;
         ui::ScriptedPrompter prompter;
         HeaderRequest r = annualRequest(c.layout);
-        r.rows = {{"1", longItem}};
-        r.cols = {};
+        r.rows = {{"1", "Врачи"}};
+        r.cols = {{"3", longItem}};
         r.institutions = {{150300, longName}};
         QueryHeader::writeNew(book, r, state, prompter);
         const sheet::Sheet& s = book.currentSheet();

@@ -80,6 +80,32 @@ void buildTable(Workbook& book)
 
 } // namespace
 
+// The file format holds 255 characters of a header or footer: a cut that would split a code ("&&",
+// "&P") drops its lone "&" instead of leaving it at the end.
+TEST(WorkbookFiles, HeaderCutAtTheLimitLeavesNoLoneAmpersand)
+{
+    testsupport::TempDir dir;
+    for (int pad : {251, 252, 253}) {
+        SCOPED_TRACE(pad);
+        Workbook out;
+        PrintSettings p;
+        p.header = QString(pad, QLatin1Char('x')) + QStringLiteral("&&&&B");
+        p.footer = QString(pad, QLatin1Char('y')) + QStringLiteral("&P&N");
+        out.sheet(1).setPrintSettings(p);
+        const QString path = dir.filePath(QStringLiteral("cut%1.xlsx").arg(pad));
+        out.write(path);
+        Workbook in;
+        in.read(path);
+        for (const QString& text : {in.sheet(1).printSettings().header, in.sheet(1).printSettings().footer}) {
+            qsizetype amps = 0;
+            while (amps < text.size() && text[text.size() - 1 - amps] == QLatin1Char('&'))
+                ++amps;
+            EXPECT_EQ(amps % 2, 0) << text.right(6).toStdString();
+            EXPECT_LE(text.size(), 255);
+        }
+    }
+}
+
 TEST(WorkbookFiles, RoundTripKeepsValuesFormatsMergesAndSizes)
 {
     testsupport::TempDir dir;
