@@ -207,10 +207,10 @@ protected:
         st.set(0, year);
         st.set(1, kLpu);
         st.execute();
-        QList<Form> out;
+        QList<Form> found;
         while (st.next())
-            out.append({st.value(0).toInt(), st.value(1).toString().trimmed()});
-        return out;
+            found.append({st.value(0).toInt(), st.value(1).toString().trimmed()});
+        return found;
     }
 
     dbtest::ReportDatabaseFixture fx{dbtest::ReportDatabaseFixture::Content::Demo};
