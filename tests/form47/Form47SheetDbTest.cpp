@@ -136,16 +136,16 @@ TEST_F(Form47Tab, SaveRefusesRulesThatCannotBeComputed)
     const int row1 = sheet47.headingRows() + 3;
     s().setText(row1, Form47Sheet::currColumn(1), QStringLiteral("abc("));
     s().setText(row1 + 1, Form47Sheet::currColumn(2), QStringLiteral("30,9999,1,4+\"5\""));
-    s().setText(row1 + 2, 3, QStringLiteral("%(1-1)9"));
+    s().setText(row1 + 2, 3, QStringLiteral("%(3-3)9"));
     s().setText(row1 + 3, Form47Sheet::currColumn(2), QStringLiteral("кол-во(суб)")); // sound
     EXPECT_FALSE(sheet47.saveConditions());
     ASSERT_EQ(prompter.messages().size(), 1);
     const QStringList lines = prompter.messages()[0].split('\n');
     ASSERT_EQ(lines.size(), 4) << prompter.messages()[0].toStdString();
     EXPECT_EQ(lines[0], QStringLiteral("Условия не сохранены: их нельзя рассчитать."));
-    EXPECT_EQ(lines[1], QStringLiteral("строка 1, графа 1: правило «abc(»: не закрыта скобка «(»"));
+    EXPECT_EQ(lines[1], QStringLiteral("строка 1, графа 3: правило «abc(»: не закрыта скобка «(»"));
     EXPECT_EQ(lines[2],
-              QStringLiteral("строка 2, графа 2: правило «30,9999,1,4+\"5\"»: В каталоге %1 года нет "
+              QStringLiteral("строка 2, графа 4: правило «30,9999,1,4+\"5\"»: В каталоге %1 года нет "
                              "таблицы 9999 формы 30 (30,9999,1,4)")
                   .arg(year));
     EXPECT_TRUE(lines[3].startsWith(QStringLiteral("строка 3, список учреждений: ")))
@@ -155,7 +155,7 @@ TEST_F(Form47Tab, SaveRefusesRulesThatCannotBeComputed)
     // Corrected, the sheet is saved.
     s().setText(row1, Form47Sheet::currColumn(1), QStringLiteral("кол-во"));
     s().setText(row1 + 1, Form47Sheet::currColumn(2), QStringLiteral("30,3100,2,4+\"5\""));
-    s().setText(row1 + 2, 3, QStringLiteral("%(1-1)9%"));
+    s().setText(row1 + 2, 3, QStringLiteral("%(3-3)9%"));
     EXPECT_TRUE(sheet47.saveConditions()) << prompter.messages().join('\n').toStdString();
     EXPECT_EQ(conditions(year, 47, 1)[2][3], QStringLiteral("30,3100,2,4+\"5\""));
 }
@@ -174,7 +174,7 @@ TEST_F(Form47Tab, SaveWritesUnderWhatTheSheetWasOpenedWith)
 TEST_F(Form47Tab, CurrentYearOnlyThenBothYearsRestoresWidthsAndRecordedHeights)
 {
     exec(QStringLiteral(
-             "update grafs set grafa = :g where ncol = 1 and id_tabl = (select max(id_tabl) from tables "
+             "update grafs set grafa = :g where ncol = 3 and id_tabl = (select max(id_tabl) from tables "
              "where yeary <= :y and forma = 47 and tabl = 1)"),
          {{QStringLiteral("g"),
            QStringLiteral("Число медицинских организаций, включая обособленные структурные "

@@ -182,17 +182,19 @@ TEST_F(MedstatFolder, ExportEditsOneRecordAndAppendsTheOthers)
     const qint64 bedsRow3 = byKey.value(QStringLiteral("003100003"), -1);
     ASSERT_GT(bedsRow3, 0);
     EXPECT_FALSE(byKey.contains(QStringLiteral("003100004")));
+    // Figure k of a table numbered from 3 goes to field A8 followed by k + 2, its column number.
     for (int k : {1, 4, 12}) {
-        EXPECT_DOUBLE_EQ(*m.number(0, m.requireField(QStringLiteral("A8%1").arg(k))), figure(3100, 1, k))
+        EXPECT_DOUBLE_EQ(*m.number(0, m.requireField(QStringLiteral("A8%1").arg(k + 2))), figure(3100, 1, k))
             << k;
-        EXPECT_DOUBLE_EQ(*m.number(bedsRow3, m.requireField(QStringLiteral("A8%1").arg(k))),
+        EXPECT_DOUBLE_EQ(*m.number(bedsRow3, m.requireField(QStringLiteral("A8%1").arg(k + 2))),
                          figure(3100, 3, k))
             << k;
     }
     EXPECT_EQ(m.text(bedsRow3, m.requireField("A2")), QStringLiteral("7100"));
     EXPECT_EQ(m.text(bedsRow3, m.requireField("SRT")), QStringLiteral("Койки 3"));
-    EXPECT_EQ(*m.number(bedsRow3, m.requireField("N2")), 12);
-    EXPECT_EQ(*m.number(0, m.requireField("N2")), 12); // was below N1
+    EXPECT_EQ(*m.number(bedsRow3, m.requireField("N1")), 3);
+    EXPECT_EQ(*m.number(bedsRow3, m.requireField("N2")), 14);
+    EXPECT_EQ(*m.number(0, m.requireField("N2")), 14); // was below N1
     EXPECT_EQ(result->added, QStringList{QStringLiteral("ф.30")});
     EXPECT_TRUE(result->label.startsWith(QStringLiteral("Результат:\r\n - Добавлены: ф.30")));
 

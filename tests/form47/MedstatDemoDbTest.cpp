@@ -180,7 +180,7 @@ TEST_F(MedstatDemo, RecodingExportAndFormationOnTheDemoFolderAndWorkbook)
     for (qint64 r = 0; r < after.recordCount(); ++r)
         if (after.text(r, a4) == QStringLiteral("0470000") && after.text(r, a5) == QStringLiteral("000002") &&
             after.text(r, a6) == QStringLiteral("001"))
-            calls = after.number(r, after.requireField("A83"));
+            calls = after.number(r, after.requireField("A85")); // figure 3 of columns from 3
     EXPECT_EQ(calls, figure(48, 47, 2, 1, 3));
 }
 
