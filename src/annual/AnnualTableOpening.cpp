@@ -2,6 +2,7 @@
 // the steps openTable calls in order.
 #include "annual/AnnualTable.h"
 #include "annual/AnnualTableParts.h"
+#include "annual/StoredFigures.h"
 
 #include "annual/AnnualRules.h"
 #include "catalog/TakenOverLock.h"
@@ -42,32 +43,6 @@ int tableKeyFor(db::Statement& st, int year, const QString& form, int table)
     st.set(QStringLiteral("f"), form);
     st.set(QStringLiteral("t"), table);
     return st.scalar().toInt();
-}
-
-Figures readFigures(db::Transaction& tr, int year, int idLpu, int idTabl, int fields)
-{
-    Figures out;
-    if (idTabl == 0 || fields <= 0)
-        return out;
-    QString sql = QStringLiteral("select nstr");
-    for (int k = 1; k <= fields; ++k)
-        sql += QStringLiteral(", data_%1").arg(k);
-    sql += QStringLiteral(" from read_data(:y, :l, :t)");
-    db::Statement st(tr, sql);
-    st.set(QStringLiteral("y"), year);
-    st.set(QStringLiteral("l"), idLpu);
-    st.set(QStringLiteral("t"), idTabl);
-    st.execute();
-    while (st.next()) {
-        QList<std::optional<db::Decimal>> row;
-        row.reserve(fields);
-        for (int k = 1; k <= fields; ++k) {
-            const db::Value v = st.value(k);
-            row.append(v.isNull() ? std::nullopt : std::optional<db::Decimal>(v.toDecimal()));
-        }
-        out.insert(st.value(0).toInt(), row);
-    }
-    return out;
 }
 
 QString padded(int forma)
@@ -250,8 +225,9 @@ void AnnualTable::readCatalogue(Opening& o)
 void AnnualTable::readBothYears(Opening& o)
 {
     const int fields = figureFieldCount(o.grafsRows);
-    o.current = readFigures(m_shared, m_opened.year, m_opened.idLpu, m_opened.idTabl, fields);
-    o.previous = readFigures(m_shared, m_opened.year - 1, m_opened.idLpu, m_opened.prevIdTabl, fields);
+    StoredFigureReader reader(m_shared, fields);
+    o.current = reader.read(m_opened.year, m_opened.idLpu, m_opened.idTabl);
+    o.previous = reader.read(m_opened.year - 1, m_opened.idLpu, m_opened.prevIdTabl);
 }
 
 bool AnnualTable::createTable(Opening& o)

@@ -4,6 +4,7 @@
 
 #include "annual/AnnualRules.h"
 #include "annual/AnnualTable.h"
+#include "annual/StoredFigures.h"
 #include "db/Decimal.h"
 
 #include <QList>
@@ -23,7 +24,7 @@ inline constexpr int kDataWidth = 3000;
 inline const QString kIndicators = QStringLiteral("Показатели");
 inline const QString kMessageCaption = QStringLiteral("Сообщение");
 
-using Figures = QMap<int, QList<std::optional<db::Decimal>>>; // nstr -> DATA_1..DATA_m, as stored
+using Figures = StoredFigures; // nstr -> DATA_1..DATA_m, as stored
 
 } // namespace tableparts
 
