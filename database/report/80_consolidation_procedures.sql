@@ -18,7 +18,10 @@
          deleted first: the result replaces them, it never adds to them.  update_time and
          update_stamp tell when the sums were made.
        - One INSERT ... SELECT ... GROUP BY per table for the sums and one INSERT ... SELECT for the
-         rows no member has; nothing is done figure by figure.
+         rows no member has; nothing is done figure by figure.  The sums read the table's figures of
+         the year through idx_data_obl_tabl and keep the members' rows: a table is filled by a few
+         of the members, so walking every member's key for every table costs several times the
+         pages.
        - Refused with an exception, changing nothing: a year outside 1000..9999 or a missing form
          (e_swod_arguments), a key that is not a consolidation (e_swod_not_consolidation), the
          hand-kept consolidations 47 and 48 (e_swod_hand_kept), a consolidation without members open
@@ -108,9 +111,10 @@ begin
              coalesce(sum(d.data_22), 0), coalesce(sum(d.data_23), 0), coalesce(sum(d.data_24), 0),
              coalesce(sum(d.data_25), 0),
              :stamp_text, :stamp
-      from swod_members m
-      join data_obl d on d.yeary = :yeary and d.id_lpu = m.id_lpu and d.id_tabl = :tab_key
-      where exists (select 1 from stroki s where s.id_tabl = :tab_key and s.nstr = d.nstr)
+      from data_obl d
+      where d.id_tabl = :tab_key and d.yeary = :yeary
+        and exists (select 1 from swod_members m where m.id_lpu = d.id_lpu)
+        and exists (select 1 from stroki s where s.id_tabl = :tab_key and s.nstr = d.nstr)
       group by d.nstr;
     rows_written = rows_written + row_count;
     insert into data_obl (yeary, id_lpu, id_tabl, nstr, data_1, data_2, data_3, data_4, data_5, data_6, data_7, data_8, data_9, data_10, data_11, data_12, data_13, data_14, data_15, data_16, data_17, data_18, data_19, data_20, data_21, data_22, data_23, data_24, data_25, update_time, update_stamp)

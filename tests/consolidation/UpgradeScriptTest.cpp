@@ -1,6 +1,6 @@
-// The upgrade script of sost_swod for databases made before it summed the members of the year:
-// word for word the procedure a new database gets, and applied as an annual update it makes an
-// existing database sum the institutions open in the year recalculated.
+// The upgrade scripts of sost_swod for databases made before: the newest is word for word the
+// procedure a new database gets; applied as annual updates they make an existing database sum the
+// institutions open in the year recalculated.
 #include "ConsolidationFixture.h"
 
 #include "admin/UpdateFileApplier.h"
@@ -19,6 +19,9 @@ using consolidationtest::ConsolidationFixture;
 
 const QString kUpgrade =
     QStringLiteral(GRANEL_SOURCE_DIR "/database/upgrade/sost_swod_members_of_the_year.sql");
+// The newest upgrade of sost_swod: the procedure a new database gets.
+const QString kLatestUpgrade =
+    QStringLiteral(GRANEL_SOURCE_DIR "/database/upgrade/sost_swod_driven_by_table.sql");
 
 // "create or alter procedure sost_swod ... end" of a script, without its terminator.
 QString procedureIn(const QString& path)
@@ -40,8 +43,9 @@ TEST_F(UpgradeScript, IsTheNewProcedureAndUpgradesAnExistingDatabase)
 {
     const QString procedure = procedureIn(kUpgrade);
     ASSERT_FALSE(procedure.isEmpty());
-    EXPECT_EQ(procedure, procedureIn(QStringLiteral(GRANEL_SOURCE_DIR
-                                                    "/database/report/80_consolidation_procedures.sql")));
+    EXPECT_EQ(
+        procedureIn(kLatestUpgrade),
+        procedureIn(QStringLiteral(GRANEL_SOURCE_DIR "/database/report/80_consolidation_procedures.sql")));
 
     // A database of before: its sost_swod sums the members open today. 1005 reported for the year
     // and closed at its end.
@@ -74,6 +78,14 @@ TEST_F(UpgradeScript, IsTheNewProcedureAndUpgradesAnExistingDatabase)
     if (main.isActive())
         main.commit();
 
+    consolidation::recalculateForm(fx.database(), kYear, 30, 21);
+    EXPECT_EQ(figure(21, kTable1000, 1, 1), 35.0);
+
+    // The newest upgrade keeps the sums.
+    const admin::UpdateFileResult latest = applier.applyScript(kLatestUpgrade);
+    ASSERT_EQ(latest.outcome, admin::UpdateFileResult::Outcome::Applied) << latest.error.toStdString();
+    if (main.isActive())
+        main.commit();
     consolidation::recalculateForm(fx.database(), kYear, 30, 21);
     EXPECT_EQ(figure(21, kTable1000, 1, 1), 35.0);
 }
