@@ -1,9 +1,13 @@
 // Recalculation speed on the synthetic region: every form of the region consolidation (key 9, all
-// institutions) through sost_swod, one transaction per form as the dialog runs it, beside the
-// baseline measured in the same run: one INSERT ... SELECT ... SUM ... GROUP BY that sums the same
-// members' figures of the same tables into another key. The sums of both are compared.
+// institutions) through sost_swod, one transaction per form as the dialog runs it, beside two
+// baselines measured in the same run that sum the same members' figures of the same tables into
+// another key: one INSERT ... SELECT ... SUM ... GROUP BY per table, reading that table's figures
+// of the year through its index (the ratio is taken against this one), and a single such statement
+// over every table. The sums are compared.
 //
-//     consolidation_bench [--institutions N] [--forms N] [--keep FOLDER]
+//     consolidation_bench [--institutions N] [--forms N] [--keep FOLDER] [--reuse]
+//
+// --reuse takes the database --keep left in FOLDER instead of generating the region again.
 #include "consolidation/Membership.h"
 #include "consolidation/SwodRecalculation.h"
 #include "db/Database.h"
@@ -45,6 +49,23 @@ QString baselineSql()
         .arg(cols, sums);
 }
 
+// The per-table baseline: the table's figures of the year through idx_data_obl_tabl, the members'
+// rows kept.
+QString perTableSql()
+{
+    QString cols, sums;
+    for (int k = 1; k <= 25; ++k) {
+        cols += QStringLiteral(", data_%1").arg(k);
+        sums += QStringLiteral(", coalesce(sum(d.data_%1), 0)").arg(k);
+    }
+    return QStringLiteral("insert into data_obl (yeary, id_lpu, id_tabl, nstr%1) "
+                          "select :y, :target, :t, d.nstr%2 from data_obl d "
+                          "where d.id_tabl = :t and d.yeary = :y and exists (select 1 from lpu l where "
+                          "l.id_lpu = d.id_lpu and l.id_lpu > 1000 and l.swod containing :token) "
+                          "group by d.nstr")
+        .arg(cols, sums);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -55,6 +76,7 @@ int main(int argc, char** argv)
     reportdb::SyntheticRegion::Options options;
     options.currentYear = CurrentYear;
     QString keep;
+    const bool reuse = args.contains(QLatin1String("--reuse"));
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == QLatin1String("--institutions"))
             options.institutions = args[i + 1].toInt();
@@ -67,19 +89,31 @@ int main(int argc, char** argv)
     const QString folder = keep.isEmpty() ? temp.path() : keep;
     QDir().mkpath(folder);
     const QString path = QDir(folder).filePath(QStringLiteral("consolidation.fdb"));
-    QFile::remove(path);
-
     db::Database database;
     QElapsedTimer timer;
     timer.start();
-    reportdb::ReportDatabaseBuilder::createFile(database, path, false);
-    reportdb::ReportDatabaseBuilder::applySchema(database);
-    const auto counts = reportdb::ReportDatabaseBuilder::loadSynthetic(database, options);
+    reportdb::SyntheticRegion::Counts counts;
+    if (reuse && QFile::exists(path)) {
+        database.attach(path);
+        db::Transaction tr(database, db::Transaction::readParameters());
+        counts.institutions =
+            db::Statement(tr, QStringLiteral("select count(*) from lpu where id_lpu > 1000"))
+                .scalar()
+                .toInt();
+        counts.tables = db::Statement(tr, QStringLiteral("select count(*) from tables")).scalar().toInt();
+        counts.figureRows =
+            db::Statement(tr, QStringLiteral("select count(*) from data_obl")).scalar().toInt64();
+    } else {
+        QFile::remove(path);
+        reportdb::ReportDatabaseBuilder::createFile(database, path, false);
+        reportdb::ReportDatabaseBuilder::applySchema(database);
+        counts = reportdb::ReportDatabaseBuilder::loadSynthetic(database, options);
+    }
     {
         db::Transaction tr(database);
         db::Statement(tr, QStringLiteral("delete from data_obl where id_lpu <= 1000")).execute();
-        db::Statement add(
-            tr, QStringLiteral("insert into lpu (id_lpu, name_lpu, swod) values (:k, 'Сверка', '')"));
+        db::Statement add(tr, QStringLiteral("update or insert into lpu (id_lpu, name_lpu, swod) values (:k, "
+                                             "'Сверка', '') matching (id_lpu)"));
         add.set(QStringLiteral("k"), BaselineKey);
         add.execute();
         tr.commit();
@@ -115,6 +149,42 @@ int main(int argc, char** argv)
         tr.commit();
         return t.elapsed();
     };
+    // The per-table baseline: one statement per table of the forms' versions in force, in one
+    // transaction.
+    QList<int> tableKeys;
+    {
+        db::Transaction tr(database, db::Transaction::readParameters());
+        db::Statement st(tr,
+                         QStringLiteral("select t.id_tabl from tables t join (select forma, max(yeary) as y "
+                                        "from tables where tabl = 0 and yeary <= :y group by forma) v on "
+                                        "v.forma = t.forma and v.y = t.yeary order by t.id_tabl"));
+        st.set(QStringLiteral("y"), Year);
+        st.execute();
+        while (st.next())
+            tableKeys.append(st.value(0).toInt());
+    }
+    qint64 perTableRows = 0;
+    auto perTable = [&] {
+        db::Transaction tr(database, db::Transaction::writeParameters());
+        db::Statement clear(tr, QStringLiteral("delete from data_obl where id_lpu = :k"));
+        clear.set(QStringLiteral("k"), BaselineKey);
+        clear.execute();
+        QElapsedTimer t;
+        t.start();
+        db::Statement st(tr, perTableSql());
+        st.set(QStringLiteral("y"), Year);
+        st.set(QStringLiteral("target"), BaselineKey);
+        st.set(QStringLiteral("token"), consolidation::swodToken(Region));
+        perTableRows = 0;
+        for (int key : tableKeys) {
+            st.set(QStringLiteral("t"), key);
+            st.execute();
+            perTableRows += st.rowsAffected();
+        }
+        tr.commit();
+        return t.elapsed();
+    };
+    qint64 perTableMs = perTable();
     qint64 baselineMs = baseline();
     timer.restart();
     qint64 recalculatedRows = 0;
@@ -122,6 +192,7 @@ int main(int argc, char** argv)
         recalculatedRows += consolidation::recalculateForm(database, Year, form.key, Region);
     const qint64 recalcMs = timer.elapsed();
     baselineMs = std::min(baselineMs, baseline());
+    perTableMs = std::min(perTableMs, perTable());
 
     qint64 differing = 0;
     {
@@ -140,10 +211,14 @@ int main(int argc, char** argv)
     out << "forms: " << forms.size() << "\n";
     out << "baseline (one INSERT ... SELECT ... GROUP BY): " << baselineRows << " rows in " << baselineMs
         << " ms\n";
+    out << "baseline (one INSERT ... SELECT per table):     " << perTableRows << " rows in " << perTableMs
+        << " ms\n";
     out << "sost_swod, one transaction per form:           " << recalculatedRows << " rows in " << recalcMs
         << " ms\n";
-    out << "ratio recalculation / baseline: "
+    out << "ratio recalculation / single statement: "
         << QString::number(baselineMs > 0 ? double(recalcMs) / double(baselineMs) : 0, 'f', 2) << "\n";
+    out << "ratio recalculation / statement per table: "
+        << QString::number(perTableMs > 0 ? double(recalcMs) / double(perTableMs) : 0, 'f', 2) << "\n";
     out << "rows whose sums differ from the baseline: " << differing << "\n";
     return differing == 0 ? 0 : 1;
 }
