@@ -82,13 +82,13 @@ DbfTable::DbfTable(const QString& path, CodePage unmarked) : m_path(path), m_cod
     if (file.error() != QFileDevice::NoError)
         throw Error(
             QStringLiteral("Ошибка чтения файла \"%1\": %2").arg(displayPath(path), file.errorString()));
-    parse();
+    parse(m_data.size());
 }
 
 DbfTable::DbfTable(const QString& name, CodePage codePage, const QByteArray& bytes)
     : m_path(name), m_codePage(codePage), m_data(bytes)
 {
-    parse();
+    parse(m_data.size());
 }
 
 DbfTable DbfTable::fromBytes(const QByteArray& bytes, const QString& name, CodePage unmarked)
@@ -96,17 +96,39 @@ DbfTable DbfTable::fromBytes(const QByteArray& bytes, const QString& name, CodeP
     return DbfTable(name, unmarked, bytes);
 }
 
-void DbfTable::parse()
+DbfTable DbfTable::streamed(const QString& path, CodePage unmarked)
 {
-    const qsizetype size = m_data.size();
+    auto file = std::make_shared<QFile>(path);
+    // Unbuffered: the window is the only copy of the records read.
+    if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        throw Error(
+            QStringLiteral("Не удалось открыть файл \"%1\": %2").arg(displayPath(path), file->errorString()));
+    QByteArray header = file->read(FileHeaderSize);
+    // The header's own length (bytes 8-9) tells how much more of it to read.
+    if (header.size() == FileHeaderSize)
+        header += file->read(qMax<qint64>(0, qint64(le16(header.constData() + 8)) - FileHeaderSize));
+    if (file->error() != QFileDevice::NoError)
+        throw Error(
+            QStringLiteral("Ошибка чтения файла \"%1\": %2").arg(displayPath(path), file->errorString()));
+    DbfTable table(HeaderOnly{}, path, unmarked);
+    table.m_data = header;
+    table.parse(file->size());
+    table.m_file = std::move(file);
+    return table;
+}
+
+void DbfTable::parse(qint64 size)
+{
     const char* d = m_data.constData();
 
-    if (size < FileHeaderSize + DescriptorSize + 1 || !knownVersion(quint8(d[0])))
+    if (size < FileHeaderSize + DescriptorSize + 1 || m_data.size() < FileHeaderSize ||
+        !knownVersion(quint8(d[0])))
         fail(QStringLiteral("файл не является таблицей dBase"));
     m_headerLength = le16(d + 8);
     m_recordLength = le16(d + 10);
     const quint32 declaredCount = le32(d + 4);
-    if (m_headerLength < FileHeaderSize + DescriptorSize + 1 || m_headerLength > size)
+    if (m_headerLength < FileHeaderSize + DescriptorSize + 1 || m_headerLength > size ||
+        m_headerLength > m_data.size())
         fail(QStringLiteral("неверная длина заголовка (%1 байт при размере файла %2)")
                  .arg(m_headerLength)
                  .arg(size));
@@ -220,7 +242,20 @@ const char* DbfTable::recordData(qint64 record) const
 {
     if (record < 0 || record >= m_recordCount)
         throw Error(QStringLiteral("В файле \"%1\" нет записи №%2").arg(displayPath(m_path)).arg(record + 1));
-    return m_data.constData() + m_headerLength + record * m_recordLength;
+    if (!m_file)
+        return m_data.constData() + m_headerLength + record * m_recordLength;
+    if (record < m_windowFirst || record >= m_windowFirst + m_windowCount) {
+        constexpr qint64 WindowBytes = 1 << 20;
+        const qint64 count = qMin(qMax<qint64>(1, WindowBytes / m_recordLength), m_recordCount - record);
+        m_windowCount = 0;
+        m_window.resize(qsizetype(count * m_recordLength));
+        if (!m_file->seek(m_headerLength + record * m_recordLength) ||
+            m_file->read(m_window.data(), m_window.size()) != m_window.size())
+            fail(QStringLiteral("не удалось прочитать запись №%1").arg(record + 1));
+        m_windowFirst = record;
+        m_windowCount = count;
+    }
+    return m_window.constData() + (record - m_windowFirst) * m_recordLength;
 }
 
 const char* DbfTable::fieldData(qint64 record, int field) const

@@ -1,6 +1,8 @@
-// Reads a dBase table (dBase III/IV, also the FoxPro header variants) into memory and gives its
-// fields and records. The file is checked when it is opened: a damaged or truncated file throws
-// dbase::Error naming the file, and no read ever goes past the bytes of the file.
+// Reads a dBase table (dBase III/IV, also the FoxPro header variants) and gives its fields and
+// records: the whole file in memory, or (streamed) the header, with the records read from the file
+// a window at a time as they are asked for. The file is checked when it is opened: a damaged or
+// truncated file throws dbase::Error naming the file, and no read ever goes past the bytes of the
+// file.
 #pragma once
 
 #include "dbase/DbfField.h"
@@ -11,7 +13,10 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
+
+class QFile;
 
 namespace dbase {
 
@@ -29,6 +34,11 @@ public:
     // name stands for the file in messages.
     static DbfTable fromBytes(const QByteArray& bytes, const QString& name,
                               CodePage unmarked = CodePage::Oem866);
+    // The same checks, reading only the header now: the records are read from the file as they are
+    // asked for, about a megabyte of them at a time, so that memory stays the same whatever the
+    // file's size. Reading record after record in file order reads each byte once. The file must
+    // not change while the table is open (a file cut short since is reported as damaged).
+    static DbfTable streamed(const QString& path, CodePage unmarked = CodePage::Oem866);
 
     const QString& path() const { return m_path; }
     // The code page the character fields are read (and, by DbfUpdater, written) in.
@@ -68,7 +78,12 @@ public:
 private:
     friend class DbfUpdater;
     DbfTable(const QString& name, CodePage codePage, const QByteArray& bytes);
-    void parse();
+    struct HeaderOnly
+    {
+    };
+    DbfTable(HeaderOnly, const QString& path, CodePage codePage) : m_path(path), m_codePage(codePage) {}
+    // Checks the header held in m_data against a file of size bytes.
+    void parse(qint64 size);
     void readCodePageMark(quint8 mark);
     const char* recordData(qint64 record) const;
     const char* fieldData(qint64 record, int field) const;
@@ -82,6 +97,11 @@ private:
     qint64 m_recordCount = 0;
     qsizetype m_headerLength = 0;
     qsizetype m_recordLength = 0;
+    // Streamed: the open file (m_data holds the header only) and the window of records read last.
+    std::shared_ptr<QFile> m_file;
+    mutable QByteArray m_window;
+    mutable qint64 m_windowFirst = 0;
+    mutable qint64 m_windowCount = 0;
 };
 
 } // namespace dbase

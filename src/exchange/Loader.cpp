@@ -396,8 +396,10 @@ void Loader::load(const ExchangeRequest& request, bool& storing, LoadResult& res
         return;
 
     m_progress.setMemo(QStringLiteral("Программа ведет поиск данных для загрузки"));
-    // The whole table is read and checked before anything is written.
-    const dbase::DbfTable figures(QDir(inFolder).filePath(ExchangeFormat::figureFile(report)));
+    // The table is checked before anything is written; its records are read from the file as they
+    // are stored, so that a district of any size loads in the same memory.
+    const dbase::DbfTable figures =
+        dbase::DbfTable::streamed(QDir(inFolder).filePath(ExchangeFormat::figureFile(report)));
     storeLastLoadPath(request);
     const FigureFields fields(figures, report);
     const Selection selection =
