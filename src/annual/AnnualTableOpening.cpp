@@ -5,6 +5,7 @@
 #include "annual/StoredFigures.h"
 
 #include "annual/AnnualRules.h"
+#include "catalog/CatalogueCache.h"
 #include "catalog/TakenOverLock.h"
 #include "db/Decimal.h"
 #include "db/Procedure.h"
@@ -37,12 +38,12 @@ QString tableKeySql()
 }
 
 // The table key of a form's table in force in a year, by the statement of tableKeySql.
-int tableKeyFor(db::Statement& st, int year, const QString& form, int table)
+int tableKeyFor(catalog::CatalogueCache& cache, db::Transaction& tr, int year, const QString& form, int table)
 {
-    st.set(QStringLiteral("y"), year);
-    st.set(QStringLiteral("f"), form);
-    st.set(QStringLiteral("t"), table);
-    return st.scalar().toInt();
+    return cache
+        .scalar(tr, tableKeySql(),
+                {{QStringLiteral("y"), year}, {QStringLiteral("f"), form}, {QStringLiteral("t"), table}})
+        .toInt();
 }
 
 QString padded(int forma)
@@ -113,9 +114,11 @@ bool AnnualTable::findTables(Opening& o)
     bool tableOk = false;
     o.tabl = o.tableText.toInt(&tableOk);
     const int year = o.request.year;
-    db::Statement keys(m_shared, tableKeySql());
-    m_opened.idTabl = tableOk ? tableKeyFor(keys, year, o.formText, o.tabl) : 0;
-    m_opened.prevIdTabl = tableOk ? tableKeyFor(keys, year - 1, o.formText, o.tabl) : 0;
+    // The catalogue is kept between opens while its version mark stays.
+    catalog::CatalogueCache& cache = catalog::CatalogueCache::of(m_database);
+    cache.refresh(m_shared);
+    m_opened.idTabl = tableOk ? tableKeyFor(cache, m_shared, year, o.formText, o.tabl) : 0;
+    m_opened.prevIdTabl = tableOk ? tableKeyFor(cache, m_shared, year - 1, o.formText, o.tabl) : 0;
     m_session.idTabl = m_opened.idTabl;
     if (m_opened.idTabl != 0)
         return true;
@@ -130,21 +133,21 @@ bool AnnualTable::findTables(Opening& o)
 void AnnualTable::readForm(Opening& o)
 {
     QString tableName;
-    {
-        db::Statement st(m_shared, QStringLiteral("select forma, name from tables where id_tabl = :k"));
-        st.set(QStringLiteral("k"), m_opened.idTabl);
-        st.execute();
-        if (st.next()) {
-            o.forma = st.value(0).toInt();
-            tableName = st.value(1).toString();
-        }
+    catalog::CatalogueCache& cache = catalog::CatalogueCache::of(m_database);
+    for (const QList<db::Value>& row :
+         cache.select(m_shared, QStringLiteral("select forma, name from tables where id_tabl = :k"),
+                      {{QStringLiteral("k"), m_opened.idTabl}})) {
+        o.forma = row.at(0).toInt();
+        tableName = row.at(1).toString();
     }
-    db::Statement st(m_shared,
+    m_hasFormulas =
+        !cache
+             .scalar(m_shared,
                      QStringLiteral("select first 1 1 from uslov where yeary = :y and tip = 911 and "
-                                    "cast(kod as varchar(20)) starting with :p"));
-    st.set(QStringLiteral("y"), o.request.layoutYear);
-    st.set(QStringLiteral("p"), QStringLiteral("1") + padded(o.forma));
-    m_hasFormulas = !st.scalar().isNull();
+                                    "cast(kod as varchar(20)) starting with :p"),
+                     {{QStringLiteral("y"), o.request.layoutYear},
+                      {QStringLiteral("p"), QStringLiteral("1") + padded(o.forma)}})
+             .isNull();
     m_view.title = QStringLiteral("т: ") + tableName.trimmed();
 }
 
@@ -193,26 +196,25 @@ void AnnualTable::takeLock(Opening& o)
 
 void AnnualTable::readCatalogue(Opening& o)
 {
-    {
-        db::Statement st(m_shared, QStringLiteral("select nstr, rang, stroka, stroka1, format from stroki "
-                                                  "where id_tabl = :k order by nstr"));
-        st.set(QStringLiteral("k"), m_opened.idTabl);
-        st.execute();
-        while (st.next())
-            o.rows.append({st.value(0).toInt(), st.value(1).toInt(), st.value(2).toString(),
-                           st.value(3).toString(), st.value(4).toString().trimmed()});
-    }
+    catalog::CatalogueCache& cache = catalog::CatalogueCache::of(m_database);
+    const catalog::CatalogueCache::Parameters key = {{QStringLiteral("k"), m_opened.idTabl}};
+    for (const QList<db::Value>& r :
+         cache.select(m_shared,
+                      QStringLiteral("select nstr, rang, stroka, stroka1, format "
+                                     "from stroki where id_tabl = :k order by nstr"),
+                      key))
+        o.rows.append({r.at(0).toInt(), r.at(1).toInt(), r.at(2).toString(), r.at(3).toString(),
+                       r.at(4).toString().trimmed()});
     if (!o.rows.isEmpty() && o.rows.first().rang >= 1)
         std::stable_sort(o.rows.begin(), o.rows.end(),
                          [](const Row& a, const Row& b) { return a.rang < b.rang; });
-    db::Statement st(m_shared, QStringLiteral("select ncol, grafa, format_col, format from grafs where "
-                                              "id_tabl = :k order by id_tabl, rang"));
-    st.set(QStringLiteral("k"), m_opened.idTabl);
-    st.execute();
-    while (st.next()) {
+    for (const QList<db::Value>& r :
+         cache.select(m_shared,
+                      QStringLiteral("select ncol, grafa, format_col, format from grafs where id_tabl = :k "
+                                     "order by id_tabl, rang"),
+                      key)) {
         ++o.grafsRows;
-        Column c{st.value(0).toInt(), st.value(1).toString(), st.value(2).toString(),
-                 st.value(3).toString().trimmed()};
+        Column c{r.at(0).toInt(), r.at(1).toString(), r.at(2).toString(), r.at(3).toString().trimmed()};
         if (c.ncol == 0)
             o.namesTitle = c.grafa.trimmed();
         else

@@ -586,3 +586,56 @@ TEST_F(AnnualTableTest, SumOfTheSelectionAndFormDescription)
 }
 
 } // namespace
+
+// The catalogue is kept between opens: a change committed by another workstation (row names, column
+// titles, table names) shows at the next open, with the version mark and in a database made before
+// it.
+TEST_F(AnnualTableTest, TheKeptCatalogueFollowsChangesFromAnotherWorkstation)
+{
+    struct Change
+    {
+        const char* what;
+        QString sql;
+        int row, col; // 0: the title
+        QString shown;
+    };
+    const QList<Change> changes = {
+        {"row name",
+         "update stroki set stroka = 'Врачи всех специальностей' where id_tabl = 101 and nstr = 1", 5, 1,
+         "Врачи всех специальностей"},
+        {"names title", "update grafs set grafa = 'Должности и звания' where id_tabl = 101 and ncol = 0", 1,
+         1, "Должности и звания"},
+        {"table name", "update tables set name = 'Таблица 1000 новая' where id_tabl = 101", 0, 0,
+         "т: Таблица 1000 новая"},
+        {"row name again", "update stroki set stroka = 'Врачи' where id_tabl = 101 and nstr = 1", 5, 1,
+         "Врачи"},
+    };
+    for (const bool withMark : {true, false}) {
+        SCOPED_TRACE(withMark ? "with the version mark" : "a database without the mark");
+        if (!withMark) {
+            fx.detach();
+            db::Transaction tr(fx.database());
+            for (const char* t : {"tables", "stroki", "grafs", "uslov", "lpu"})
+                db::Statement(tr, QStringLiteral("drop trigger catalogue_mark_%1").arg(t)).execute();
+            db::Statement(tr, "drop procedure catalogue_mark_changed").execute();
+            db::Statement(tr, "drop table catalogue_mark").execute();
+            tr.commit();
+        }
+        Workstation ws(fx.database(), "Иванова", 2);
+        auto second = fx.attachAgain();
+        for (const Change& c : changes) {
+            SCOPED_TRACE(c.what);
+            // The table is open (and its catalogue kept) when the other workstation changes it.
+            ASSERT_TRUE(ws.open("ф.30", "1000"));
+            ws.table.closeTable();
+            {
+                db::Transaction tr(*second);
+                db::Statement(tr, c.sql).execute();
+                tr.commit();
+            }
+            ASSERT_TRUE(ws.open("ф.30", "1000"));
+            EXPECT_EQ(c.row > 0 ? ws.sheet().text(c.row, c.col) : ws.table.view().title, c.shown);
+            ws.table.closeTable();
+        }
+    }
+}
