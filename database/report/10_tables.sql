@@ -381,3 +381,20 @@ create table demograf (
   do_goda     integer,
   constraint pk_demograf primary key (yeary, id_lpu)
 );
+
+/* ---------- reporting campaign ---------- */
+
+/* The outcome of the last control run of each institution, form and period (kind 0 annual,
+   1 quarterly; kvartal 0 for the annual report): how many failures it listed and when it ran, so
+   that the campaign status can say who passes control without running it again.  Other programs
+   may ignore it. */
+create table control_outcome (
+  kind        smallint not null,
+  yeary       integer not null,
+  kvartal     smallint not null,
+  id_lpu      integer not null,
+  forma       integer not null,
+  failures    integer not null,
+  checked_at  timestamp not null,
+  constraint pk_control_outcome primary key (kind, yeary, kvartal, id_lpu, forma)
+);

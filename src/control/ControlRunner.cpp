@@ -1,4 +1,5 @@
 #include "control/ControlRunner.h"
+#include "control/ControlOutcomeLog.h"
 
 #include "control/ControlCorrectionHost.h"
 #include "control/ControlSheetModel.h"
@@ -141,6 +142,7 @@ RunResult ControlRunner::runRuleChecks(const ControlRequest& request)
             return {RunOutcome::NoRules, 0};
         }
 
+        ControlOutcomeLog outcomes(m_tr, request, idLpu, rules);
         m_progress.setRange(1, static_cast<int>(rules.size()));
         m_progress.setMemo(QStringLiteral("  Контроль таблицы"));
 
@@ -200,6 +202,7 @@ RunResult ControlRunner::runRuleChecks(const ControlRequest& request)
                 FailureBlock::write(m_sheet, line, rule, pair, request.kind, m_locale);
                 line += 4;
                 ++result.failures;
+                outcomes.failed(selected);
             }
         }
 
@@ -210,6 +213,7 @@ RunResult ControlRunner::runRuleChecks(const ControlRequest& request)
         m_sheet.setLastUsedRow(qMax(2, line - 1));
         m_progress.setMemo({});
         m_progress.setPosition(0);
+        outcomes.store();
         if (m_display)
             m_display->showSheet(false);
         commit();

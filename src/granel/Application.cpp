@@ -2,6 +2,7 @@
 
 #include "AdminWiring.h"
 #include "AnnualWiring.h"
+#include "CampaignWiring.h"
 #include "ControlWiring.h"
 #include "DocumentsWiring.h"
 #include "ExchangeWiring.h"
@@ -100,6 +101,8 @@ bool Application::start()
         ->connectQuarterlyTab(m_form1->findChild<QWidget*>(QStringLiteral("TS2")));
     granel::wireQuarterlyTab(*m_quarterlyTab, *m_dm, m_session, m_prompter, m_platform,
                              SelectionWiring::find(m_annual));
+    granel::wireCampaignStatus(*m_annual, *m_quarterlyTab, *m_dm, m_prompter, *m_form1,
+                               SelectionWiring::find(m_annual));
     granel::wireQueryTab(*m_form1, *m_dm, m_session, m_prompter, m_platform, SelectionWiring::find(m_annual));
     granel::wireForm47Tab(*m_form1, *m_dm, m_session, m_prompter, m_platform);
     granel::wireAdminTab(*m_adminTab, *m_dm, m_session, m_prompter, m_platform, *m_annual, *m_settingsTab,

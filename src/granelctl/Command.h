@@ -41,5 +41,6 @@ int runForm47(const QStringList& args, QTextStream& out, QTextStream& err);
 int runMedstat(const QStringList& args, QTextStream& out, QTextStream& err);
 int runForm47Workbook(const QStringList& args, QTextStream& out, QTextStream& err);
 int runUpdateFiles(const QStringList& args, QTextStream& out, QTextStream& err);
+int runStatus(const QStringList& args, QTextStream& out, QTextStream& err);
 
 } // namespace granelctl

@@ -112,6 +112,15 @@ const QList<Command>& commands()
              "lpu,tables,demography,form47,districts), применить файлы обновления из папки или записать "
              "полную копию каталога и правил"),
          runUpdateFiles},
+        {QStringLiteral("status"),
+         QStringLiteral("status --database PATH --year Y [--period P] [--district K] [--form NAME] "
+                        "[--missing-only] [--out FILE.xlsx]"),
+         QStringLiteral(
+             "сдача отчетов: по строке на учреждение и форму (нет данных, данные, ошибки контроля, контроль "
+             "пройден, утверждена), затем \"сдали N из M\" по районам и области и доля по формам; --period "
+             "1-7 — квартальный отчет, --district — код свода района или его название, --missing-only — "
+             "только не сдавшие, --out — то же в книгу .xlsx"),
+         runStatus},
     };
     return list;
 }
