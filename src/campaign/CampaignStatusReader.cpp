@@ -122,34 +122,57 @@ QHash<int, int> readTableForms(db::Transaction& tr, bool quarterly)
     return out;
 }
 
-// The last change of each institution's forms, from the stored rows grouped by table. The server's
-// stamp orders the saves; the text the saving program wrote stands in where no stamp was kept.
+// The time a saving program wrote as text (the locale's notation of its day), for rows kept
+// without a server stamp; invalid when it reads as none of the usual notations.
+QDateTime textTime(const QString& text)
+{
+    for (const char* format : {"dd.MM.yyyy hh:mm:ss", "dd.MM.yyyy h:mm:ss", "dd.MM.yyyy hh:mm", "dd.MM.yyyy",
+                               "yyyy-MM-dd hh:mm:ss", "yyyy-MM-dd"}) {
+        const QDateTime t = QDateTime::fromString(text, QLatin1String(format));
+        if (t.isValid())
+            return t;
+    }
+    return {};
+}
+
+// The last change of each institution's forms, from the stored rows grouped by table and save
+// (every row of one save carries the same text). The server's stamp orders the saves; the
+// text stands in for saves kept without one.
 void readFigures(db::Transaction& tr, const StatusRequest& r, Sources& s)
 {
     const QHash<int, int> formOf = readTableForms(tr, r.period > 0);
-    db::Statement st(tr, r.period == 0
-                             ? QStringLiteral("select id_lpu, id_tabl, max(update_stamp), max(update_time) "
-                                              "from data_obl where yeary = :y group by id_lpu, id_tabl")
-                             : QStringLiteral("select id_lpu, id_tabl, max(update_stamp), max(update_time) "
-                                              "from data_kvartal where yeary = :y and kvartal = :q "
-                                              "group by id_lpu, id_tabl"));
+    db::Statement st(
+        tr, r.period == 0
+                ? QStringLiteral("select id_lpu, id_tabl, max(update_stamp), update_time from data_obl "
+                                 "where yeary = :y group by id_lpu, id_tabl, update_time")
+                : QStringLiteral("select id_lpu, id_tabl, max(update_stamp), update_time from "
+                                 "data_kvartal where yeary = :y and kvartal = :q "
+                                 "group by id_lpu, id_tabl, update_time"));
     st.set(QStringLiteral("y"), r.year);
     if (r.period > 0)
         st.set(QStringLiteral("q"), r.period);
     st.execute();
+    QHash<quint64, QDateTime> textTimes; // the text time of the save each cell shows, when unstamped
     while (st.next()) {
         const auto form = formOf.constFind(st.value(1).toInt());
         if (form == formOf.cend())
             continue;
-        Figures& f = s.figures[cellKey(st.value(0).toInt(), *form)];
+        const quint64 key = cellKey(st.value(0).toInt(), *form);
+        const bool seen = s.figures.contains(key);
+        Figures& f = s.figures[key];
+        const QString text = st.value(3).toString().trimmed();
         const db::Value stamp = st.value(2);
         if (!stamp.isNull()) {
             if (!f.changedAt.isValid() || stamp.toDateTime() > f.changedAt) {
                 f.changedAt = stamp.toDateTime();
-                f.changedAtText = st.value(3).toString().trimmed();
+                f.changedAtText = text;
             }
-        } else if (!f.changedAt.isValid() && f.changedAtText.isEmpty()) {
-            f.changedAtText = st.value(3).toString().trimmed();
+        } else if (!f.changedAt.isValid()) {
+            const QDateTime t = textTime(text);
+            if (!seen || (t.isValid() && (!textTimes.value(key).isValid() || t > textTimes.value(key)))) {
+                f.changedAtText = text;
+                textTimes.insert(key, t);
+            }
         }
     }
 }

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 namespace {
 
 using granelctltest::CommandRun;
@@ -138,10 +140,13 @@ print(rows[1005][f30].value)
                              book});
         ASSERT_TRUE(check.waitForFinished(60000));
         const QString out = QString::fromUtf8(check.readAllStandardOutput());
-        if (out.trimmed() != "SKIP")
+        if (out.trimmed() == "SKIP") {
+            std::cout << "python3-openpyxl is not installed: the independent reader was skipped\n";
+        } else {
             EXPECT_EQ(out,
                       "Сдача отчетов за 2024 год\nПо области: сдали 5 из 7\nошибок: 2 F8C07E\nутверждена\n")
                 << check.readAllStandardError().toStdString();
+        }
     }
 
     const QString soffice = QStandardPaths::findExecutable("soffice");

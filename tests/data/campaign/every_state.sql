@@ -11,8 +11,9 @@
    1006  Бета         30       control 01.03 (3 failures), figures changed (not filled)
                                on 05.03 after it: the control is out of date
    1007  Бета         30       closed since 2010: not listed               -
-   1008  (none)       12       -                                           figures without a server
-                                                                           stamp, text "05.03.2024 09:00:00"
+   1008  (none)       12       -                                           figures of two saves without a
+                                                                           server stamp, the later written
+                                                                           "05.03.2024 09:00:00"
    Figures of 2023 (1001, form 30) and of another table key never count for 2024. */
 
 insert into raion (raion, cod, id_swod, nomer) values ('Бета', 2100, 21, 2);
@@ -42,6 +43,7 @@ insert into data_obl (yeary, id_lpu, id_tabl, nstr, data_1, update_time, update_
 insert into data_obl (yeary, id_lpu, id_tabl, nstr, data_1, update_time, update_stamp) values (2024, 1006, 3001, 1, 5, '05.03.2024 12:00:00', '2024-03-05 12:00:00');
 insert into data_obl (yeary, id_lpu, id_tabl, nstr, data_1, update_time, update_stamp) values (2024, 1007, 3001, 1, 5, '01.03.2024 10:00:00', '2024-03-01 10:00:00');
 insert into data_obl (yeary, id_lpu, id_tabl, nstr, data_1, update_time) values (2024, 1008, 1201, 1, 5, '05.03.2024 09:00:00');
+insert into data_obl (yeary, id_lpu, id_tabl, nstr, data_1, update_time) values (2024, 1008, 1201, 2, 5, '28.02.2024 08:00:00');
 insert into data_obl (yeary, id_lpu, id_tabl, nstr, data_1, update_time, update_stamp) values (2024, 1001, 999999, 1, 5, '01.03.2024', '2024-03-01 10:00:00');
 
 insert into control_outcome (kind, yeary, kvartal, id_lpu, forma, failures, checked_at) values (0, 2024, 0, 1003, 30, 2, '2024-03-02 09:00:00');
