@@ -77,8 +77,15 @@ QString tallyText(const Tally& tally)
     return QStringLiteral("сдали %1 из %2").arg(tally.submitted).arg(tally.required);
 }
 
+QString totalCaption(const CampaignStatus& status)
+{
+    return status.narrowed ? QStringLiteral("Итого по отбору") : QStringLiteral("По области");
+}
+
 QString shareText(const Tally& tally)
 {
+    if (tally.required == 0)
+        return QStringLiteral("0 из 0");
     const double share = tally.required > 0 ? 100.0 * tally.submitted / tally.required : 0.0;
     return QStringLiteral("%1 из %2 (%3%)")
         .arg(tally.submitted)
@@ -91,6 +98,7 @@ CampaignStatus filtered(const CampaignStatus& status, const StatusFilter& filter
     CampaignStatus out;
     out.year = status.year;
     out.period = status.period;
+    out.narrowed = status.narrowed || filter.missingOnly || filter.forma || filter.district;
     int only = -1;
     if (filter.forma) {
         only = status.columnOf(*filter.forma);

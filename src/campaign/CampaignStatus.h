@@ -70,7 +70,8 @@ struct Tally
 struct CampaignStatus
 {
     int year = 0;
-    int period = 0; // quarterly period 1 to 7; 0 for the annual report
+    int period = 0;        // quarterly period 1 to 7; 0 for the annual report
+    bool narrowed = false; // a filter left out institutions or forms: the totals are not the region's
     QList<FormColumn> forms;
     QList<DistrictStatus> districts;
 
@@ -86,7 +87,9 @@ struct CampaignStatus
 
 // "сдали N из M".
 QString tallyText(const Tally& tally);
-// "N из M (P%)", the share with one decimal in the locale's notation.
+// What the totals of the status are: "По области", or "Итого по отбору" once narrowed by a filter.
+QString totalCaption(const CampaignStatus& status);
+// "N из M (P%)", the share with one decimal in the locale's notation; "0 из 0" when nobody fills the form.
 QString shareText(const Tally& tally);
 
 struct StatusFilter

@@ -25,7 +25,7 @@ void fillStatusSheet(sheet::Sheet& s, const CampaignStatus& status)
     const int totalCol = kFirstFormCol + forms;
     s.setText(1, 1, statusCaption(status.year, status.period));
     s.setFontBold({1, 1, 1, 1}, true);
-    s.setText(2, 1, QStringLiteral("По области: ") + tallyText(status.regionTally()));
+    s.setText(2, 1, totalCaption(status) + QStringLiteral(": ") + tallyText(status.regionTally()));
 
     const int h = kStatusHeadingRow;
     s.setText(h, kKeyCol, QStringLiteral("Код"));
@@ -71,7 +71,7 @@ void fillStatusSheet(sheet::Sheet& s, const CampaignStatus& status)
             ++row;
         }
     }
-    s.setText(row, kNameCol, QStringLiteral("По области"));
+    s.setText(row, kNameCol, totalCaption(status));
     for (int c = 0; c < forms; ++c)
         s.setText(row, kFirstFormCol + c, shareText(status.formTally(c)));
     s.setText(row, totalCol, tallyText(status.regionTally()));

@@ -113,7 +113,9 @@ QStringList statusLines(const CampaignStatus& status)
     for (int d = 0; d < status.districts.size(); ++d)
         out << QStringLiteral("итого\t%1\t%2")
                    .arg(status.districts[d].name, tallyText(status.districtTally(d)));
-    out << QStringLiteral("итого\tобласть\t%1").arg(tallyText(status.regionTally()));
+    out << QStringLiteral("итого\t%1\t%2")
+               .arg(status.narrowed ? QStringLiteral("отбор") : QStringLiteral("область"),
+                    tallyText(status.regionTally()));
     for (int c = 0; c < status.forms.size(); ++c)
         out << QStringLiteral("форма\t%1\t%2").arg(status.forms[c].name, shareText(status.formTally(c)));
     return out;

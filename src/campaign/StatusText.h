@@ -26,7 +26,7 @@ QString statusCaption(int year, int period);
 
 // What `granelctl status` prints: a header line, one line per institution and form it must fill
 // ("район<TAB>код<TAB>учреждение<TAB>форма<TAB>состояние<TAB>подробности"), then the tallies of each
-// district, of the region and of each form.
+// district, of the region ("область"; "отбор" when a filter narrowed the status) and of each form.
 QStringList statusLines(const CampaignStatus& status);
 
 } // namespace campaign

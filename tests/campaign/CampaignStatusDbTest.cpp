@@ -143,6 +143,9 @@ TEST_F(CampaignStatusTest, FiltersAndOrderNarrowTheSameStatus)
     }
     const CampaignStatus form12 = filtered(all, {false, 12, std::nullopt});
     EXPECT_EQ(form12.regionTally(), (Tally{1, 3}));
+    EXPECT_EQ(totalCaption(form12), "Итого по отбору");
+    EXPECT_EQ(totalCaption(all), "По области");
+    EXPECT_EQ(shareText(filtered(all, {false, std::nullopt, 21}).formTally(0)), "0 из 0"); // ф.12 in Бета
 
     CampaignStatus sorted = all;
     sortInstitutions(sorted, SortOrder::ByMissingFirst);

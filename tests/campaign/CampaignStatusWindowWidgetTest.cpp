@@ -109,9 +109,9 @@ TEST(CampaignStatusWindowWidgetTest, ShowsFiltersOpensAndExportsTheStatus)
     auto* form = window.findChild<QComboBox*>("formFilter");
     form->setCurrentIndex(form->findText("ф.12"));
     EXPECT_EQ(columnOf(m, "ф.30"), -1);
-    EXPECT_EQ(window.findChild<QLabel*>("regionTally")->text(), "По области: сдали 0 из 2");
+    EXPECT_EQ(window.findChild<QLabel*>("regionTally")->text(), "Итого по отбору: сдали 0 из 2");
     window.findChild<QCheckBox*>("missingOnly")->setChecked(false);
-    EXPECT_EQ(window.findChild<QLabel*>("regionTally")->text(), "По области: сдали 1 из 3");
+    EXPECT_EQ(window.findChild<QLabel*>("regionTally")->text(), "Итого по отбору: сдали 1 из 3");
 
     // The export writes what is shown, with ".xlsx" added to a name typed without it.
     testsupport::TempDir dir;
@@ -122,7 +122,7 @@ TEST(CampaignStatusWindowWidgetTest, ShowsFiltersOpensAndExportsTheStatus)
     book.read(QDir(dir.path()).filePath("status.xlsx"));
     const sheet::Sheet& s = book.currentSheet();
     EXPECT_EQ(s.text(1, 1), "Сдача отчетов за 2024 год");
-    EXPECT_EQ(s.text(2, 1), "По области: сдали 1 из 3");
+    EXPECT_EQ(s.text(2, 1), "Итого по отбору: сдали 1 из 3");
     EXPECT_EQ(s.text(3, 3), "ф.12");
 }
 

@@ -101,7 +101,7 @@ TEST_F(StatusCommandTest, FiltersAndRefusals)
             const QStringList f = line.split('\t');
             if (f.size() == 6 && f[1] != "код")
                 keys << f[1];
-            if (line.startsWith("итого\tобласть\t"))
+            if (line.startsWith("итого\tотбор\t"))
                 region = f[2];
         }
         EXPECT_EQ(keys, c.keys);

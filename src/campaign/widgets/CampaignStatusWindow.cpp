@@ -237,7 +237,7 @@ void CampaignStatusWindow::fillModel()
             m_model->appendRow(r);
         }
     }
-    m_region->setText(QStringLiteral("По области: ") + tallyText(s.regionTally()));
+    m_region->setText(totalCaption(s) + QStringLiteral(": ") + tallyText(s.regionTally()));
     QStringList shares;
     for (int c = 0; c < forms; ++c)
         shares << s.forms[c].name + QStringLiteral(": ") + shareText(s.formTally(c));
