@@ -248,8 +248,9 @@ void CampaignStatusWindow::fillModel()
 
 void CampaignStatusWindow::cellDoubleClicked(const QModelIndex& index)
 {
+    // The annual tab opens annual tables only.
     const QVariant lpu = index.data(LpuRole);
-    if (!lpu.isValid())
+    if (!lpu.isValid() || m_shown.quarterly())
         return;
     const int idLpu = lpu.toInt();
     QVariant forma = index.data(FormRole);

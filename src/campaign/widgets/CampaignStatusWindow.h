@@ -2,7 +2,8 @@
 // with the state of each cell in its colour, "сдали N из M" per district and for the region, the
 // share of each form, a legend; filters (only those missing, one form, one district), the order of
 // institutions, export to .xlsx and printing through the page set-up of the query tab. A double
-// click on an institution's cell asks for that institution's table of the form on the annual tab.
+// click on an institution's cell of the annual status asks for that institution's table of the
+// form on the annual tab.
 #pragma once
 
 #include "campaign/CampaignStatus.h"
