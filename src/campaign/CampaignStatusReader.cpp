@@ -138,9 +138,8 @@ QDateTime textTime(const QString& text)
 // The last change of each institution's forms, from the stored rows grouped by table and save
 // (every row of one save carries the same text). The server's stamp orders the saves; the
 // text stands in for saves kept without one.
-void readFigures(db::Transaction& tr, const StatusRequest& r, Sources& s)
+void readFigures(db::Transaction& tr, const StatusRequest& r, const QHash<int, int>& formOf, Sources& s)
 {
-    const QHash<int, int> formOf = readTableForms(tr, r.period > 0);
     db::Statement st(
         tr, r.period == 0
                 ? QStringLiteral("select id_lpu, id_tabl, max(update_stamp), update_time from data_obl "
@@ -204,9 +203,8 @@ void readApprovals(db::Transaction& tr, const StatusRequest& r, Sources& s)
         s.approved.insert(cellKey(st.value(0).toInt(), st.value(1).toInt()));
 }
 
-void readOpenTables(db::Transaction& tr, const StatusRequest& r, Sources& s)
+void readOpenTables(db::Transaction& tr, const StatusRequest& r, const QHash<int, int>& formOf, Sources& s)
 {
-    const QHash<int, int> formOf = readTableForms(tr, r.period > 0);
     db::Statement st(tr, r.period == 0
                              ? QStringLiteral("select id_lpu, id_tabl, name from registr where yeary = :y "
                                               "and type_block = 0")
@@ -291,10 +289,11 @@ CampaignStatus readCampaignStatus(db::Transaction& tr, const StatusRequest& requ
     status.forms = readForms(tr, request);
     status.districts = readDistricts(tr);
     Sources sources;
-    readFigures(tr, request, sources);
+    const QHash<int, int> formOf = readTableForms(tr, request.period > 0);
+    readFigures(tr, request, formOf, sources);
     readOutcomes(tr, request, sources);
     readApprovals(tr, request, sources);
-    readOpenTables(tr, request, sources);
+    readOpenTables(tr, request, formOf, sources);
 
     DistrictStatus outside{noDistrictName(), 0, {}};
     for (const Institution& i : readInstitutions(tr, request)) {
