@@ -5,6 +5,8 @@
 // per year and written by one prepared update per row, and the same rows fetched straight through
 // the client's object interface (values by position, no conversion) to show what the engine costs:
 // by the same selects, and through the server procedure read_data the open reads them with.
+// Last, the cost of the journal of figure changes: a save that changes every figure of the table,
+// in a database with the journal and in one whose journal triggers are switched off.
 #include "RawFirebird.h"
 #include "annual/AnnualTable.h"
 #include "common/Platform.h"
@@ -13,6 +15,7 @@
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "granelctl/ReportDatabaseBuilder.h"
+#include "sheet/Sheet.h"
 #include "sheet/Workbook.h"
 #include "shell/Session.h"
 #include "ui/Progress.h"
@@ -89,6 +92,47 @@ double ms(qint64 ns)
 {
     return ns / 1e6;
 }
+
+// A database of the bench's table opened in the annual sheet, whose save changes every figure of
+// the reporting year (each round adds one to each).
+struct ChangingSave
+{
+    ChangingSave(const QString& path, bool journal)
+    {
+        reportdb::ReportDatabaseBuilder::createFile(database, path, false);
+        reportdb::ReportDatabaseBuilder::applySchema(database);
+        fill(database);
+        if (!journal)
+            for (const char* trigger : {"data_obl_history", "data_kvartal_history"}) {
+                db::Transaction tr(database);
+                db::Statement(tr, QString("alter trigger %1 inactive").arg(trigger)).execute();
+                tr.commit();
+            }
+        session.fio = "Bench";
+        session.accessGroup = 2;
+    }
+    bool open() { return table.OpenTablYear({Year, "ф.30", "1000", Lpu, Year, false}); }
+    bool changeAndSave()
+    {
+        sheet::Sheet& s = book.currentSheet();
+        ++round;
+        for (int row = table.firstDataRow(); row <= table.lastDataRow(); ++row)
+            for (int k = 1; k <= Cols; ++k)
+                s.setNumber(row, annual::AnnualTable::currColumn(k), row * 100 + k + round);
+        table.keyPressed();
+        return table.SaveTablYear();
+    }
+
+    db::Database database;
+    db::Transaction shared{database};
+    shell::Session session;
+    ui::UnattendedPrompter prompter{nullptr, ui::Answer::Ok};
+    ui::NullProgress progress;
+    common::FixedPlatform platform;
+    sheet::Workbook book;
+    annual::AnnualTable table{database, shared, session, prompter, progress, platform, book};
+    int round = 0;
+};
 
 } // namespace
 
@@ -245,5 +289,26 @@ int main(int argc, char** argv)
                 ms(rawOpenReadsNs), double(openNs) / rawOpenReadsNs);
     std::printf("  save  %8.1f ms   plain prepared updates    %8.1f ms   ratio %6.1f\n", ms(saveNs),
                 ms(plainWriteNs), double(saveNs) / plainWriteNs);
+
+    ChangingSave journalled(dir.filePath("journal.fdb"), true);
+    ChangingSave unjournalled(dir.filePath("nojournal.fdb"), false);
+    if (!journalled.open() || !unjournalled.open()) {
+        std::fprintf(stderr, "annual bench: the table could not be opened\n");
+        return 1;
+    }
+    Figure saves[] = {{[&] { return unjournalled.changeAndSave(); }},
+                      {[&] { return journalled.changeAndSave(); }}};
+    for (int round = 0; round < rounds; ++round)
+        for (Figure& f : saves) {
+            QElapsedTimer timer;
+            timer.start();
+            if (!f.job()) {
+                std::fprintf(stderr, "annual bench: the table could not be saved\n");
+                return 1;
+            }
+            f.best = std::min(f.best, timer.nsecsElapsed());
+        }
+    std::printf("  save of %d changed figures: with the journal %8.1f ms, without %8.1f ms, ratio %5.2f\n",
+                Rows * Cols, ms(saves[1].best), ms(saves[0].best), double(saves[1].best) / saves[0].best);
     return 0;
 }

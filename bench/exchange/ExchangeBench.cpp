@@ -7,7 +7,9 @@
 //    one prepared insert in one transaction;
 //  - the raw insert: the same again into a third copy straight through the client's object
 //    interface, values written by position into one message (bench/common), what the engine
-//    itself does on this machine.
+//    itself does on this machine;
+//  - the cost of the journal of figure changes: the same load into a fourth copy whose journal
+//    triggers are switched off, beside the load with them.
 //
 //     exchange_bench [--forms N] [--keep FOLDER]
 #include "RegionBenchOptions.h"
@@ -52,6 +54,18 @@ void withoutYear(const QString& path)
     sweep.commit();
 }
 
+// Switches the journal's triggers off, as in a database made before the journal.
+void withoutJournal(const QString& path)
+{
+    db::Database database;
+    database.attach(path);
+    for (const char* trigger : {"data_obl_history", "data_kvartal_history"}) {
+        db::Transaction tr(database);
+        db::Statement(tr, QStringLiteral("alter trigger %1 inactive").arg(QLatin1String(trigger))).execute();
+        tr.commit();
+    }
+}
+
 double perSecond(qint64 rows, qint64 ms)
 {
     return ms > 0 ? rows * 1000.0 / double(ms) : 0;
@@ -72,7 +86,8 @@ int main(int argc, char** argv)
     const QString loadCopy = QDir(folder).filePath(QStringLiteral("load.fdb"));
     const QString insertCopy = QDir(folder).filePath(QStringLiteral("insert.fdb"));
     const QString rawCopy = QDir(folder).filePath(QStringLiteral("raw.fdb"));
-    for (const QString& f : {source, loadCopy, insertCopy, rawCopy})
+    const QString unjournalledCopy = QDir(folder).filePath(QStringLiteral("unjournalled.fdb"));
+    for (const QString& f : {source, loadCopy, insertCopy, rawCopy, unjournalledCopy})
         QFile::remove(f);
 
     QElapsedTimer timer;
@@ -98,9 +113,12 @@ int main(int argc, char** argv)
     QFile::copy(source, loadCopy);
     QFile::copy(source, insertCopy);
     QFile::copy(source, rawCopy);
+    QFile::copy(source, unjournalledCopy);
     withoutYear(loadCopy);
     withoutYear(insertCopy);
     withoutYear(rawCopy);
+    withoutYear(unjournalledCopy);
+    withoutJournal(unjournalledCopy);
 
     exchange::ExchangeRequest request;
     request.year = Year;
@@ -204,21 +222,24 @@ int main(int argc, char** argv)
         rawMs = timer.elapsed();
     }
 
-    exchange::LoadResult loaded;
-    {
+    request.folder = QDir(folder).filePath(QStringLiteral("target"));
+    const auto load = [&](const QString& path, qint64& ms) {
         db::Database database;
-        database.attach(loadCopy);
+        database.attach(path);
         db::Transaction tr(database);
-        request.folder = QDir(folder).filePath(QStringLiteral("target"));
         timer.restart();
-        loaded = exchange::Loader(tr, prompter, progress).run(request);
-        loadMs = timer.elapsed();
-    }
-    if (!loaded.done || loaded.loaded != unloaded.figureRows) {
-        std::fprintf(stderr, "load failed: %lld of %lld rows; %s\n", loaded.loaded, unloaded.figureRows,
-                     qPrintable(prompter.messages().join(QLatin1Char('\n'))));
+        const exchange::LoadResult loaded = exchange::Loader(tr, prompter, progress).run(request);
+        ms = timer.elapsed();
+        if (!loaded.done || loaded.loaded != unloaded.figureRows) {
+            std::fprintf(stderr, "load failed: %lld of %lld rows; %s\n", loaded.loaded, unloaded.figureRows,
+                         qPrintable(prompter.messages().join(QLatin1Char('\n'))));
+            return false;
+        }
+        return true;
+    };
+    qint64 unjournalledMs = 0;
+    if (!load(unjournalledCopy, unjournalledMs) || !load(loadCopy, loadMs))
         return 1;
-    }
 
     const qint64 rows = unloaded.figureRows;
     const double baseline = perSecond(rows, insertMs);
@@ -237,5 +258,8 @@ int main(int argc, char** argv)
     line("raw insert:     ", rawMs);
     line("unload:         ", unloadMs);
     line("load:           ", loadMs);
+    line("load, no journal:", unjournalledMs);
+    out << QStringLiteral("journal: load %1 x the load without it\n")
+               .arg(unjournalledMs > 0 ? double(loadMs) / double(unjournalledMs) : 0, 0, 'f', 2);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "annual/AnnualRules.h"
 #include "catalog/CatalogueCache.h"
 #include "catalog/TakenOverLock.h"
+#include "db/ChangeContext.h"
 #include "db/Decimal.h"
 #include "db/Procedure.h"
 #include "db/Statement.h"
@@ -246,6 +247,7 @@ bool AnnualTable::createTable(Opening& o)
         m_view.sheetVisible = false;
         return false;
     }
+    const db::JobScope job(m_shared, db::job::save);
     QStringList inputs = {QStringLiteral("yeary"), QStringLiteral("id_lpu"), QStringLiteral("id_tabl"),
                           QStringLiteral("nstr")};
     for (int k = 1; k <= 25; ++k)

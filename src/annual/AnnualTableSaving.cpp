@@ -5,6 +5,7 @@
 #include "annual/AnnualRules.h"
 #include "common/DateText.h"
 #include "common/NumberFormat.h"
+#include "db/ChangeContext.h"
 #include "db/Decimal.h"
 #include "db/Error.h"
 #include "db/Procedure.h"
@@ -28,6 +29,7 @@ bool AnnualTable::saveTable()
     if (m_opened.idTabl == 0 || m_lastDataRow < m_firstDataRow)
         return true;
     commitShared();
+    const db::JobScope job(m_shared, db::job::save);
     m_progress.setMemo(QStringLiteral("  Сохранение изменений"));
     m_progress.setRange(1, std::max(1, m_lastDataRow - m_firstDataRow + 1));
     QStringList inputs = {QStringLiteral("yeary"), QStringLiteral("update_time"), QStringLiteral("id_lpu"),
@@ -182,6 +184,7 @@ void AnnualTable::deleteTable()
         return;
     }
     try {
+        const db::JobScope job(m_shared, db::job::deletion);
         db::Statement st(
             m_shared,
             QStringLiteral("delete from data_obl where yeary = :y and id_lpu = :l and id_tabl = :t"));

@@ -1,6 +1,7 @@
 // The recalculation operations: checks first, then sost_swod per form in its own transaction.
 #include "consolidation/SwodRecalculation.h"
 
+#include "db/ChangeContext.h"
 #include "db/Error.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
@@ -117,6 +118,7 @@ std::optional<QString> overflowingSum(db::Database& database, int year, int form
 int recalculateForm(db::Database& database, int year, int forma, int consolidationKey)
 {
     db::Transaction tr(database, db::Transaction::writeParameters());
+    tr.setJob(db::job::recalculation);
     db::Statement st(tr, QStringLiteral("execute procedure sost_swod(:y, :f, :s, 1)"));
     st.set(QStringLiteral("y"), year);
     st.set(QStringLiteral("f"), forma);

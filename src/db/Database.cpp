@@ -1,5 +1,6 @@
 #include "db/Database.h"
 
+#include "db/ChangeContext.h"
 #include "db/Connection.h"
 #include "db/EngineFolders.h"
 
@@ -8,6 +9,8 @@
 #include "db/Transaction.h"
 
 #include "db/Wire.h"
+
+#include <QSysInfo>
 
 #include <ibase.h>
 
@@ -103,6 +106,23 @@ void Database::open(const QString& path, const ConnectOptions& options, bool cre
         }
     }
     m_connection = connection;
+    tellWhoWorks();
+}
+
+void Database::setProgramLogin(const QString& login)
+{
+    m_programLogin = login;
+    if (isConnected())
+        tellWhoWorks();
+}
+
+void Database::tellWhoWorks() noexcept
+{
+    try {
+        tellSession(*this, m_programLogin, QSysInfo::machineHostName());
+    } catch (...) {
+        // Not worth refusing the connection for: the journal then names the engine's user.
+    }
 }
 
 void Database::disconnect()

@@ -30,6 +30,11 @@ public:
     // Rolls back the transactions still active on this connection and detaches. Never throws.
     void disconnect();
     bool isConnected() const;
+
+    // The program's login, told to the engine now and at every later attach (the figure journal
+    // records it; without one the engine's user is recorded). The workstation is told always.
+    void setProgramLogin(const QString& login);
+    const QString& programLogin() const { return m_programLogin; }
     QString path() const;
 
     // True for "host:/path", "host/port:path" and "inet://..." names; false for local paths,
@@ -42,7 +47,10 @@ public:
 private:
     void open(const QString& path, const ConnectOptions& options, bool create);
 
+    void tellWhoWorks() noexcept;
+
     std::shared_ptr<detail::Connection> m_connection;
+    QString m_programLogin;
 };
 
 } // namespace db

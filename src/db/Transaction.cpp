@@ -1,5 +1,6 @@
 #include "db/Transaction.h"
 
+#include "db/ChangeContext.h"
 #include "db/Connection.h"
 #include "db/Database.h"
 #include "db/Statement.h"
@@ -83,6 +84,17 @@ void Transaction::start()
     }
     m_connection = connection;
     m_connection->transactions.insert(this);
+    if (!m_job.isEmpty())
+        tellJob(*this, m_job);
+}
+
+void Transaction::setJob(const QString& job)
+{
+    if (job == m_job)
+        return;
+    m_job = job;
+    if (m_handle && m_connection == m_database->connection())
+        tellJob(*this, job);
 }
 
 Firebird::ITransaction* Transaction::handle()
@@ -125,6 +137,9 @@ void Transaction::commitRetaining()
         Status status(*m_connection->client);
         m_handle->commitRetaining(&status);
     });
+    // The retained context is a new transaction for the engine: its job is told again.
+    if (!m_job.isEmpty())
+        tellJob(*this, m_job);
 }
 
 void Transaction::commitAndRestart()

@@ -43,6 +43,11 @@ public:
     const TransactionOptions& options() const { return m_options; }
     bool isActive() const { return m_handle != nullptr; }
 
+    // The job the figure journal records for the changes of this transaction ("save", "load"...;
+    // see ChangeContext.h). Kept across commits and restarts; empty: none ("other").
+    void setJob(const QString& job);
+    const QString& job() const { return m_job; }
+
     void start();
     void commit();
     // Commits and keeps the same transaction context open (the server's "commit retaining").
@@ -71,6 +76,7 @@ private:
     std::shared_ptr<detail::Connection> m_connection; // the attachment the transaction runs on
     Firebird::ITransaction* m_handle = nullptr;
     std::set<Statement*> m_cursors;
+    QString m_job;
 };
 
 } // namespace db

@@ -3,6 +3,7 @@
 #include "exchange/Loader.h"
 
 #include "common/TextCodec.h"
+#include "db/ChangeContext.h"
 #include "db/Database.h"
 #include "db/Decimal.h"
 #include "db/Error.h"
@@ -306,6 +307,7 @@ LoadResult Loader::run(const ExchangeRequest& request)
     bool storing = false;
     m_askedToGoOn = false;
     LoadResult result;
+    const db::JobScope job(m_transaction, db::job::load);
     try {
         load(request, storing, result);
         return result;

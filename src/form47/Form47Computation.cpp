@@ -4,6 +4,7 @@
 #include "control/DbTableCatalogue.h"
 #include "control/PrefetchingFigureSource.h"
 #include "control/SideChecker.h"
+#include "db/ChangeContext.h"
 #include "db/Decimal.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
@@ -137,6 +138,7 @@ TableComputation Form47Computation::computeTable(int yeary, int upswod, int tabl
     TableComputation result;
     result.tabl = tabl;
     db::Transaction tr(m_database, db::Transaction::writeParameters());
+    tr.setJob(db::job::form47);
     const TableLayout layout = readLayout(tr, yeary, tabl);
     result.idTabl = layout.idTabl;
     if (layout.idTabl == 0)

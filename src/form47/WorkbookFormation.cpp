@@ -2,6 +2,7 @@
 #include "form47/WorkbookFormation.h"
 
 #include "control/PrefetchingFigureSource.h"
+#include "db/ChangeContext.h"
 #include "db/Decimal.h"
 #include "db/Error.h"
 #include "db/Procedure.h"
@@ -533,6 +534,7 @@ void WorkbookFormation::store(const Grid& grid, int year, int variant, int tabl,
             if (!row.flagged)
                 continue;
             db::Transaction tr(m_database, db::Transaction::writeParameters());
+            tr.setJob(db::job::form47);
             try {
                 db::Statement st(tr, sql);
                 for (int k = 1; k <= kValues; ++k)

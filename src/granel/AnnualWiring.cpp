@@ -4,18 +4,20 @@
 #include "SelectionWiring.h"
 
 #include "annual/AnnualCorrection.h"
-#include "annual/widgets/AnnualTab.h"
 #include "annual/AnnualTable.h"
+#include "annual/FigureHistoryTarget.h"
 #include "annual/OpenFromSelection.h"
+#include "annual/widgets/AnnualTab.h"
 #include "catalog/FormApproval.h"
 #include "catalog/YearSelection.h"
 #include "common/Platform.h"
 #include "db/Error.h"
+#include "history/widgets/SheetHistoryMenu.h"
 #include "sheet/widgets/SheetView.h"
 #include "shell/ActionNames.h"
+#include "shell/DataModule.h"
 #include "shell/Session.h"
 #include "shell/widgets/MainWindow.h"
-#include "shell/DataModule.h"
 #include "ui/Prompter.h"
 #include "ui/widgets/WidgetProgress.h"
 
@@ -31,8 +33,8 @@ namespace {
 class AnnualWiring : public QObject
 {
 public:
-    AnnualWiring(annual::AnnualTab& tab, shell::DataModule& dm, shell::Session& session, ui::Prompter& prompter,
-                 common::Platform& platform)
+    AnnualWiring(annual::AnnualTab& tab, shell::DataModule& dm, shell::Session& session,
+                 ui::Prompter& prompter, common::Platform& platform)
         : QObject(&tab), m_tab(tab), m_dm(dm), m_session(session), m_prompter(prompter), m_platform(platform),
           m_progress(tab.gauge(), tab.memo())
     {
@@ -51,17 +53,31 @@ public:
             if (m_table)
                 m_table->keyPressed();
         });
+        // The sheet's context menu: the history of the figure under the cursor or of the table.
+        history::installSheetHistoryMenu(
+            tab.sheetView(),
+            {[this](int row, int col) -> std::optional<history::HistoryTarget> {
+                 if (!m_table)
+                     return std::nullopt;
+                 return annual::figureHistoryTarget(*m_table, m_tab.sheetView()->workbook().currentSheet(),
+                                                    row, col);
+             },
+             [this]() -> std::optional<history::HistoryTarget> {
+                 return m_table ? annual::tableHistoryTarget(*m_table) : std::nullopt;
+             },
+             [this]() -> db::Database* { return m_dm.connected() ? &m_dm.pFIBDatabase1() : nullptr; }});
         // A double click on a consolidation's figure shows the members that make it up.
-        QObject::connect(tab.sheetView(), &sheet::SheetView::cellDoubleClicked, this, [this](int row, int col) {
-            catalog::YearSelection* sel = selection();
-            if (!m_table || !sel || !m_dm.connected())
-                return;
-            showConsolidatedFigure(m_tab, *m_table, *sel, m_dm, m_platform, m_prompter, row, col, [this] {
-                const bool opened = open();
-                show();
-                return opened;
+        QObject::connect(
+            tab.sheetView(), &sheet::SheetView::cellDoubleClicked, this, [this](int row, int col) {
+                catalog::YearSelection* sel = selection();
+                if (!m_table || !sel || !m_dm.connected())
+                    return;
+                showConsolidatedFigure(m_tab, *m_table, *sel, m_dm, m_platform, m_prompter, row, col, [this] {
+                    const bool opened = open();
+                    show();
+                    return opened;
+                });
             });
-        });
     }
 
     // The question before the main window closes: true when it may close.

@@ -3,16 +3,19 @@
 #include "ExchangeWiring.h"
 #include "SelectionWiring.h"
 
+#include "catalog/KvartalSelection.h"
 #include "common/NastrIni.h"
 #include "common/Platform.h"
 #include "control/ControlRunner.h"
 #include "control/ControlSheetFile.h"
 #include "control/ControlSheetModel.h"
-#include "catalog/KvartalSelection.h"
 #include "control/widgets/ControlSheetWindow.h"
 #include "db/Error.h"
+#include "history/widgets/SheetHistoryMenu.h"
+#include "quarterly/FigureHistoryTarget.h"
 #include "quarterly/QuarterlyTable.h"
 #include "quarterly/widgets/QuarterlyTab.h"
+#include "sheet/widgets/SheetView.h"
 #include "shell/DataModule.h"
 #include "shell/Session.h"
 #include "ui/Prompter.h"
@@ -116,6 +119,21 @@ void wireQuarterlyTab(quarterly::QuarterlyTab& tab, shell::DataModule& dm, shell
                      [control] { control->continueControl(); });
     QObject::connect(tab.action(QStringLiteral("abcExitKvartal")), &QAction::triggered, control,
                      [control] { control->leave(); });
+
+    // The sheet's context menu: the history of the figure under the cursor or of the table.
+    history::installSheetHistoryMenu(
+        tab.grid(), {[&tab](int row, int col) -> std::optional<history::HistoryTarget> {
+                         const quarterly::QuarterlyTable* t = tab.table();
+                         if (!t)
+                             return std::nullopt;
+                         return quarterly::figureHistoryTarget(*t, tab.grid()->workbook().currentSheet(), row,
+                                                               col);
+                     },
+                     [&tab]() -> std::optional<history::HistoryTarget> {
+                         const quarterly::QuarterlyTable* t = tab.table();
+                         return t ? quarterly::tableHistoryTarget(*t) : std::nullopt;
+                     },
+                     [&dm]() -> db::Database* { return dm.connected() ? &dm.pFIBDatabase1() : nullptr; }});
 
     // The exchange windows in quarterly mode, offering the quarterly tab's institution.
     auto* exchange = new ExchangeWiring(dm, session, platform, prompter, &tab);

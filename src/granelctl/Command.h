@@ -42,5 +42,6 @@ int runMedstat(const QStringList& args, QTextStream& out, QTextStream& err);
 int runForm47Workbook(const QStringList& args, QTextStream& out, QTextStream& err);
 int runUpdateFiles(const QStringList& args, QTextStream& out, QTextStream& err);
 int runStatus(const QStringList& args, QTextStream& out, QTextStream& err);
+int runHistory(const QStringList& args, QTextStream& out, QTextStream& err);
 
 } // namespace granelctl

@@ -121,6 +121,14 @@ const QList<Command>& commands()
              "1-7 — квартальный отчет, --district — код свода района или его название, --missing-only — "
              "только не сдавшие, --out — то же в книгу .xlsx"),
          runStatus},
+        {QStringLiteral("history"),
+         QStringLiteral(
+             "history --database PATH --year Y --lpu K --form F --table T [--kvartal Q] [--row R --col C] "
+             "[--since DATE] [--out FILE.xlsx] | history --database PATH --purge-before DATE [--yes]"),
+         QStringLiteral("показать журнал изменений значений таблицы или одной её ячейки (новые первыми; "
+                        "--out — книгой), "
+                        "или удалить записи журнала до даты (спрашивает подтверждение, если не дано --yes)"),
+         runHistory},
     };
     return list;
 }

@@ -3,6 +3,7 @@
 #include "catalog/KvartalSelection.h"
 #include "catalog/TakenOverLock.h"
 #include "common/NumberFormat.h"
+#include "db/ChangeContext.h"
 #include "db/Decimal.h"
 #include "db/Error.h"
 #include "db/Procedure.h"
@@ -379,6 +380,7 @@ bool QuarterlyTable::createRows(const QList<Row>& rows)
     QStringList inputs = {QStringLiteral("yeary"), QStringLiteral("kvartal"), QStringLiteral("id_lpu"),
                           QStringLiteral("id_tabl"), QStringLiteral("nstr")};
     inputs << dataInputs();
+    const db::JobScope job(m_shared, db::job::save);
     db::Procedure add(m_shared, QStringLiteral("Add_data_kvartal"), inputs);
     add.set(QStringLiteral("yeary"), m_table.year);
     add.set(QStringLiteral("kvartal"), m_table.period);
@@ -555,6 +557,7 @@ bool QuarterlyTable::saveQuarter()
         m_table.idLpu <= kConsolidationKey || m_readOnly)
         return true;
     commitShared();
+    const db::JobScope job(m_shared, db::job::save);
     const int n = m_table.rows;
     m_progress.setMemo(QStringLiteral("   Сохранение изменений"));
     m_progress.setRange(0, n < 3 ? 2 : 2 * n - 4);
@@ -669,6 +672,7 @@ void QuarterlyTable::deleteTable()
     if (m_table.idLpu <= kConsolidationKey || !m_table.isQuarter() || m_readOnly)
         return;
     try {
+        const db::JobScope job(m_shared, db::job::deletion);
         db::Statement st(m_shared, QStringLiteral("delete from data_kvartal where yeary = :y and id_lpu = :l "
                                                   "and id_tabl = :t and kvartal = :kv"));
         st.set(QStringLiteral("y"), m_table.year);

@@ -136,6 +136,8 @@ void DataModule::endRun(const QString& fio) noexcept
 
 void DataModule::loadUserAfterConnect(const QString& login)
 {
+    // The figure journal records who changed a figure by the program's login.
+    m_database.setProgramLogin(login);
     db::Transaction tr(m_database, db::Transaction::readParameters());
     db::Statement st(
         tr, QStringLiteral("select fio, lastloadpath from polzovat where upper(trim(name))=upper(trim(:n))"));

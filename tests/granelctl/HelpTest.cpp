@@ -16,7 +16,8 @@ TEST(GranelctlHelp, EveryCommandAnswersHelpWithItsUsage)
     const QStringList commands = {"init-db", "eval",    "check-rule",      "unload",     "load",
                                   "control", "query",   "demo-files",      "user-files", "recalc",
                                   "form47",  "medstat", "form47-workbook", "document",   "update-files",
-                                  "status"};
+                                  "status",
+                                  "history"};
     const QRegularExpression cyrillic("[А-Яа-яЁё]");
     for (const QString& command : commands) {
         // Alone, after a subcommand, and after options that would otherwise be refused.
