@@ -133,8 +133,7 @@ begin
       new_18 = :n_18, new_19 = :n_19, new_20 = :n_20, new_21 = :n_21, new_22 = :n_22,
       new_23 = :n_23, new_24 = :n_24, new_25 = :n_25
     where id = :history_id;
-end
-^
+end^
 
 create or alter trigger data_obl_history for data_obl
 active after insert or update or delete position 100
@@ -201,8 +200,7 @@ begin
       new.data_15, new.data_16, new.data_17, new.data_18, new.data_19, new.data_20, new.data_21,
       new.data_22, new.data_23, new.data_24, new.data_25);
   end
-end
-^
+end^
 
 create or alter trigger data_kvartal_history for data_kvartal
 active after insert or update or delete position 100
@@ -269,7 +267,6 @@ begin
       new.data_15, new.data_16, new.data_17, new.data_18, new.data_19, new.data_20, new.data_21,
       new.data_22, new.data_23, new.data_24, new.data_25);
   end
-end
-^
+end^
 
 set term ; ^

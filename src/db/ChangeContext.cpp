@@ -20,6 +20,7 @@ void setContext(Transaction& transaction, const QString& ns, const QString& name
     else
         st.set(QStringLiteral("value"), value.left(255));
     st.execute();
+    st.next(); // the engine sets the variable when the row is fetched
     st.close();
 }
 

@@ -139,8 +139,8 @@ int purge(db::Database& database, const HistoryOptions& o, QTextStream& out, QTe
         err.flush();
         QTextStream in(stdin);
         const QString answer = in.readLine().trimmed().toLower();
-        if (answer != QLatin1String("да") && answer != QLatin1String("д") && answer != QLatin1String("yes") &&
-            answer != QLatin1String("y")) {
+        if (answer != QStringLiteral("да") && answer != QStringLiteral("д") &&
+            answer != QLatin1String("yes") && answer != QLatin1String("y")) {
             err << "history: журнал не изменён\n";
             return UsageOrRefused;
         }

@@ -26,6 +26,20 @@ constexpr int Crb = 220100;  // Березовская ЦРБ, a member of conso
 constexpr int District = 22; // Свод по Березовскому району
 const QString kLogin = QStringLiteral("IVANOVA");
 
+// The changes of a table of institution 1001 (one column when given).
+history::HistoryFilter testTable(history::Figures figures, int year, std::optional<int> quarter, int idTabl,
+                                 std::optional<int> column = {})
+{
+    history::HistoryFilter f;
+    f.figures = figures;
+    f.year = year;
+    f.quarter = quarter;
+    f.idLpu = 1001;
+    f.idTabl = idTabl;
+    f.column = column;
+    return f;
+}
+
 std::optional<double> number(const std::optional<db::Decimal>& v)
 {
     return v ? std::optional<double>(v->toDouble()) : std::nullopt;
@@ -161,7 +175,7 @@ TEST_F(FigureHistoryTest, JournalRules)
         tr.commit();
     }
     QList<FigureChange> all = [&] {
-        history::HistoryFilter f{history::Figures::Annual, 2001, {}, 1001, idTabl};
+        const history::HistoryFilter f = testTable(history::Figures::Annual, 2001, {}, idTabl);
         db::Transaction tr(fx.database(), db::Transaction::readParameters());
         return history::readChanges(tr, f);
     }();
@@ -217,7 +231,7 @@ TEST_F(FigureHistoryTest, JournalRules)
             continue;
         db::Transaction read(fx.database(), db::Transaction::readParameters());
         const QList<FigureChange> latest =
-            history::readChanges(read, {history::Figures::Annual, 2001, {}, 1001, idTabl, {}, 1});
+            history::readChanges(read, testTable(history::Figures::Annual, 2001, {}, idTabl, 1));
         ASSERT_FALSE(latest.isEmpty()) << c.name;
         EXPECT_EQ(latest[0].job, db::job::save) << c.name;
         EXPECT_EQ(latest[0].login, kLogin) << c.name;
@@ -237,13 +251,14 @@ TEST_F(FigureHistoryTest, JournalRules)
     }
     db::Transaction read(fx.database(), db::Transaction::readParameters());
     const QList<FigureChange> quarterly =
-        history::readChanges(read, {history::Figures::Quarterly, 2001, 3, 1001, idTabl});
+        history::readChanges(read, testTable(history::Figures::Quarterly, 2001, 3, idTabl));
     ASSERT_EQ(quarterly.size(), 1);
     EXPECT_EQ(quarterly[0].quarter, 3);
     EXPECT_EQ(quarterly[0].column, 2);
     EXPECT_EQ(quarterly[0].job, db::job::load);
     EXPECT_EQ(number(quarterly[0].newValue), 4.5);
-    EXPECT_TRUE(history::readChanges(read, {history::Figures::Quarterly, 2001, 2, 1001, idTabl}).isEmpty());
+    EXPECT_TRUE(
+        history::readChanges(read, testTable(history::Figures::Quarterly, 2001, 2, idTabl)).isEmpty());
 }
 
 } // namespace

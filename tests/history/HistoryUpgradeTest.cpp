@@ -75,9 +75,12 @@ TEST(HistoryUpgrade, MatchesTheSchemaAndJournalsAnExistingDatabase)
             .execute();
         tr.commit();
     }
+    history::HistoryFilter f;
+    f.year = 2020;
+    f.idLpu = 1001;
+    f.idTabl = 5;
     db::Transaction tr(fx.database(), db::Transaction::readParameters());
-    const QList<history::FigureChange> changes =
-        history::readChanges(tr, {history::Figures::Annual, 2020, {}, 1001, 5});
+    const QList<history::FigureChange> changes = history::readChanges(tr, f);
     ASSERT_EQ(changes.size(), 1);
     EXPECT_EQ(changes[0].column, 4);
     EXPECT_EQ(changes[0].login, "PETROV");
