@@ -13,6 +13,7 @@
 #include "common/Platform.h"
 #include "db/Error.h"
 #include "history/widgets/SheetHistoryMenu.h"
+#include "sheet/Workbook.h"
 #include "sheet/widgets/SheetView.h"
 #include "shell/ActionNames.h"
 #include "shell/DataModule.h"

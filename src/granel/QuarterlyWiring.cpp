@@ -15,6 +15,7 @@
 #include "quarterly/FigureHistoryTarget.h"
 #include "quarterly/QuarterlyTable.h"
 #include "quarterly/widgets/QuarterlyTab.h"
+#include "sheet/Workbook.h"
 #include "sheet/widgets/SheetView.h"
 #include "shell/DataModule.h"
 #include "shell/Session.h"

@@ -1,6 +1,7 @@
 // Each job that changes figures leaves its entries in the journal with the program's login, the
 // job and the figures before and after; a save or recalculation that changes nothing writes none.
 #include "annual/AnnualTable.h"
+#include "annual/FigureHistoryTarget.h"
 #include "database/ReportDatabaseFixture.h"
 #include "history/FigureHistory.h"
 
@@ -133,6 +134,25 @@ TEST_F(FigureHistoryTest, EachJobRecordsItsChangesOnce)
 
     ASSERT_TRUE(table.saveClicked());
     EXPECT_EQ(entries(), start + 1) << "a save of unchanged figures writes nothing";
+
+    // The sheet's context menu finds the same entry from the cell; last year's column holds none of
+    // the reporting year's figures.
+    const std::optional<history::HistoryTarget> target =
+        annual::figureHistoryTarget(table, sheet(), rowOf(1), AnnualTable::currColumn(1));
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->filter.nstr, 1);
+    EXPECT_EQ(target->filter.column, 1);
+    {
+        db::Transaction tr(fx.database(), db::Transaction::readParameters());
+        const QList<FigureChange> fromCell = history::readChanges(tr, target->filter);
+        ASSERT_EQ(fromCell.size(), 1);
+        EXPECT_EQ(fromCell[0].entry, cell[0].entry);
+    }
+    EXPECT_FALSE(annual::figureHistoryTarget(table, sheet(), rowOf(1), AnnualTable::prevColumn(1)));
+    EXPECT_FALSE(annual::figureHistoryTarget(table, sheet(), rowOf(1), AnnualTable::compColumn(1)));
+    const std::optional<history::HistoryTarget> whole = annual::tableHistoryTarget(table);
+    ASSERT_TRUE(whole);
+    EXPECT_FALSE(whole->filter.nstr);
 
     // The recalculation deletes and writes back the whole consolidation: one entry, for the one
     // figure that moved.
