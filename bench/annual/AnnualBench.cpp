@@ -310,5 +310,10 @@ int main(int argc, char** argv)
         }
     std::printf("  save of %d changed figures: with the journal %8.1f ms, without %8.1f ms, ratio %5.2f\n",
                 Rows * Cols, ms(saves[1].best), ms(saves[0].best), double(saves[1].best) / saves[0].best);
+    // What the journalled saves wrote: one entry per row and save when every figure changed.
+    db::Transaction tr(journalled.database, db::Transaction::readParameters());
+    std::printf("  journal entries written by the saves: %lld (%d saves of %d rows)\n",
+                db::Statement(tr, "select count(*) from data_history where job = 'save'").scalar().toInt64(),
+                rounds, Rows);
     return 0;
 }
