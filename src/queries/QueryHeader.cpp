@@ -186,7 +186,10 @@ void QueryHeader::writeItemsDown(sheet::Sheet& s, const HeaderRequest& request, 
     int row = state.nextItemRow == 0 ? kFirstDataRow : state.nextItemRow;
     for (const Item& it : items(request)) {
         if (it.emptyGroup) {
+            // A row ticked without columns: its name in columns 1 and 2, for the next item to
+            // overwrite.
             s.setText(row, 1, it.layout2Name);
+            s.setText(row, 2, it.layout2Name);
             continue;
         }
         s.setText(row, 1, it.layout2Name);

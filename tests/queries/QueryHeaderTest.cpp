@@ -172,14 +172,31 @@ TEST(QueryHeader, AddContinuesTheHeaderWithoutInstitutions)
 
 TEST(QueryHeader, RowWithoutColumnsLeavesOnlyItsNameForTheNextRowToOverwrite)
 {
-    sheet::Workbook book;
-    HeaderState state;
-    ui::ScriptedPrompter prompter;
-    HeaderRequest r = annualRequest(QueryLayout::InstitutionsDown);
-    r.cols.clear();
-    QueryHeader::writeNew(book, r, state, prompter);
-    EXPECT_EQ(book.currentSheet().text(5, 3), QStringLiteral("Средние"));
-    EXPECT_EQ(state.lastItemColumn, 2);
+    // Both ticked rows lack columns: the second name overwrites the first, and nothing else is
+    // written of them (layout 1 row 5 of the next column; layout 2 columns 1 and 2 of the next row).
+    struct Case
+    {
+        QueryLayout layout;
+        QStringList itemCells;
+        int lastItemColumn, nextItemRow;
+    };
+    const Case cases[] = {
+        {QueryLayout::InstitutionsDown, {"5,3=Средние"}, 2, 9},
+        {QueryLayout::ItemsDown, {"9,1=Средние", "9,2=Средние"}, 2, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.layout));
+        sheet::Workbook book;
+        HeaderState state;
+        ui::ScriptedPrompter prompter;
+        HeaderRequest r = annualRequest(c.layout);
+        r.cols.clear();
+        r.institutions.clear();
+        QueryHeader::writeNew(book, r, state, prompter);
+        EXPECT_EQ(cells(book.currentSheet()), c.itemCells);
+        EXPECT_EQ(state.lastItemColumn, c.lastItemColumn);
+        EXPECT_EQ(state.nextItemRow, c.nextItemRow);
+    }
 }
 
 TEST(QueryHeader, WidthLimitsStopTheHeaderWithTheirMessages)
