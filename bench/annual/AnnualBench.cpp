@@ -111,7 +111,7 @@ struct ChangingSave
         session.fio = "Bench";
         session.accessGroup = 2;
     }
-    bool open() { return table.OpenTablYear({Year, "ф.30", "1000", Lpu, Year, false}); }
+    bool open() { return table.openTable({Year, "ф.30", "1000", Lpu, Year, false}); }
     bool changeAndSave()
     {
         sheet::Sheet& s = book.currentSheet();
@@ -120,7 +120,7 @@ struct ChangingSave
             for (int k = 1; k <= Cols; ++k)
                 s.setNumber(row, annual::AnnualTable::currColumn(k), row * 100 + k + round);
         table.keyPressed();
-        return table.SaveTablYear();
+        return table.saveTable();
     }
 
     db::Database database;

@@ -66,7 +66,7 @@ public:
              [this]() -> std::optional<history::HistoryTarget> {
                  return m_table ? annual::tableHistoryTarget(*m_table) : std::nullopt;
              },
-             [this]() -> db::Database* { return m_dm.connected() ? &m_dm.pFIBDatabase1() : nullptr; }});
+             [this]() -> db::Database* { return m_dm.connected() ? &m_dm.reportDatabase() : nullptr; }});
         // A double click on a consolidation's figure shows the members that make it up.
         QObject::connect(
             tab.sheetView(), &sheet::SheetView::cellDoubleClicked, this, [this](int row, int col) {

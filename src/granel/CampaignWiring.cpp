@@ -46,7 +46,7 @@ public:
             return;
         }
         const auto load = [this, year, period] {
-            db::Transaction tr(m_dm.pFIBDatabase1(), db::Transaction::readParameters());
+            db::Transaction tr(m_dm.reportDatabase(), db::Transaction::readParameters());
             campaign::CampaignStatus status = campaign::readCampaignStatus(tr, {year, period});
             tr.commit();
             return status;
@@ -77,10 +77,10 @@ private:
         catalog::YearSelection& sel = m_selection->yearSelection();
         try {
             if (!district.isEmpty())
-                sel.CB1RaionChange(district);
-            sel.CB1LPUChange(institution);
+                sel.onDistrictChosen(district);
+            sel.onInstitutionChosen(institution);
             if (!form.isEmpty())
-                sel.CB1FormChange(form);
+                sel.onFormChosen(form);
         } catch (const db::Error& e) {
             m_prompter.message(e.message(), {}, ui::MessageKind::Error);
             return;

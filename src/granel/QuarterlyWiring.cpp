@@ -134,7 +134,7 @@ void wireQuarterlyTab(quarterly::QuarterlyTab& tab, shell::DataModule& dm, shell
                          const quarterly::QuarterlyTable* t = tab.table();
                          return t ? quarterly::tableHistoryTarget(*t) : std::nullopt;
                      },
-                     [&dm]() -> db::Database* { return dm.connected() ? &dm.pFIBDatabase1() : nullptr; }});
+                     [&dm]() -> db::Database* { return dm.connected() ? &dm.reportDatabase() : nullptr; }});
 
     // The exchange windows in quarterly mode, offering the quarterly tab's institution.
     auto* exchange = new ExchangeWiring(dm, session, platform, prompter, &tab);

@@ -75,8 +75,8 @@ void wireQueryTab(shell::MainWindow& window, shell::DataModule& dm, shell::Sessi
                 QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
             return ok;
         };
-        *source = std::make_unique<queries::DbBirthDeathSource>(dm->birthDeathDatabase(),
-                                                                dm->birthDeathPath(), connectStep);
+        *source = std::make_unique<queries::DbBirthDeathSource>(
+            dm->birthDeathDatabase(), [dm] { return dm->birthDeathPath(); }, connectStep);
         return source->get();
     };
     c.openFile = [&platform](const QString& path) { return platform.openWithDesktop(path); };

@@ -138,9 +138,9 @@ Appendix5Choice::accept(db::Transaction& transaction, const QString& yearText, b
     return p;
 }
 
-DbBirthDeathSource::DbBirthDeathSource(db::Database& database, const QString& name,
+DbBirthDeathSource::DbBirthDeathSource(db::Database& database, std::function<QString()> name,
                                        std::function<bool()> connectStep)
-    : m_database(database), m_name(name), m_connect(std::move(connectStep))
+    : m_database(database), m_name(std::move(name)), m_connect(std::move(connectStep))
 {
 }
 
@@ -338,12 +338,15 @@ void Appendix5Builder::buildAnnual(sheet::Workbook& book, const Appendix5Paramet
     convertNumbers(figures, 9, 154, 7, 11);
 
     sheet::Sheet& demography = book.sheet(2);
+    // The year headings of this sheet are the template's own placeholders too (the quarterly kind
+    // fills those of its first sheet): filled before anything is copied in.
+    replacePlaceholders(demography, 1, 154, 1, 5, p.year, 0);
     QString raionName;
     birthsAndDeaths(demography, p, env, 8, &raionName);
     if (!env.birthDeath->disconnect()) {
         env.prompter->message(
             QStringLiteral("Обратитесь к системному администратору. Ошибка отключения базы данных ") +
-            env.birthDeath->databaseName() + QLatin1Char('.'));
+            birthDeathName(env) + QLatin1Char('.'));
         return;
     }
     if (!raionName.isEmpty())
@@ -385,7 +388,7 @@ void Appendix5Builder::buildQuarterly(sheet::Workbook& book, const Appendix5Para
     if (!env.birthDeath->disconnect()) {
         env.prompter->message(
             QStringLiteral("Обратитесь к системному администратору. Ошибка отключения базы данных ") +
-            env.birthDeath->databaseName() + QLatin1Char('.'));
+            birthDeathName(env) + QLatin1Char('.'));
         return;
     }
     if (!raionName.isEmpty())
@@ -393,13 +396,24 @@ void Appendix5Builder::buildQuarterly(sheet::Workbook& book, const Appendix5Para
     book.setCurrentSheet(1);
 }
 
+// The births-and-deaths database as the messages name it; without a path, where to set one.
+QString Appendix5Builder::birthDeathName(const Environment& env)
+{
+    const QString name = env.birthDeath ? env.birthDeath->databaseName().trimmed() : QString();
+    if (!name.isEmpty())
+        return name;
+    return QStringLiteral("рождаемости и смертности: путь к ней не задан (otchet.ini, раздел [BirthDeath], "
+                          "ключ FileName)");
+}
+
 void Appendix5Builder::build(sheet::Workbook& book, const Appendix5Parameters& p, const Environment& env)
 {
-    if (!env.birthDeath->connect()) {
+    if (!env.birthDeath || !env.birthDeath->connect()) {
         env.prompter->message(
             QStringLiteral("Обратитесь к системному администратору. Ошибка подключения базы данных ") +
-            env.birthDeath->databaseName() + QLatin1Char('.'));
-        env.birthDeath->disconnect();
+            birthDeathName(env) + QLatin1Char('.'));
+        if (env.birthDeath)
+            env.birthDeath->disconnect();
         return;
     }
     if (p.quarterly)

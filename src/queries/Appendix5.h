@@ -69,20 +69,22 @@ public:
 };
 
 // The births-and-deaths database as the source: connect() runs the given connection step (the
-// data module's, with its connection dialog), figures are read in one read transaction.
+// data module's, with its connection dialog), figures are read in one read transaction. The name is
+// asked for when needed: the connection dialog may set it during connect().
 class DbBirthDeathSource final : public BirthDeathSource
 {
 public:
-    DbBirthDeathSource(db::Database& database, const QString& name, std::function<bool()> connectStep);
+    DbBirthDeathSource(db::Database& database, std::function<QString()> name,
+                       std::function<bool()> connectStep);
     ~DbBirthDeathSource() override;
-    QString databaseName() const override { return m_name; }
+    QString databaseName() const override { return m_name ? m_name() : QString(); }
     bool connect() override;
     BirthDeathFigures figures(int idLpu, int kvartal, int year) override;
     bool disconnect() override;
 
 private:
     db::Database& m_database;
-    QString m_name;
+    std::function<QString()> m_name;
     std::function<bool()> m_connect;
     std::unique_ptr<db::Transaction> m_transaction;
 };
@@ -94,7 +96,7 @@ public:
     {
         QString templateFolder; // where "5_Pril_YEAR.xlsx" and "5_Pril_KVARTAL.xlsx" are
         QString reportsFolder;  // the root of the reports folders
-        BirthDeathSource* birthDeath = nullptr;
+        BirthDeathSource* birthDeath = nullptr; // none: the build says it cannot connect, then saves
         // Computes the query sheet given (the layout-2 sheet of the template).
         std::function<void(sheet::Sheet&)> computeSheet;
         // Shows a saved file with the desktop's application; false when none opens it.
@@ -130,6 +132,7 @@ private:
     static void birthsAndDeaths(sheet::Sheet& s, const Appendix5Parameters& p, const Environment& env,
                                 int firstRow, QString* raionName);
     static bool readTemplate(sheet::Workbook& book, const QString& path, ui::Prompter& prompter);
+    static QString birthDeathName(const Environment& env);
     static void copyFromReference(sheet::Sheet& target, const Appendix5Parameters& p,
                                   const QString& raionName, ui::Prompter& prompter);
 };

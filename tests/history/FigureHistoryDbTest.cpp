@@ -113,7 +113,7 @@ TEST_F(FigureHistoryTest, EachJobRecordsItsChangesOnce)
 {
     EXPECT_EQ(entries(), 0) << "the demo region starts with an empty journal";
     consolidation::recalculateForm(fx.database(), year, 30, District); // the district's sums as of now
-    ASSERT_TRUE(table.OpenTablYear({year, "ф.30", "1000", Crb, year - 3, false}))
+    ASSERT_TRUE(table.openTable({year, "ф.30", "1000", Crb, year - 3, false}))
         << prompter.messages().join(u'\n').toStdString();
     const int idTabl = table.idTabl();
     const std::optional<double> before = stored(Crb, idTabl, 1, 1);

@@ -6,6 +6,7 @@
 #include "queries/QuerySheetRun.h"
 
 #include "database/ReportDatabaseFixture.h"
+#include "db/Database.h"
 #include "db/Transaction.h"
 #include "sheet/Workbook.h"
 #include "ui/Progress.h"
@@ -147,6 +148,10 @@ TEST(Appendix5Db, AnnualBuildFillsTheTemplateAndSavesUnderTheReportsFolder)
     EXPECT_EQ(d.value(8, 5).number, 500);
     EXPECT_EQ(d.value(9, 4).number, 10.5);
     EXPECT_TRUE(d.isEmpty(12, 4)); // a null leaves the template cell
+    // The year headings of the births and deaths are numbers, no placeholder is left.
+    EXPECT_EQ(d.value(7, 3).kind, sheet::CellValue::Kind::Number);
+    EXPECT_EQ(d.value(7, 3).number, year - 1);
+    EXPECT_EQ(d.value(7, 4).number, year);
     EXPECT_EQ(a.birthDeath.calls,
               (QStringList{QStringLiteral("22/0/%1").arg(year), QStringLiteral("22/0/%1").arg(year - 1),
                            QStringLiteral("9/0/%1").arg(year)}));
@@ -227,6 +232,41 @@ TEST(Appendix5Db, FailuresAreReportedAndWhatWasBuiltIsSaved)
                              "/data/birthdeath.fdb."));
     EXPECT_TRUE(b.birthDeath.calls.isEmpty());
     EXPECT_EQ(QFileInfo(saved).fileName(), QStringLiteral("Книга1.xlsx"));
+}
+
+TEST(Appendix5Db, NoBirthDeathDatabaseIsNamedAndTheSheetStillSaved)
+{
+    const QString unnamed =
+        QStringLiteral("Обратитесь к системному администратору. Ошибка подключения базы данных рождаемости и "
+                       "смертности: путь к ней не задан (otchet.ini, раздел [BirthDeath], ключ FileName).");
+    // No source at all, and a source whose path is still empty after its connection step.
+    db::Database detached;
+    DbBirthDeathSource empty(
+        detached, [] { return QString(); }, [] { return false; });
+    for (BirthDeathSource* source :
+         {static_cast<BirthDeathSource*>(nullptr), static_cast<BirthDeathSource*>(&empty)}) {
+        Appendix5Fixture a;
+        const int year = dbtest::ReportDatabaseFixture::demoCurrentYear() - 1;
+        Appendix5Parameters p{year, false, 0, 220100, QStringLiteral("Березовская ЦРБ"), 22, a.reference()};
+        Appendix5Builder::Environment env = a.environment();
+        env.birthDeath = source;
+        a.prompter.answer(ui::Answer::Yes);
+        sheet::Workbook book;
+        const QString saved = Appendix5Builder::run(book, p, env);
+        EXPECT_EQ(a.prompter.messages().value(0), unnamed);
+        EXPECT_TRUE(QFileInfo::exists(saved)) << saved.toStdString();
+    }
+
+    // The path chosen in the connection dialog (during connect) is the one the message names.
+    QString chosen;
+    DbBirthDeathSource dialog(
+        detached, [&chosen] { return chosen; },
+        [&chosen] {
+            chosen = QStringLiteral("server:/data/bd.fdb");
+            return false;
+        });
+    EXPECT_FALSE(dialog.connect());
+    EXPECT_EQ(dialog.databaseName(), QStringLiteral("server:/data/bd.fdb"));
 }
 
 TEST(Appendix5Db, SavedWorkbookOpensInLibreOffice)

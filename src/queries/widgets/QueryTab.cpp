@@ -915,13 +915,8 @@ void QueryTab::runAppendix5()
         return;
     m_appendix5 = dialog.parameters();
     setLayout(QueryLayout::ItemsDown);
+    // Without a source the build says it cannot connect; what the sheet holds is saved all the same.
     BirthDeathSource* source = m_context.birthDeath ? m_context.birthDeath() : nullptr;
-    if (!source) {
-        m_context.prompter->message(
-            QStringLiteral("Обратитесь к системному администратору. Ошибка подключения базы "
-                           "данных ."));
-        return;
-    }
     Appendix5Builder::Environment env;
     env.templateFolder = m_context.programDir;
     env.reportsFolder = m_context.reportsFolder;
