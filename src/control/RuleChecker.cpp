@@ -116,7 +116,10 @@ RuleCheckResult RuleChecker::check(const ControlRule& rule, const EvalScope& sco
             result.right.value = *constant->value;
         } else {
             result.right.status = SideStatus::Failed;
-            result.right.failure = QStringLiteral("the constant is not a number");
+            result.right.failure =
+                QStringLiteral("константа «%1» не число: в кавычках пишется число, дробная "
+                               "часть отделяется «%2»")
+                    .arg(rule.right, QString(sep));
         }
     } else {
         EvalScope rightScope = scope;

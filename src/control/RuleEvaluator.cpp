@@ -33,12 +33,15 @@ QString joinList(const QStringList& items)
     return out;
 }
 
+// what names the part in the genitive: "формы", "таблицы", "строки", "графы".
 int toNumberOrFail(const QString& part, const char* what, const QString& reference)
 {
     bool ok = false;
     const int n = part.toInt(&ok);
     if (!ok)
-        throw EvalFailure(std::string(what) + " is not a number in " + reference.toStdString());
+        throw EvalFailure(QStringLiteral("в ссылке «%1» номер %2 «%3» не число: ссылка пишется числами "
+                                         "через запятую (форма,таблица,строка,графа)")
+                              .arg(reference, QString::fromUtf8(what), part));
     return n;
 }
 
@@ -82,6 +85,13 @@ struct RuleEvaluator::Reference
 
 namespace {
 
+QString rowExpansionProblem(const QString& strEnd)
+{
+    return QStringLiteral("строки раскрылись в «%1», а не в номера строк со знаками: проверьте запись "
+                          "строк в ссылке (например 1+2-3, 2:9 или S1)")
+        .arg(strEnd);
+}
+
 QList<RuleEvaluator::ExpandedRow> parseExpansion(const QString& strEnd)
 {
     QList<RuleEvaluator::ExpandedRow> rows;
@@ -90,14 +100,14 @@ QList<RuleEvaluator::ExpandedRow> parseExpansion(const QString& strEnd)
     while (pos < n) {
         const QChar op = strEnd[pos++];
         if (op != '+' && op != '-' && op != '.')
-            throw EvalFailure("unexpected row expansion " + strEnd.toStdString());
+            throw EvalFailure(rowExpansionProblem(strEnd));
         const int start = pos;
         while (pos < n && strEnd[pos].isDigit())
             ++pos;
         bool ok = false;
         const int nstr = QStringView(strEnd).mid(start, pos - start).toInt(&ok);
         if (!ok)
-            throw EvalFailure("unexpected row expansion " + strEnd.toStdString());
+            throw EvalFailure(rowExpansionProblem(strEnd));
         rows.append({op, nstr});
     }
     return rows;
@@ -147,7 +157,7 @@ std::optional<QString> RuleEvaluator::fSkobki(QString& expression)
         return std::nullopt;
     const int close = static_cast<int>(expression.indexOf(')', open + 1));
     if (close < 0)
-        throw EvalFailure("no \")\" after \"(\" in " + expression.toStdString());
+        throw EvalFailure(QStringLiteral("скобка не закрыта в «%1»: добавьте «)»").arg(expression));
     const QString group = expression.mid(open + 1, close - open - 1);
     expression.replace(open, close - open + 1, QLatin1String(Placeholder));
     return group;
@@ -200,11 +210,13 @@ RuleEvaluator::Reference RuleEvaluator::parseReference(const QString& reference)
     const int c2 = c1 < 0 ? -1 : static_cast<int>(reference.indexOf(',', c1 + 1));
     const int c3 = c2 < 0 ? -1 : static_cast<int>(reference.indexOf(',', c2 + 1));
     if (c3 < 0)
-        throw EvalFailure("not a cell reference: " + reference.toStdString());
+        throw EvalFailure(QStringLiteral("«%1» не ссылка на ячейку: ссылка — это форма,таблица,строка,графа "
+                                         "через запятую")
+                              .arg(reference));
     Reference ref;
     ref.text = reference;
-    ref.forma = toNumberOrFail(reference.left(c1), "form", reference);
-    ref.tabl = toNumberOrFail(reference.mid(c1 + 1, c2 - c1 - 1), "table", reference);
+    ref.forma = toNumberOrFail(reference.left(c1), "формы", reference);
+    ref.tabl = toNumberOrFail(reference.mid(c1 + 1, c2 - c1 - 1), "таблицы", reference);
     ref.rowPart = reference.mid(c2 + 1, c3 - c2 - 1);
     ref.colPart = reference.mid(c3 + 1);
     ref.rowIsExpression = containsAny(ref.rowPart, QLatin1StringView("S+-.:"));
@@ -229,11 +241,11 @@ bool RuleEvaluator::readRow(const Reference& ref, const EvalScope& scope, int ns
 SideResult RuleEvaluator::readSingleRow(const Reference& ref, const EvalScope& scope)
 {
     SideResult r;
-    const int nstr = toNumberOrFail(ref.rowPart, "row", ref.text);
+    const int nstr = toNumberOrFail(ref.rowPart, "строки", ref.text);
     r.rows = QString::number(nstr) + '.';
     if (ref.colIsList)
         return r; // a column list is honoured only with a row expression
-    const int ncol = toNumberOrFail(ref.colPart, "column", ref.text);
+    const int ncol = toNumberOrFail(ref.colPart, "графы", ref.text);
     r.cols = QString::number(ncol);
     FigureRow row;
     if (!readRow(ref, scope, nstr, r, row))
@@ -268,7 +280,7 @@ bool RuleEvaluator::expandRows(const Reference& ref, const EvalScope& scope, Sid
 void RuleEvaluator::sumRowsOfColumn(const Reference& ref, const EvalScope& scope,
                                     const QList<ExpandedRow>& rows, SideResult& r)
 {
-    const int ncol = toNumberOrFail(ref.colPart, "column", ref.text);
+    const int ncol = toNumberOrFail(ref.colPart, "графы", ref.text);
     r.cols = QString::number(ncol);
     const bool generalRule = keepsColumnsWhenFirstIsOne(ref.forma, ref.tabl);
     const QChar sep = separator();
@@ -304,7 +316,7 @@ void RuleEvaluator::combineColumnList(const Reference& ref, const EvalScope& sco
     colItems.removeLast();
     QList<int> columns;
     for (const QString& item : colItems)
-        columns.append(toNumberOrFail(item, "column", ref.text));
+        columns.append(toNumberOrFail(item, "графы", ref.text));
     for (int c : columns)
         r.cols += QString::number(c) + ';';
     QList<double> acc;
@@ -369,7 +381,8 @@ void RuleEvaluator::applyToEachItem(QChar op, QStringList& items, FixedPoint val
 FixedPoint RuleEvaluator::combineItems(QChar op, QStringList& items, const QStringList& other, QChar sep)
 {
     if (other.size() < items.size())
-        throw EvalFailure("a list is shorter than the list before it");
+        throw EvalFailure(QStringLiteral("список значений короче списка перед ним: в действии над "
+                                         "списками должно быть поровну строк (или граф)"));
     FixedPoint last;
     for (int i = 0; i < items.size(); ++i) {
         FixedPoint a;
@@ -379,7 +392,7 @@ FixedPoint RuleEvaluator::combineItems(QChar op, QStringList& items, const QStri
             m_prompter.message(QStringLiteral("except"), {}, ui::MessageKind::Error);
         const auto b = FixedPoint::fromText(other[i], sep);
         if (!b)
-            throw EvalFailure("list value is not a number: " + other[i].toStdString());
+            throw EvalFailure(QStringLiteral("значение списка «%1» не число").arg(other[i]));
         last = applySingle(op, a, *b);
         items[i] = last.toString(sep);
     }
@@ -423,17 +436,23 @@ SideResult RuleEvaluator::evaluate(const QString& expression, const EvalScope& s
             while (containsAny(group, QLatin1StringView(",+-*/S"))) {
                 const QChar op = group[0];
                 if (op != '+' && op != '-' && op != '*' && op != '/')
-                    throw EvalFailure("operator expected at " + group.toStdString());
+                    throw EvalFailure(QStringLiteral("нет знака действия перед «%1»: части выражения "
+                                                     "соединяются знаками + - * /")
+                                          .arg(group));
                 const QString rest = group.mid(1);
                 const int len = fZnak(rest);
                 FixedPoint v;
                 QStringList termList;
                 if (rest.startsWith('"')) {
                     if (len < 2 || rest[len - 1] != '"')
-                        throw EvalFailure("unterminated constant " + rest.toStdString());
+                        throw EvalFailure(QStringLiteral("не закрыта кавычка константы «%1»: константа "
+                                                         "пишется в кавычках, например \"100\"")
+                                              .arg(rest));
                     const auto k = FixedPoint::fromText(rest.mid(1, len - 2), sep);
                     if (!k)
-                        throw EvalFailure("constant is not a number: " + rest.left(len).toStdString());
+                        throw EvalFailure(QStringLiteral("константа «%1» не число: в кавычках пишется "
+                                                         "число, дробная часть отделяется «%2»")
+                                              .arg(rest.left(len), QString(sep)));
                     v = *k;
                 } else {
                     const SideResult term = evaluateReference(rest.left(len), scope);

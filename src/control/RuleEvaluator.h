@@ -155,10 +155,11 @@ private:
 };
 
 // A part of a side that cannot be evaluated; ends the evaluation of that side.
+// Why a side cannot be read to its end, in words for the person who wrote the rule.
 class EvalFailure : public std::runtime_error
 {
 public:
-    using std::runtime_error::runtime_error;
+    explicit EvalFailure(const QString& why) : std::runtime_error(why.toStdString()) {}
 };
 
 // A sum, difference or product that does not fit the value type; ends the side as a failure.

@@ -104,13 +104,13 @@ std::optional<QString> QueryComputation::preparedExpression(const QueryCell& cel
     };
     const auto key = wholeNumber(cell.keyText);
     if (!key)
-        return fail(QStringLiteral("the institution key is not a number"));
+        return fail(QStringLiteral("код учреждения не число"));
     const auto year = wholeNumber(cell.yearText);
     if (!year || *year <= 0)
-        return fail(QStringLiteral("the year is not a number"));
+        return fail(QStringLiteral("год не число"));
     const auto period = wholeNumber(cell.periodText);
     if (!period)
-        return fail(QStringLiteral("the period is not a number"));
+        return fail(QStringLiteral("период не число"));
     const bool quarterly = !cell.periodText.trimmed().isEmpty();
     const int demographyYear = quarterly ? *year - 1 : *year;
 
@@ -122,7 +122,7 @@ std::optional<QString> QueryComputation::preparedExpression(const QueryCell& cel
         } else {
             const auto it = m_swod.constFind(*key);
             if (it == m_swod.constEnd())
-                return fail(QStringLiteral("institution %1 is not in the directory").arg(*key));
+                return fail(QStringLiteral("учреждения %1 нет в справочнике ЛПУ").arg(*key));
             area = areaKey(*key, *it);
             m_areas.insert(*key, area);
         }
@@ -134,14 +134,15 @@ std::optional<QString> QueryComputation::preparedExpression(const QueryCell& cel
         const PopulationRow* working = m_population.locate(demographyYear, area, *key, false);
         const auto replaced = replacePopulationPhrases(text, population, working);
         if (!replaced)
-            return fail(
-                QStringLiteral("no population figures for area %1 of %2").arg(area).arg(demographyYear));
+            return fail(QStringLiteral("нет численности населения территории %1 за %2 год")
+                            .arg(area)
+                            .arg(demographyYear));
         text = *replaced;
     }
     if (text.contains(QLatin1String("period"))) {
         const auto days = periodDays(*period);
         if (!days)
-            return fail(QStringLiteral("period %1 has no day count").arg(*period));
+            return fail(QStringLiteral("для периода %1 не известно число дней").arg(*period));
         text.replace(QLatin1String("period"), *days);
     }
     text.remove(QLatin1Char(' '));
@@ -160,7 +161,7 @@ std::optional<FixedPoint> QueryComputation::compute(const QueryCell& cell, Query
     if (!text->contains(operatorOrComma)) {
         if (!constant.match(*text).hasMatch()) {
             if (why)
-                *why = QStringLiteral("the expression names no figure: %1").arg(*text);
+                *why = QStringLiteral("выражение «%1» не называет ни одной ячейки").arg(*text);
             return std::nullopt;
         }
         text->prepend(QStringLiteral("\"0\"+"));

@@ -204,3 +204,12 @@ TEST_F(RuleCheckerTest, AnOverflowFailsTheSideInsteadOfWrapping)
     EXPECT_TRUE(list.pairs.isEmpty());
     EXPECT_TRUE(list.left.overflow);
 }
+
+TEST_F(RuleCheckerTest, AConstantThatIsNotANumberFailsTheRightSideSayingWhatToWrite)
+{
+    const RuleCheckResult r = check("30,1000,5,3", "=", "'abc'");
+    EXPECT_EQ(r.right.status, SideStatus::Failed);
+    EXPECT_EQ(
+        r.right.failure,
+        QStringLiteral("константа «'abc'» не число: в кавычках пишется число, дробная часть отделяется «,»"));
+}

@@ -4,6 +4,8 @@
 #include "control/RuleEvaluator.h"
 #include "ui/ScriptedPrompter.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 using namespace control;
@@ -129,12 +131,18 @@ TEST_F(RuleEvaluatorTest, FailuresEndTheSideWithWhatHadBeenComputed)
         // the second list is shorter than the one accumulated
         {"30,1000,1.2.3,3+30,1000,1.2,3", "3", ""},
         {"30,1000,1.2,3+30,1000,1.2,3+30,1000,4+1,3.x", "4", "20;4;"},
+        {R"("5"x+30,1000,1,3)", "5", ""}, // no operator after the constant
+        {"30,1000,1,", "0", ""},          // no column
     };
+    // The reason is said in Russian: apart from the quoted parts of the expression, no Latin word.
+    static const QRegularExpression quoted(QStringLiteral("«[^»]*»"));
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expression);
         const SideResult r = eval(QString::fromUtf8(c.expression));
         EXPECT_EQ(r.status, SideStatus::Failed);
         EXPECT_FALSE(r.failure.isEmpty());
+        EXPECT_FALSE(QString(r.failure).remove(quoted).contains(latin)) << r.failure.toStdString();
         EXPECT_EQ(r.value.toString(russian), QString::fromUtf8(c.value));
         EXPECT_EQ(r.list, QString::fromUtf8(c.list));
     }
