@@ -56,8 +56,8 @@ std::optional<int> CatalogueEditor::number(const QString& text, const QString& l
 }
 
 // Runs a change in the main transaction and commits it; a database error is shown and the change
-// rolled back.
-bool CatalogueEditor::run(const std::function<void()>& change)
+// rolled back. A key the catalogue holds already is said with `duplicate`, when given.
+bool CatalogueEditor::run(const std::function<void()>& change, const QString& duplicate)
 {
     try {
         change();
@@ -65,7 +65,10 @@ bool CatalogueEditor::run(const std::function<void()>& change)
         return true;
     } catch (const db::Error& e) {
         m_main.rollback();
-        m_prompter.message(e.message(), caption, ui::MessageKind::Error);
+        if (e.isDuplicateKey() && !duplicate.isEmpty())
+            m_prompter.message(duplicate, caption, ui::MessageKind::Warning);
+        else
+            m_prompter.message(e.message(), caption, ui::MessageKind::Error);
         return false;
     }
 }
@@ -135,16 +138,20 @@ bool CatalogueEditor::addTable(const CatalogueFields& f)
     }
     if (!confirm(QStringLiteral("Добавить новую форму/таблицу")))
         return false;
-    return run([&] {
-        db::Procedure p(m_main, QStringLiteral("add_tables"));
-        p.set(QStringLiteral("yeary"), *year);
-        p.set(QStringLiteral("forma"), *form);
-        p.set(QStringLiteral("name_short"), f.shortName);
-        p.set(QStringLiteral("tabl"), *table);
-        p.set(QStringLiteral("id_tabl"), *id);
-        p.set(QStringLiteral("name"), f.name);
-        p.execute();
-    });
+    return run(
+        [&] {
+            db::Procedure p(m_main, QStringLiteral("add_tables"));
+            p.set(QStringLiteral("yeary"), *year);
+            p.set(QStringLiteral("forma"), *form);
+            p.set(QStringLiteral("name_short"), f.shortName);
+            p.set(QStringLiteral("tabl"), *table);
+            p.set(QStringLiteral("id_tabl"), *id);
+            p.set(QStringLiteral("name"), f.name);
+            p.execute();
+        },
+        QStringLiteral("Ключ таблицы %1 уже занят. Впишите в поле «Id_tabl:» другой ключ или оставьте его "
+                       "пустым: ключ будет выбран сам.")
+            .arg(f.idTabl.trimmed()));
 }
 
 bool CatalogueEditor::deleteForm(const CatalogueFields& f)
@@ -223,15 +230,20 @@ bool CatalogueEditor::addColumn(const CatalogueFields& f, const ColumnFields& c)
         return false;
     if (!confirm(QStringLiteral("Добавить графу в таблицу")))
         return false;
-    return run([&] {
-        db::Procedure p(m_main, QStringLiteral("add_grafs"));
-        p.set(QStringLiteral("id_tabl"), *key);
-        p.set(QStringLiteral("ncol"), *ncol);
-        p.set(QStringLiteral("grafa"), c.text);
-        p.set(QStringLiteral("format_col"), c.formatCol);
-        p.set(QStringLiteral("format"), c.format);
-        p.execute();
-    });
+    return run(
+        [&] {
+            db::Procedure p(m_main, QStringLiteral("add_grafs"));
+            p.set(QStringLiteral("id_tabl"), *key);
+            p.set(QStringLiteral("ncol"), *ncol);
+            p.set(QStringLiteral("grafa"), c.text);
+            p.set(QStringLiteral("format_col"), c.formatCol);
+            p.set(QStringLiteral("format"), c.format);
+            p.execute();
+        },
+        QStringLiteral("Графа %1 уже есть в таблице %2. Чтобы поменять её, нажмите «Изменить графу»; "
+                       "новой графе дайте другой номер.")
+            .arg(*ncol)
+            .arg(f.table.trimmed()));
 }
 
 bool CatalogueEditor::deleteColumn(const CatalogueFields& f, const ColumnFields& c)
@@ -289,17 +301,22 @@ bool CatalogueEditor::addRow(const CatalogueFields& f, const RowFields& r)
     }
     if (!confirm(QStringLiteral("Добавить строку в таблицу")))
         return false;
-    return run([&] {
-        db::Procedure p(m_main, QStringLiteral("add_stroki"));
-        p.set(QStringLiteral("id_tabl"), *key);
-        p.set(QStringLiteral("nstr"), *nstr);
-        p.set(QStringLiteral("stroka"), r.text);
-        p.set(QStringLiteral("stroka1"), r.text1);
-        p.set(QStringLiteral("str_color"), r.color);
-        p.set(QStringLiteral("format"), r.format);
-        p.set(QStringLiteral("rang"), *rang);
-        p.execute();
-    });
+    return run(
+        [&] {
+            db::Procedure p(m_main, QStringLiteral("add_stroki"));
+            p.set(QStringLiteral("id_tabl"), *key);
+            p.set(QStringLiteral("nstr"), *nstr);
+            p.set(QStringLiteral("stroka"), r.text);
+            p.set(QStringLiteral("stroka1"), r.text1);
+            p.set(QStringLiteral("str_color"), r.color);
+            p.set(QStringLiteral("format"), r.format);
+            p.set(QStringLiteral("rang"), *rang);
+            p.execute();
+        },
+        QStringLiteral("Строка %1 уже есть в таблице %2. Чтобы поменять её, нажмите «Изменить строку»; "
+                       "новой строке дайте другой номер.")
+            .arg(*nstr)
+            .arg(f.table.trimmed()));
 }
 
 bool CatalogueEditor::deleteRow(const CatalogueFields& f, const RowFields& r)

@@ -88,7 +88,7 @@ private:
     // Reads a required number field; a message names the field when it is not a number.
     std::optional<int> number(const QString& text, const QString& label);
     std::optional<int> keyForChange(const CatalogueFields& f);
-    bool run(const std::function<void()>& change);
+    bool run(const std::function<void()>& change, const QString& duplicate = {});
 
     db::Transaction& m_main;
     ui::Prompter& m_prompter;

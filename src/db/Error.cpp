@@ -7,6 +7,8 @@ namespace {
 constexpr qint64 kDeadlock = 335544336;       // isc_deadlock
 constexpr qint64 kLockConflict = 335544345;   // isc_lock_conflict
 constexpr qint64 kUpdateConflict = 335544451; // isc_update_conflict
+constexpr qint64 kUniqueKey = 335544665;      // isc_unique_key_violation
+constexpr qint64 kNoDuplicate = 335544349;    // isc_no_dup
 } // namespace
 
 Error::Error(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
@@ -26,6 +28,11 @@ bool Error::isLockConflict() const
 bool Error::isUpdateConflict() const
 {
     return hasCode(kUpdateConflict);
+}
+
+bool Error::isDuplicateKey() const
+{
+    return hasCode(kUniqueKey) || hasCode(kNoDuplicate);
 }
 
 Error Error::atLine(int line) const

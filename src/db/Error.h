@@ -30,6 +30,9 @@ public:
     // Narrower: a record this statement changes was changed by a concurrent transaction, still
     // active or committed after ours started (the server reports both as isc_update_conflict).
     bool isUpdateConflict() const;
+    // The statement would store a second row under a primary key, unique constraint or unique index
+    // (isc_unique_key_violation, isc_no_dup).
+    bool isDuplicateKey() const;
 
     // Line of the script statement that failed (0 when the error does not come from a script).
     int line() const { return m_line; }

@@ -108,6 +108,21 @@ std::optional<QString> UserDirectory::validate(const UserForm& form)
     return std::nullopt;
 }
 
+// Another user has that login; logins are compared as the unique index of polzovat does, whatever
+// their case and surrounding blanks.
+bool UserDirectory::loginTaken(db::Transaction& tr, const UserForm& form)
+{
+    db::Statement st(
+        tr, QStringLiteral("select count(*) from polzovat where upper(trim(name)) = upper(trim(:login)) "
+                           "and id is distinct from :id"));
+    st.set(QStringLiteral("login"), form.login);
+    if (form.id)
+        st.set(QStringLiteral("id"), *form.id);
+    else
+        st.setNull(QStringLiteral("id"));
+    return st.scalar().toInt() > 0;
+}
+
 bool UserDirectory::save(const UserForm& form)
 {
     if (const auto problem = validate(form)) {
@@ -115,6 +130,12 @@ bool UserDirectory::save(const UserForm& form)
         return false;
     }
     db::Transaction tr(m_database, db::Transaction::writeParameters());
+    if (loginTaken(tr, form)) {
+        m_prompter.message(QStringLiteral("Пользователь с логином «%1» уже есть. Введите другой логин.")
+                               .arg(form.login.trimmed()),
+                           {}, ui::MessageKind::Warning);
+        return false;
+    }
     db::Statement st(tr);
     if (form.id) {
         st.setSql(QStringLiteral("execute procedure UPDATE_POLZOVAT(:TekId, :FIO, :NAME, :GROUP_DOSTUP)"));

@@ -9,7 +9,8 @@
 
 namespace db {
 class Database;
-}
+class Transaction;
+} // namespace db
 namespace ui {
 class Prompter;
 }
@@ -58,6 +59,7 @@ public:
 
 private:
     std::optional<int> groupOf(const QString& login);
+    static bool loginTaken(db::Transaction& tr, const UserForm& form);
     db::Database& m_database;
     ui::Prompter& m_prompter;
     QStringList m_logins;

@@ -8,7 +8,11 @@
 #include "support/TempDir.h"
 #include "ui/ScriptedPrompter.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -146,6 +150,46 @@ TEST_F(CatalogueEditorTest, FieldsThatCannotBeUsedAreRefusedBeforeAnythingRuns)
     EXPECT_EQ(prompter.messages().size(), 1);
     EXPECT_EQ(column("select grafa from grafs"), QStringList{"a"});
     EXPECT_FALSE(editor.addTable({"2024", "30", "1", "", "", "x"}));
+}
+
+TEST_F(CatalogueEditorTest, DuplicatesAreRefusedInWordsThatSayWhatToDo)
+{
+    prompter.answer(ui::Answer::Ok).answer(ui::Answer::Ok);
+    ASSERT_TRUE(editor.addColumn(at("2023", "30", "1000"), col("5", "a")));
+    ASSERT_TRUE(editor.addRow(at("2023", "30", "1000"), {"7", "Всего", "", "", "", ""}));
+    const struct
+    {
+        std::function<bool()> add;
+        QString message;
+    } cases[] = {
+        {[&] { return editor.addColumn(at("2023", "30", "1000"), col("5", "b")); },
+         "Графа 5 уже есть в таблице 1000. Чтобы поменять её, нажмите «Изменить графу»; новой графе "
+         "дайте другой номер."},
+        {[&] {
+             return editor.addRow(at("2023", "30", "1000"), {"7", "Итого", "", "", "", ""});
+         },
+         "Строка 7 уже есть в таблице 1000. Чтобы поменять её, нажмите «Изменить строку»; новой строке "
+         "дайте другой номер."},
+        {[&] {
+             return editor.addTable({"2024", "30", "2000", "Новая", "ф.30", "903"});
+         },
+         "Ключ таблицы 903 уже занят. Впишите в поле «Id_tabl:» другой ключ или оставьте его пустым: "
+         "ключ будет выбран сам."},
+    };
+    static const QRegularExpression quoted(QStringLiteral("«[^»]*»"));
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        prompter.clear();
+        prompter.answer(ui::Answer::Ok);
+        EXPECT_FALSE(c.add());
+        EXPECT_EQ(prompter.messages(), QStringList{c.message});
+        EXPECT_FALSE(QString(c.message).remove(quoted).contains(latin));
+    }
+    // Nothing of the refused entries was stored.
+    EXPECT_EQ(column("select grafa from grafs"), QStringList{"a"});
+    EXPECT_EQ(column("select stroka from stroki"), QStringList{"Всего"});
+    EXPECT_EQ(column("select count(*) from tables where yeary = 2024"), QStringList{"0"});
 }
 
 TEST_F(CatalogueEditorTest, FormDescriptionStoredWhole)

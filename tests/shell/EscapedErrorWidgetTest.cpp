@@ -102,8 +102,16 @@ protected:
     int m_recovery = 0;
 };
 
-TEST_F(EscapedErrorTest, DuplicateLoginIsShownAndTheProgramGoesOn)
+TEST_F(EscapedErrorTest, RefusedInsertIsShownAndTheProgramGoesOn)
 {
+    // A constraint the users tab does not check itself (a duplicate login it does), so that the
+    // database's refusal escapes the tab.
+    {
+        db::Transaction ddl(dm.reportDatabase());
+        db::Statement(ddl, "alter table polzovat add constraint ck_polzovat_fio check (fio <> 'Без права')")
+            .execute();
+        ddl.commit();
+    }
     shell::UserDirectory users(dm.reportDatabase(), prompter);
     shell::UsersTab tab(users);
     tab.fill("PETROV");
@@ -113,10 +121,10 @@ TEST_F(EscapedErrorTest, DuplicateLoginIsShownAndTheProgramGoesOn)
                        "insert into polzovat (name, fio, group_dostup) values ('HALF', 'Половина', 1)");
     half.execute();
 
-    addUser(tab, "Петров Павел Петрович", " petrov ");
+    addUser(tab, "Без права", "nobody");
     ASSERT_EQ(prompter.prompts().size(), 1);
     EXPECT_EQ(prompter.prompts()[0].messageKind, ui::MessageKind::Error);
-    EXPECT_TRUE(prompter.messages()[0].contains("UQ_POLZOVAT_LOGIN", Qt::CaseInsensitive))
+    EXPECT_TRUE(prompter.messages()[0].contains("CK_POLZOVAT_FIO", Qt::CaseInsensitive))
         << prompter.messages()[0].toStdString();
     EXPECT_TRUE(dm.sharedTransaction().isActive());
     EXPECT_EQ(count("select count(*) from polzovat where name = 'HALF'"), 0);

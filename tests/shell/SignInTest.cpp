@@ -137,10 +137,15 @@ TEST_F(SignInTest, UsersTabAddsChangesAndResetsPasswords)
     struct Case { UserForm form; const char* message; };
     const Case refused[] = {
         {{std::nullopt, QStringLiteral("   "), QStringLiteral("L"), 1}, "Введите ФИО пользователя."},
-        {{std::nullopt, QString(101, u'Ф'), QStringLiteral("L"), 1}, "ФИО пользователя должно быть не больше чем 100 символов."},
+        {{std::nullopt, QString(101, u'Ф'), QStringLiteral("L"), 1},
+         "ФИО пользователя должно быть не больше чем 100 символов."},
         {{std::nullopt, QStringLiteral("Ф"), QString(), 1}, "Введите логин пользователя."},
-        {{std::nullopt, QStringLiteral("Ф"), QString(21, u'L'), 1}, "Логин пользователя должно быть не больше чем 20 символов."},
+        {{std::nullopt, QStringLiteral("Ф"), QString(21, u'L'), 1},
+         "Логин пользователя должно быть не больше чем 20 символов."},
         {{std::nullopt, QStringLiteral("Ф"), QStringLiteral("L"), -1}, "Укажите группу доступа!"},
+        // a login is one user's whatever its case and blanks
+        {{std::nullopt, QStringLiteral("Новиков Н.Н."), QStringLiteral(" admin "), 1},
+         "Пользователь с логином «admin» уже есть. Введите другой логин."},
     };
     for (const auto& c : refused) {
         m_prompter.clear();
@@ -158,6 +163,12 @@ TEST_F(SignInTest, UsersTabAddsChangesAndResetsPasswords)
 
     ASSERT_TRUE(users.save({found->id, QStringLiteral("Сидоров С.С."), QString(20, u'S'), 3}));
     EXPECT_EQ(users.byLogin(QString(20, u'S'))->group, 4);
+    // Another user's login is refused on a change too, and nothing is written.
+    m_prompter.clear();
+    EXPECT_FALSE(users.save({found->id, QStringLiteral("Сидоров С.С."), QStringLiteral("Admin"), 3}));
+    EXPECT_EQ(m_prompter.messages(),
+              QStringList{QStringLiteral("Пользователь с логином «Admin» уже есть. Введите другой логин.")});
+    EXPECT_TRUE(users.byLogin(QString(20, u'S')).has_value());
 
     m_prompter.clear();
     m_prompter.answer(ui::Answer::Cancel).answer(ui::Answer::Ok);
