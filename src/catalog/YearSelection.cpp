@@ -38,6 +38,13 @@ void YearSelection::registerList(const QString& modeWord, YearListSink* sink)
     m_sinks << qMakePair(modeWord, sink);
 }
 
+void YearSelection::clearInstitutionLists(const QString& modeWord)
+{
+    for (const auto& [word, sink] : m_sinks)
+        if (word == modeWord)
+            sink->clearInstitutions();
+}
+
 QList<YearListSink*> YearSelection::sinksFor(const QString& mode, const QStringList& words) const
 {
     QList<YearListSink*> out;

@@ -66,6 +66,8 @@ public:
     // Access group of the signed-in user: group 4 sees only forms with "62" in the load window.
     void setAccessGroup(int group) { m_accessGroup = group; }
     void registerList(const QString& modeWord, YearListSink* sink);
+    // Empties the institutions of the lists registered under modeWord.
+    void clearInstitutionLists(const QString& modeWord);
     void registerSeveralForms(YearListSink* sink) { m_severalForms = sink; }
 
     // The operation of the main window. The two results are stored when asked for (and always

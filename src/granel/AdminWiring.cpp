@@ -14,6 +14,7 @@
 #include "admin/widgets/UpdatePage.h"
 #include "annual/widgets/AnnualTab.h"
 #include "catalog/LpuDirectory.h"
+#include "catalog/SelectionAfterPassport.h"
 #include "catalog/YearSelection.h"
 #include "catalog/widgets/LpuSearchDialog.h"
 #include "common/Platform.h"
@@ -102,10 +103,16 @@ void wireAdminTab(admin::AdminTab& tab, shell::DataModule& dm, shell::Session& s
     QString own;
     if (SelectionWiring* selection = SelectionWiring::find(&annualTab)) {
         own = selection->yearSelection().lpuText();
-        QObject::connect(panel, &admin::PassportPanel::saved, panel, [selection](const QString& name) {
-            catalog::YearSelection& sel = selection->yearSelection();
-            sel.resolveInstitutionAndCatalogueYear(QString(), name, sel.bar().yearValue(), sel.formText(),
-                                                   QStringLiteral("yeary"), QStringLiteral("Год"));
+        // A stored passport may have moved this workstation to another institution: the annual and
+        // quarterly selections show it; every save empties the query tab's institution list.
+        QObject::connect(panel, &admin::PassportPanel::saved, panel,
+                         [selection, commit = c.commit](const QString& name) {
+                             catalog::SelectionAfterPassport::refresh(selection->yearSelection(),
+                                                                      &selection->kvartalSelection(), name);
+                             commit();
+                         });
+        QObject::connect(panel, &admin::PassportPanel::saveEnded, panel, [selection] {
+            catalog::SelectionAfterPassport::clearQueryInstitutions(selection->yearSelection());
         });
     }
     panel->fill(own);

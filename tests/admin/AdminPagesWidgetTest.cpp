@@ -3,6 +3,7 @@
 #include "admin/widgets/CataloguePage.h"
 #include "admin/widgets/DataSetModel.h"
 #include "admin/widgets/MonitoringPage.h"
+#include "admin/widgets/PassportPanel.h"
 #include "admin/widgets/RuleEditorDialog.h"
 #include "database/ReportDatabaseFixture.h"
 #include "db/Statement.h"
@@ -43,6 +44,37 @@ template <typename T> T* child(QWidget& parent, const char* name)
     T* w = parent.findChild<T*>(QString::fromLatin1(name));
     EXPECT_NE(w, nullptr) << name;
     return w;
+}
+
+TEST(AdminPagesWidget, PassportSaveEndsOnTheIndexFieldWhetherOrNotItWasStored)
+{
+    PageSetup s(dbtest::ReportDatabaseFixture::Content::Schema);
+    db::Statement(s.main, "insert into lpu (id_lpu, name_lpu, swod) values (1002, 'Больница', ':22:')")
+        .execute();
+    s.main.commitAndRestart();
+    admin::PassportPanel panel(s.main, s.prompter, s.context.commit, "12345", {});
+    QStringList saved;
+    int ended = 0;
+    QObject::connect(&panel, &admin::PassportPanel::saved, [&](const QString& name) { saved << name; });
+    QObject::connect(&panel, &admin::PassportPanel::saveEnded, [&] { ++ended; });
+    panel.fill("Больница");
+    panel.show();
+    auto* index = child<QLineEdit>(panel, "EditINDEX_PUNKT");
+    const struct
+    {
+        const char* name;
+        bool stored;
+    } cases[] = {{"Нет такой", false}, {"Больница", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        child<QLineEdit>(panel, "EditPUNKT")->setFocus();
+        panel.nameList()->setEditText(QString::fromUtf8(c.name));
+        EXPECT_EQ(panel.save(), c.stored);
+        EXPECT_EQ(panel.focusWidget(), index);
+    }
+    // Only the stored passport refreshes the selections; both saves end the same way.
+    EXPECT_EQ(saved, QStringList{"Больница"});
+    EXPECT_EQ(ended, 2);
 }
 
 TEST(AdminPagesWidget, CataloguePageAddsATableAColumnAndShowsThem)

@@ -163,11 +163,12 @@ PassportFields PassportPanel::fields() const
 bool PassportPanel::save()
 {
     const QString name = m_names->currentText();
-    if (!m_passport->save(name, fields(), m_machineKey))
-        return false;
-    emit saved(name);
+    const bool stored = m_passport->save(name, fields(), m_machineKey);
+    if (stored)
+        emit saved(name);
+    emit saveEnded();
     m_index->setFocus();
-    return true;
+    return stored;
 }
 
 } // namespace admin

@@ -42,8 +42,10 @@ public:
     QComboBox* nameList() const { return m_names; }
 
 signals:
-    // After a save: the selection lists are refreshed by whoever owns them.
+    // After a passport was stored: the selection lists are refreshed by whoever owns them.
     void saved(const QString& name);
+    // After every save, stored or not (the name matched nothing, a field or the database refused).
+    void saveEnded();
 
 private:
     QLineEdit* field(const char* name, int maxLength = 0);
