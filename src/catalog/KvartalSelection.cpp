@@ -50,8 +50,7 @@ void KvartalSelection::resolveQuarterlyInstitution(int kvartal, const QString& r
         m_bar.lpu = a.nameLpu.trimmed();
         m_bar.tables = a.tables;
         m_bar.table = a.nameTable.trimmed();
-        for (const auto& handler : m_refresh)
-            handler();
+        refreshSelectors();
     }
     for (const auto& [word, sink] : m_sinks) {
         if (!mode.contains(word))
@@ -62,6 +61,23 @@ void KvartalSelection::resolveQuarterlyInstitution(int kvartal, const QString& r
         for (const QString& t : a.tables)
             sink->addForm(t);
     }
+}
+
+void KvartalSelection::refreshSelectors()
+{
+    for (const auto& handler : m_refresh)
+        handler();
+}
+
+void KvartalSelection::selectTable(const QString& name)
+{
+    const QString wanted = name.trimmed();
+    QString entry = wanted;
+    for (const QString& t : m_bar.tables)
+        if (t.contains(wanted))
+            entry = t;
+    m_bar.table = entry;
+    refreshSelectors();
 }
 
 void KvartalSelection::change(const QString& what)

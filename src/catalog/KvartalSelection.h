@@ -66,9 +66,13 @@ public:
     void onInstitutionChosen(const QString& text);
     // Formerly ComboBox1Change.
     void onTableChosen(const QString& text) { m_bar.table = text; }
+    // Puts the table selector on the (last) entry that contains the table's name (the name itself
+    // when no entry does) and shows it in the selectors: the selector names the table that is open.
+    void selectTable(const QString& name);
 
 private:
     void change(const QString& what);
+    void refreshSelectors();
 
     SelectionProcedures& m_procedures;
     QString m_machineKey;

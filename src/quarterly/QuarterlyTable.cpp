@@ -27,6 +27,17 @@ namespace {
 const QString kFontName = QStringLiteral("Arial Cur");
 constexpr double kFontSize = 8;
 const QString kCaption = QStringLiteral("Сообщение");
+
+// The question followed by the open table it acts on, so that it never depends on what the selectors
+// show by now.
+QString aboutTable(const QString& question, const OpenTable& t)
+{
+    if (t.idTabl <= 0)
+        return question;
+    return question + QStringLiteral("\n\n") + t.tableName.trimmed() + QStringLiteral(" (") +
+           t.lpuName.trimmed() +
+           QStringLiteral(", %1 г., период %2)").arg(t.year).arg(t.periodText.trimmed());
+}
 constexpr int kDataWidth = 100; // pixels
 constexpr int kMinusFormatKey = 43;
 constexpr int kConsolidationKey = 100;
@@ -642,7 +653,9 @@ bool QuarterlyTable::saveQuarter()
 bool QuarterlyTable::closeTable()
 {
     if (m_view.gridVisible && m_table.isOpen() && m_table.isQuarter() && !m_readOnly && m_book.isModified() &&
-        m_prompter.question(QStringLiteral("Данные в таблице не сохранены, закрыть таблицу без сохранения?"),
+        m_prompter.question(aboutTable(QStringLiteral("Данные в таблице не сохранены, закрыть таблицу без "
+                                                      "сохранения?"),
+                                       m_table),
                             kCaption, ui::Buttons::YesNo, ui::Answer::No) != ui::Answer::Yes)
         return false;
     commitShared();
@@ -660,8 +673,8 @@ bool QuarterlyTable::closeTable()
 void QuarterlyTable::deleteTable()
 {
     commitShared();
-    if (m_prompter.question(QStringLiteral("Удалить выбранную таблицу ?"), kCaption, ui::Buttons::OkCancel,
-                            ui::Answer::Cancel) != ui::Answer::Ok)
+    if (m_prompter.question(aboutTable(QStringLiteral("Удалить выбранную таблицу ?"), m_table), kCaption,
+                            ui::Buttons::OkCancel, ui::Answer::Cancel) != ui::Answer::Ok)
         return;
     if (!m_table.isOpen()) {
         m_prompter.message(QStringLiteral("Не выбрана таблица для удаления. Откройте нужную таблицу"),

@@ -159,4 +159,41 @@ TEST(QuarterlyTabWidget, CorrectionModeStopsAtTheFailingRule)
     EXPECT_TRUE(f.enabled("ToolButton33"));
 }
 
+TEST(QuarterlyTabWidget, CorrectionPutsTheSelectorOnTheFailingTableAndDeleteNamesIt)
+{
+    TabFixture f;
+    auto* selector = f.tab.findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+    ASSERT_NE(selector, nullptr);
+    // т.1000 is open; the selector is then put on т.507 without opening it.
+    ASSERT_TRUE(f.tab.openClicked());
+    selector->setCurrentText(QStringLiteral("т.507 Движение больных"));
+    emit selector->textActivated(QStringLiteral("т.507 Движение больных"));
+    ASSERT_EQ(f.selection.bar().table, "т.507 Движение больных");
+    control::ControlSheetModel sheet;
+    ui::NullProgress progress;
+    control::ControlRunner runner(f.shared, f.prompter, progress, sheet);
+    runner.setHost(&f.tab);
+    control::ControlRequest r;
+    r.mode = control::ReportMode::Kvartal;
+    r.idLpu = f.tab.table()->table().idLpu;
+    r.year = f.tab.table()->table().year;
+    r.period = 2;
+    r.periodText = QStringLiteral("2");
+    r.useCorrectionMode = true;
+    f.prompter.answer(ui::Answer::Ok);
+    ASSERT_EQ(runner.run(r).outcome, control::RunOutcome::Correction);
+    EXPECT_EQ(f.tab.table()->table().tableName, "т.1000 Работа врачей");
+    EXPECT_EQ(f.selection.bar().table, "т.1000 Работа врачей");
+    EXPECT_EQ(selector->currentText(), "т.1000 Работа врачей");
+
+    runner.leaveCorrection();
+    f.prompter.clear();
+    f.prompter.answer(ui::Answer::Cancel);
+    f.tab.deleteClicked();
+    ASSERT_EQ(f.prompter.questions().size(), 1);
+    EXPECT_TRUE(f.prompter.questions()[0].startsWith("Удалить выбранную таблицу ?"));
+    EXPECT_TRUE(f.prompter.questions()[0].contains("т.1000 Работа врачей"));
+    EXPECT_FALSE(f.prompter.questions()[0].contains("т.507"));
+}
+
 } // namespace

@@ -200,8 +200,9 @@ TEST(QuarterlyTableDemo, ClosingWithUnsavedFiguresAsksFirst)
     o.s().setEntry(QuarterlyTable::sheetRow(0), QuarterlyTable::sheetCol(1), "4321");
     o.prompter.answer(ui::Answer::No);
     EXPECT_FALSE(o.table.closeTable());
-    EXPECT_EQ(o.prompter.questions(),
-              QStringList({"Данные в таблице не сохранены, закрыть таблицу без сохранения?"}));
+    ASSERT_EQ(o.prompter.questions().size(), 1);
+    EXPECT_TRUE(o.prompter.questions()[0].startsWith(
+        "Данные в таблице не сохранены, закрыть таблицу без сохранения?\n\nт.1000 Работа врачей ("));
     EXPECT_TRUE(o.table.view().gridVisible);
     EXPECT_EQ(o.value(0, 1), 4321);
 

@@ -369,13 +369,12 @@ bool QuarterlyTab::openTable(const control::CorrectionTarget& target)
     if (name.isEmpty())
         return false;
     const OpenTable& t = m_table->table();
+    // The selector names the table corrected, whether it is opened now or already on screen.
+    if (m_selection)
+        m_selection->selectTable(name);
     // The failing table is the one on screen: it stays as it is, with what was typed.
     if (t.isOpen() && m_table->view().gridVisible && t.idTabl == target.idTabl)
         return true;
-    if (m_selection) {
-        m_selection->bar().table = name;
-        m_selection->onTableChosen(name);
-    }
     OpenRequest request;
     if (t.idTabl > 0) {
         request = {t.year, t.periodText, t.lpuName, name};
