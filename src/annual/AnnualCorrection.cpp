@@ -10,6 +10,9 @@
 #include "sheet/Workbook.h"
 #include "ui/Prompter.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace annual {
 
 AnnualCorrection::AnnualCorrection(db::Transaction& shared, catalog::YearSelection& selection,
@@ -49,6 +52,7 @@ QString AnnualCorrection::formShortName(int forma) const
 
 bool AnnualCorrection::openTable(const control::CorrectionTarget& target)
 {
+    clearColours();
     try {
         if (target.forma > 0) {
             const QString form = formShortName(target.forma);
@@ -105,6 +109,12 @@ void AnnualCorrection::colourCells(const control::CellColouring& cells)
     sheet::Workbook::UpdateBlocker blocker(m_book);
     const sheet::Rgb colour = sheet::fromQColor(cells.colour);
     const auto paint = [&](int row, int col) {
+        auto it = std::find_if(m_painted.begin(), m_painted.end(),
+                               [&](const PaintedCell& p) { return p.row == row && p.col == col; });
+        if (it == m_painted.end())
+            m_painted.append({row, col, s.format(row, col), colour});
+        else
+            it->colour = colour;
         s.setPattern({row, col, row, col}, 1, colour, sheet::kWhite);
     };
 
@@ -129,6 +139,22 @@ void AnnualCorrection::colourCells(const control::CellColouring& cells)
         if (column > 0)
             paint(row, column);
     }
+}
+
+void AnnualCorrection::clearColours()
+{
+    const QList<PaintedCell> painted = std::exchange(m_painted, {});
+    if (painted.isEmpty() || !tableOpen())
+        return;
+    sheet::Sheet& s = m_book.currentSheet();
+    const bool modified = m_book.isModified();
+    {
+        sheet::Workbook::UpdateBlocker blocker(m_book);
+        for (const PaintedCell& p : painted)
+            if (s.format(p.row, p.col).patternFg == p.colour)
+                s.setFormat({p.row, p.col, p.row, p.col}, p.before);
+    }
+    m_book.setModified(modified);
 }
 
 QString AnnualCorrection::tableSelectorText() const

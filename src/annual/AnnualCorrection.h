@@ -12,6 +12,7 @@
 #pragma once
 
 #include "control/ControlCorrectionHost.h"
+#include "sheet/CellFormat.h"
 
 #include <QList>
 #include <QString>
@@ -57,6 +58,9 @@ public:
     // Paints the row-number cells of the rows, their reporting-year cells in the column and the
     // column's number cell.
     void colourCells(const control::CellColouring& cells);
+    // Gives the cells painted by colourCells their own formats back (those still showing a
+    // correction colour: a table opened since has its own).
+    void clearColours();
     QString tableSelectorText() const;
     bool save();
 
@@ -66,12 +70,21 @@ public:
 private:
     QString formShortName(int forma) const;
 
+    struct PaintedCell
+    {
+        int row = 0;
+        int col = 0;
+        sheet::CellFormat before;
+        sheet::Rgb colour = 0;
+    };
+
     db::Transaction& m_shared;
     catalog::YearSelection& m_selection;
     sheet::Workbook& m_book;
     ui::Prompter& m_prompter;
     TableAccess m_table;
     OpenSelected m_open;
+    QList<PaintedCell> m_painted;
 };
 
 } // namespace annual

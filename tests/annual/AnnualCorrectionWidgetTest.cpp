@@ -167,24 +167,30 @@ TEST_F(AnnualCorrectionWidgetTest, OpensTheFailingTableColouredAndLeavesTheModeW
     EXPECT_EQ(tab.memo()->text(), "РЕЖИМ ИСПРАВЛЕНИЯ ОШИБОК");
 
     // The mode: its two buttons, open and save usable, the other table controls and the year,
-    // district and institution choices held.
+    // district, institution, form and table choices held.
     for (const char* name : {"abcNext", "abcExit"})
         EXPECT_TRUE(tab.action(name)->isVisible()) << name;
-    for (const char* name : {"ToolButton9", "ToolButton16", "CB1Tabl"})
+    for (const char* name : {"ToolButton9", "ToolButton16"})
         EXPECT_TRUE(enabled(name)) << name;
     for (const char* name :
          {"ToolButton17", "ToolButton18", "ToolButton20", "ToolButton21", "ToolButton22", "ToolButton23",
-          "ToolButton32", "ToolButtonLoadYear", "E1Year", "CB1Raion", "CB1LPU"})
+          "ToolButton32", "ToolButtonLoadYear", "E1Year", "CB1Raion", "CB1LPU", "CB1Form", "CB1Tabl"})
         EXPECT_FALSE(enabled(name)) << name;
 
     tab.action("abcExit")->trigger();
     EXPECT_FALSE(runner.correctionFlag());
     for (const char* name : {"abcNext", "abcExit"})
         EXPECT_FALSE(tab.action(name)->isVisible()) << name;
-    for (const char* name :
-         {"ToolButton9", "ToolButton17", "ToolButton18", "ToolButton20", "ToolButton21", "ToolButton22",
-          "ToolButton23", "ToolButton32", "ToolButtonLoadYear", "E1Year", "CB1Raion", "CB1LPU", "CB1Form"})
+    for (const char* name : {"ToolButton9", "ToolButton17", "ToolButton18", "ToolButton20", "ToolButton21",
+                             "ToolButton22", "ToolButton23", "ToolButton32", "ToolButtonLoadYear", "E1Year",
+                             "CB1Raion", "CB1LPU", "CB1Form", "CB1Tabl"})
         EXPECT_TRUE(enabled(name)) << name;
+    // The table is shown (and printed) in its own colours again: the painted cells look like their
+    // unpainted neighbours of the same column.
+    EXPECT_EQ(fill(rowOf(1), 3), fill(rowOf(4), 3));
+    EXPECT_EQ(fill(rowOf(3), 3), fill(rowOf(4), 3));
+    EXPECT_EQ(fill(rowOf(1), col), fill(rowOf(4), col));
+    EXPECT_EQ(fill(numberRow, col), fill(numberRow, AnnualTable::currColumn(2)));
     EXPECT_FALSE(enabled("ToolButtonOutYear"));
     EXPECT_EQ(prompter.messages(), QStringList{"Текущая операция была прервана"});
     EXPECT_TRUE(tab.memo()->text().isEmpty());

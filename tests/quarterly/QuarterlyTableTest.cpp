@@ -372,6 +372,10 @@ TEST(QuarterlyTableDemo, TextThatIsNotANumberOrAFigureBeyondTheDatabaseStopsTheS
         {"1000000000000000",
          "Строка 2, графа 4: число 1000000000000000 не помещается в базу данных. Строка не "
          "сохранена, сохранение остановлено."},
+        // The figure is quoted with all its digits as typed, never in exponent notation.
+        {"100000000000000000000",
+         "Строка 2, графа 2: число 100000000000000000000 не помещается в базу данных. Строка не "
+         "сохранена, сохранение остановлено."},
     };
     for (const auto& c : cases) {
         Fixture fx(Fixture::Content::Demo);

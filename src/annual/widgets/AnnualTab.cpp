@@ -212,7 +212,7 @@ QList<QObject*> AnnualTab::tableControls(bool withOpen, bool withForm) const
     if (withOpen)
         names.prepend(QStringLiteral("ToolButton9"));
     if (withForm)
-        names << QStringLiteral("CB1Form");
+        names << QStringLiteral("CB1Form") << QStringLiteral("CB1Tabl");
     QList<QObject*> out;
     for (const QString& name : names) {
         if (QAction* a = action(name))
@@ -259,9 +259,15 @@ void AnnualTab::setCorrectionControlsVisible(bool visible)
     for (const char* name : {"abcNext", "abcExit"})
         if (QAction* a = action(QLatin1String(name)))
             a->setVisible(visible);
-    if (visible)
-        for (QObject* control : tableControls(false, false))
+    // The form and table stay those of the table corrected until the mode ends; leaving it shows
+    // the table in its own colours again.
+    if (visible) {
+        for (QObject* control : tableControls(false, true))
             hold(control);
+    } else if (m_correction) {
+        m_correction->clearColours();
+        m_sheetView->viewport()->update();
+    }
 }
 
 bool AnnualTab::openTable(const control::CorrectionTarget& target)

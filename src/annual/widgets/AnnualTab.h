@@ -68,7 +68,7 @@ public:
 
 private:
     // The table controls and selectors (open, control, close, sum, empty form, document, print,
-    // delete, load, unload; year, district, institution and form), found by their names.
+    // delete, load, unload; year, district, institution, form and table), found by their names.
     QList<QObject*> tableControls(bool withOpen, bool withForm) const;
     // Disables a control for the mode, remembering the state it returns to.
     void hold(QObject* control);
