@@ -73,7 +73,8 @@ QList<TypeMember> InstitutionTypes::members(int type)
 
 std::optional<int> InstitutionTypes::addGroup()
 {
-    const auto name = m_prompter.askText(QStringLiteral("Введите название добавляемой группы"), {}, {});
+    const auto name = m_prompter.askText(QStringLiteral("Введите название добавляемой группы"),
+                                         QStringLiteral("Название добавляемой группы:"), {});
     if (!name || name->trimmed().isEmpty())
         return std::nullopt;
     return writeOne(m_database,
@@ -84,7 +85,8 @@ std::optional<int> InstitutionTypes::addGroup()
 
 std::optional<int> InstitutionTypes::addType(int group)
 {
-    const auto name = m_prompter.askText(QStringLiteral("Введите название добавляемого типа"), {}, {});
+    const auto name = m_prompter.askText(QStringLiteral("Введите название добавляемого типа"),
+                                         QStringLiteral("Название добавляемого типа:"), {});
     if (!name || name->trimmed().isEmpty())
         return std::nullopt;
     return writeOne(m_database,

@@ -48,8 +48,10 @@ office::DataSetTable Monitoring::connections(const QString& databasePath, const 
             tr, QStringLiteral(
                     "select MON$ATTACHMENT_NAME, trim(MON$USER) || ':' || trim(coalesce(MON$ROLE, '')), "
                     "MON$REMOTE_PROTOCOL, MON$REMOTE_ADDRESS, extract(year from MON$TIMESTAMP) || '/' || "
-                    "extract(month from MON$TIMESTAMP) || '/' || extract(day from MON$TIMESTAMP) || ' ' || "
-                    "extract(hour from MON$TIMESTAMP) || ':' || extract(minute from MON$TIMESTAMP), "
+                    "lpad(extract(month from MON$TIMESTAMP), 2, '0') || '/' || "
+                    "lpad(extract(day from MON$TIMESTAMP), 2, '0') || ' ' || "
+                    "lpad(extract(hour from MON$TIMESTAMP), 2, '0') || ':' || "
+                    "lpad(extract(minute from MON$TIMESTAMP), 2, '0'), "
                     "MON$REMOTE_PROCESS from mon$attachments"));
         st.execute();
         table = office::DataSetTable::fromStatement(st);

@@ -12,21 +12,23 @@ DefaultYears SelectionStart::defaultYears(const QDate& today)
     return {today.year() - 1, today.year(), true};
 }
 
-void SelectionStart::fillDefaults(const DefaultYears& years, YearSelection& year, KvartalSelection* kvartal)
+void SelectionStart::fillDefaults(const DefaultYears& years, YearSelection& year, KvartalSelection* kvartal,
+                                  bool registered)
 {
     const QString god = QStringLiteral("Год");
     const QString yeary = QStringLiteral("yeary");
+    // Asked for no district and institution, the selection procedures choose the ones this
+    // workstation is registered for; asking for the defaults would override them and warn.
+    const QString raion = registered ? QString() : defaultRaion();
+    const QString lpu = registered ? QString() : defaultLpu();
     year.bar().year = QString::number(years.annual);
-    year.resolveInstitutionAndCatalogueYear(defaultRaion(), defaultLpu(), years.annual, defaultForm(), yeary,
-                                            god);
+    year.resolveInstitutionAndCatalogueYear(raion, lpu, years.annual, defaultForm(), yeary, god);
     year.approvalBar().year = QString::number(years.annual);
-    year.resolveApprovalInstitutionAndCatalogueYear(defaultRaion(), defaultLpu(), years.annual, defaultForm(),
-                                                    yeary, god);
+    year.resolveApprovalInstitutionAndCatalogueYear(raion, lpu, years.annual, defaultForm(), yeary, god);
     if (kvartal) {
         kvartal->bar().year = QString::number(years.quarterly);
-        kvartal->resolveQuarterlyInstitution(KvartalSelection::kvartalNumber(kvartal->bar().period),
-                                             defaultRaion(), defaultLpu(), years.quarterly, {}, yeary,
-                                             QStringLiteral("Квартал"));
+        kvartal->resolveQuarterlyInstitution(KvartalSelection::kvartalNumber(kvartal->bar().period), raion,
+                                             lpu, years.quarterly, {}, yeary, QStringLiteral("Квартал"));
     }
 }
 

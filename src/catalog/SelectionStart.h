@@ -28,8 +28,11 @@ public:
     // Years from today's date; not valid for an unreadable date.
     static DefaultYears defaultYears(const QDate& today);
 
-    // Step 6: the annual bar, the approval panel and (when given) the quarterly selectors.
-    static void fillDefaults(const DefaultYears& years, YearSelection& year, KvartalSelection* kvartal);
+    // Step 6: the annual bar, the approval panel and (when given) the quarterly selectors. A
+    // workstation registered for an institution starts on that institution and its district; any
+    // other starts on the default ones.
+    static void fillDefaults(const DefaultYears& years, YearSelection& year, KvartalSelection* kvartal,
+                             bool registered = false);
 };
 
 } // namespace catalog

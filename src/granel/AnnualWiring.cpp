@@ -31,6 +31,8 @@ namespace granel {
 
 namespace {
 
+const char* kWiringProperty = "granelAnnualWiring";
+
 class AnnualWiring : public QObject
 {
 public:
@@ -39,6 +41,7 @@ public:
         : QObject(&tab), m_tab(tab), m_dm(dm), m_session(session), m_prompter(prompter), m_platform(platform),
           m_progress(tab.gauge(), tab.memo())
     {
+        tab.setProperty(kWiringProperty, QVariant::fromValue<QObject*>(this));
         on("ToolButton9", [this] { open(); });
         on(shell::names::saveTable, [this] { table().saveClicked(); });
         on("ToolButton18", [this] { table().closeTable(); });
@@ -90,6 +93,8 @@ public:
         show();
         return closed;
     }
+
+    annual::AnnualTable* existingTable() const { return m_table.get(); }
 
 private:
     void on(const char* name, std::function<void()> work)
@@ -158,8 +163,10 @@ private:
             return;
         m_tab.showView(m_table->view());
         // The selection bar's own table title, when it has one.
-        if (auto* title = m_tab.findChild<QLabel*>(QStringLiteral("LNameTabl")))
+        if (auto* title = m_tab.findChild<QLabel*>(QStringLiteral("LNameTabl"))) {
             title->setText(m_table->view().title);
+            title->setToolTip(m_table->view().title);
+        }
     }
 
     annual::AnnualTab& m_tab;
@@ -173,6 +180,13 @@ private:
 };
 
 } // namespace
+
+annual::AnnualTable* annualTableOf(QObject* tab)
+{
+    auto* wiring =
+        tab ? dynamic_cast<AnnualWiring*>(tab->property(kWiringProperty).value<QObject*>()) : nullptr;
+    return wiring ? wiring->existingTable() : nullptr;
+}
 
 void wireAnnualTab(annual::AnnualTab& tab, shell::DataModule& dm, shell::Session& session,
                    ui::Prompter& prompter, common::Platform& platform, shell::MainWindow& form1)

@@ -3,9 +3,12 @@
 // unsaved-figures question when the main window closes.
 #pragma once
 
+class QObject;
+
 namespace annual {
 class AnnualTab;
-}
+class AnnualTable;
+} // namespace annual
 namespace common {
 class Platform;
 }
@@ -23,5 +26,8 @@ namespace granel {
 // The wiring lives as long as the tab (it is a child object of it).
 void wireAnnualTab(annual::AnnualTab& tab, shell::DataModule& dm, shell::Session& session,
                    ui::Prompter& prompter, common::Platform& platform, shell::MainWindow& form1);
+
+// The annual table object of a wired tab (null before its first opening or for another object).
+annual::AnnualTable* annualTableOf(QObject* tab);
 
 } // namespace granel

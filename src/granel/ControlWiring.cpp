@@ -36,6 +36,7 @@ public:
     {
         m_window.setSaver([this] { return save(); });
         m_window.setOwner(tab);
+        m_window.setReportName(QStringLiteral("годовой отчет"));
     }
 
     void controlClicked()

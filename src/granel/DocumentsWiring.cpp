@@ -1,7 +1,10 @@
 #include "DocumentsWiring.h"
 
+#include "AnnualWiring.h"
 #include "SelectionWiring.h"
 
+#include "annual/AnnualTable.h"
+#include "annual/TablePrintHeading.h"
 #include "annual/widgets/AnnualTab.h"
 #include "catalog/KvartalSelection.h"
 #include "catalog/TypedYear.h"
@@ -256,10 +259,17 @@ void DocumentsWiring::batch()
 
 void DocumentsWiring::printTable()
 {
-    catalog::YearSelection& sel = SelectionWiring::find(m_tab)->yearSelection();
+    // The heading names the table that is open, not what the selection bar shows by now.
+    const annual::AnnualTable* table = annualTableOf(m_tab);
+    if (!table || !table->opened().isOpen())
+        return;
+    annual::TablePrintHeading h;
+    guarded(m_prompter, {}, [&] { h = annual::printHeadingOf(table->opened(), m_dm.sharedTransaction()); });
+    if (h.form.isEmpty())
+        return;
     sheet::Sheet& s = m_tab->sheetView()->sheet();
     sheet::PrintSettings p = s.printSettings();
-    documents::setUpAnnualTablePrint(p, sel.lpuText(), sel.formText(), sel.tablText(), sel.yearText());
+    documents::setUpAnnualTablePrint(p, h.institution, h.form, h.table, h.year);
     s.setPrintSettings(p);
     sheet::SheetDialogs::print(m_tab->window(), s);
 }

@@ -40,6 +40,8 @@ public:
           m_window(m_sheet)
     {
         m_window.setSaver([this] { return save(); });
+        m_window.setOwner(&tab);
+        m_window.setReportName(QStringLiteral("квартальный отчет"));
         m_runner = std::make_unique<control::ControlRunner>(m_dm.sharedTransaction(), m_prompter, m_progress,
                                                             m_sheet);
         m_runner->setDisplay(&m_window);

@@ -1,19 +1,20 @@
 #include "SelectionWiring.h"
 
 #include "annual/widgets/AnnualTab.h"
-#include "catalog/widgets/ApprovalPanel.h"
 #include "catalog/FormApproval.h"
 #include "catalog/KvartalSelection.h"
 #include "catalog/LpuDirectory.h"
-#include "catalog/widgets/LpuSearchDialog.h"
 #include "catalog/SelectionProcedures.h"
 #include "catalog/SelectionStart.h"
 #include "catalog/YearSelection.h"
+#include "catalog/widgets/ApprovalPanel.h"
+#include "catalog/widgets/LpuSearchDialog.h"
 #include "catalog/widgets/YearSelectionBar.h"
 #include "common/Platform.h"
+#include "db/Error.h"
 #include "shell/AccessRights.h"
-#include "shell/Session.h"
 #include "shell/DataModule.h"
+#include "shell/Session.h"
 #include "shell/widgets/UsersTab.h"
 #include "ui/Prompter.h"
 
@@ -54,6 +55,7 @@ SelectionWiring::SelectionWiring(shell::DataModule& dm, shell::Session& session,
     m_approval = std::make_unique<catalog::FormApproval>(database, prompter);
     m_directory = std::make_unique<catalog::LpuDirectory>(database);
     const QString machineKey = platform.machineKey();
+    m_machineKey = machineKey;
     m_year = std::make_unique<catalog::YearSelection>(*m_procedures, prompter, machineKey);
     m_kvartal = std::make_unique<catalog::KvartalSelection>(*m_procedures, machineKey);
     m_year->setAccessGroup(session.accessGroup);
@@ -113,5 +115,10 @@ void SelectionWiring::firstShowing()
                            ui::MessageKind::Error);
         return;
     }
-    catalog::SelectionStart::fillDefaults(years, *m_year, m_kvartal.get());
+    bool registered = false;
+    try {
+        registered = m_directory->registeredLpu(m_machineKey).has_value();
+    } catch (const db::Error&) {
+    }
+    catalog::SelectionStart::fillDefaults(years, *m_year, m_kvartal.get(), registered);
 }

@@ -34,9 +34,9 @@ class SelectionWiring : public QObject
 {
 public:
     // Creates the wiring, owned by the annual tab. Call once the user has signed in.
-    static SelectionWiring* install(shell::DataModule& dm, shell::Session& session, common::Platform& platform,
-                                    ui::Prompter& prompter, annual::AnnualTab* annualTab,
-                                    shell::UsersTab* usersTab);
+    static SelectionWiring* install(shell::DataModule& dm, shell::Session& session,
+                                    common::Platform& platform, ui::Prompter& prompter,
+                                    annual::AnnualTab* annualTab, shell::UsersTab* usersTab);
     // The wiring installed on the annual tab, or null.
     static SelectionWiring* find(QObject* annualTab);
 
@@ -62,6 +62,7 @@ private:
     shell::Session& m_session;
     ui::Prompter& m_prompter;
     annual::AnnualTab* m_annualTab;
+    QString m_machineKey;
     std::unique_ptr<catalog::DbSelectionProcedures> m_procedures;
     std::unique_ptr<catalog::FormApproval> m_approval;
     std::unique_ptr<catalog::LpuDirectory> m_directory;

@@ -3,6 +3,7 @@
 
 #include "common/Platform.h"
 #include "db/Statement.h"
+#include "sheet/SheetError.h"
 #include "sheet/SheetTypes.h"
 #include "sheet/Workbook.h"
 
@@ -171,8 +172,10 @@ QString exportToWorkbook(const DataSetTable& table, const QStringList& captions,
     const QString path = uniqueFilePath(folder, options.fileStem.isEmpty() ? title : options.fileStem,
                                         QStringLiteral(".xlsx"));
     book.write(path);
-    if (platform)
-        platform->openWithDesktop(path);
+    if (platform && !platform->openWithDesktop(path))
+        throw sheet::SheetError(QStringLiteral("Файл сохранен, но открыть его не удалось (нет программы для "
+                                               "файлов этого типа, или она не запустилась): ") +
+                                QDir::toNativeSeparators(path));
     return path;
 }
 

@@ -64,7 +64,8 @@ void fillDataSetWorkbook(sheet::Workbook& book, const DataSetTable& table, const
                          const QString& title, const ExportOptions& options = {});
 
 // Writes the workbook to a new file and opens it through `platform` (nullptr: not opened).
-// Returns the file's path; throws sheet::SheetError when it cannot be written.
+// Returns the file's path; throws sheet::SheetError when it cannot be written, or when it was
+// written but the desktop could not open it (the message names the file).
 // Formerly ExportDataSetToExcel.
 QString exportToWorkbook(const DataSetTable& table, const QStringList& captions, const QString& title,
                          common::Platform* platform, const ExportOptions& options = {});

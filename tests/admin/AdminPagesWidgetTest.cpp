@@ -15,10 +15,12 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTableView>
 
@@ -102,6 +104,12 @@ TEST(AdminPagesWidget, RuleEditorListsFiltersAndExports)
 {
     PageSetup s(dbtest::ReportDatabaseFixture::Content::Demo);
     admin::RuleEditorDialog dialog(s.context);
+    // Before anything is shown no caption of the grid is cut.
+    {
+        auto* grid = child<QTableView>(dialog, "GridRules");
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            EXPECT_GE(grid->columnWidth(c), grid->horizontalHeader()->sectionSizeHint(c)) << c;
+    }
     auto* forms = child<QComboBox>(dialog, "CBForm");
     const int index = forms->findData(30);
     ASSERT_GE(index, 0);
@@ -146,8 +154,8 @@ TEST(AdminPagesWidget, MonitoringSwitchesBetweenItsTwoLists)
         db::Statement t(
             s.main, "insert into tables (id_tabl, yeary, forma, tabl, name) values (5, 2024, 30, 1000, 'Т')");
         t.execute();
-        db::Statement r(s.main, "insert into registr (name, yeary, id_lpu, id_tabl, type_block) values "
-                                "('Иванова', 2024, 1001, 5, 0)");
+        db::Statement r(s.main, "insert into registr (name, yeary, id_lpu, id_tabl, type_block, date_open) "
+                                "values ('Иванова', 2024, 1001, 5, 0, '2026-12-13 07:06:05')");
         r.execute();
         s.main.commitAndRestart();
     }
@@ -164,10 +172,26 @@ TEST(AdminPagesWidget, MonitoringSwitchesBetweenItsTwoLists)
     EXPECT_EQ(page.model()->index(0, 2).data().toString(), "Кратко");
     EXPECT_EQ(page.model()->headerData(3, Qt::Horizontal).toString(), "Форма - Таблица");
     EXPECT_EQ(tables->text(), "Обновить список таблиц");
+    EXPECT_EQ(page.model()->index(0, 4).data().toString(), "13.12.2026 07:06:05");
+    // Neither a caption nor a value is cut (the year column is the narrowest).
+    auto* grid = page.findChild<QTableView*>();
+    ASSERT_NE(grid, nullptr);
+    auto notCut = [&] {
+        for (int c = 0; c < page.model()->columnCount(); ++c) {
+            EXPECT_GE(grid->columnWidth(c), grid->horizontalHeader()->sectionSizeHint(c)) << c;
+            EXPECT_GE(grid->columnWidth(c), grid->sizeHintForColumn(c)) << c;
+        }
+    };
+    notCut();
     users->click();
     users->click();
     EXPECT_EQ(asked, 2);
     EXPECT_GE(page.model()->rowCount(), 1);
+    EXPECT_TRUE(QRegularExpression("^\\d{4}/\\d{2}/\\d{2} \\d{2}:\\d{2}$")
+                    .match(page.model()->index(0, 4).data().toString())
+                    .hasMatch())
+        << page.model()->index(0, 4).data().toString().toStdString();
+    notCut();
     EXPECT_EQ(page.model()->headerData(0, Qt::Horizontal).toString(), "БД");
     EXPECT_EQ(users->text(), "Обновить список пользователей");
     EXPECT_EQ(tables->text(), "Показать открытые таблицы");

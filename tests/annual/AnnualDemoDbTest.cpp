@@ -1,6 +1,7 @@
 // The demo region shows the annual sheet's own cases: the ratio comparison of the form "12" and
 // the indicators of tables 3100 and 2510 of the form "30", with red rows where the figures jumped.
 #include "annual/AnnualTable.h"
+#include "annual/TablePrintHeading.h"
 #include "database/ReportDatabaseFixture.h"
 
 #include "common/Platform.h"
@@ -138,6 +139,17 @@ TEST_F(AnnualDemoTest, FormThirtyBedAndExaminationIndicators)
 
 // The open table keeps its institution, year and table while the selection bar moves on: saving,
 // the close question and deleting act on the table that is open.
+TEST_F(AnnualDemoTest, PrintHeadingNamesTheOpenTableWhateverTheBarShows)
+{
+    ASSERT_TRUE(open("ф.30", "1000")) << prompter.messages().join(u'\n').toStdString();
+    barMovesTo(OtherCrb, year - 1, "ф.12");
+    const annual::TablePrintHeading h = annual::printHeadingOf(table.opened(), shared);
+    EXPECT_EQ(h.institution, "ГБУЗ \"Березовская центральная районная больница\"");
+    EXPECT_EQ(h.form, "ф.30");
+    EXPECT_EQ(h.table, "1000");
+    EXPECT_EQ(h.year, QString::number(year));
+}
+
 TEST_F(AnnualDemoTest, OpenTableIsNotRedirectedByTheSelectionBar)
 {
     const QStringList otherBefore = figuresOf(OtherCrb);

@@ -9,6 +9,8 @@
 #include "catalog/widgets/YearSelectionBar.h"
 
 #include "database/ReportDatabaseFixture.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
 #include "ui/ScriptedPrompter.h"
 
 #include <QCheckBox>
@@ -67,6 +69,12 @@ TEST(SelectionBarDbTest, FirstShowingJumpAndApproval)
     bar.jumpTo("Областные", SelectionStart::defaultLpu());
     selection.onFormChosen("ф.62-экон.ГОДОВАЯ");
     EXPECT_TRUE(bar.findChild<QLabel*>("LNameForm")->text().endsWith("  Форма утверждена"));
+    // The long name wraps and the form box shows the whole short name: the bar asks for no more
+    // width than with a short name, and the boxes tell their whole text on hover.
+    bar.findChild<QLabel*>("LNameForm")->setText(QString(400, u'Ш'));
+    EXPECT_LT(bar.minimumSizeHint().width(), 1200);
+    EXPECT_EQ(form->toolTip(), "ф.62-экон.ГОДОВАЯ");
+    EXPECT_GE(form->minimumSizeHint().width(), form->fontMetrics().horizontalAdvance("ф.62-экон.ГОДОВАЯ"));
     selection.onFormChosen("ф.30");
     EXPECT_FALSE(bar.findChild<QLabel*>("LNameForm")->text().contains("утверждена"));
 
@@ -81,4 +89,34 @@ TEST(SelectionBarDbTest, FirstShowingJumpAndApproval)
     prompter.answer(ui::Answer::Cancel);
     check->click();
     EXPECT_TRUE(check->isChecked()); // cancelled: stays approved
+}
+
+// A workstation registered for an institution starts on it and its district, without a warning.
+TEST(SelectionBarDbTest, ARegisteredWorkstationStartsOnItsInstitution)
+{
+    dbtest::ReportDatabaseFixture fx(dbtest::ReportDatabaseFixture::Content::Demo);
+    {
+        db::Transaction tr(fx.database());
+        db::Statement reg(tr, "execute procedure Update_registr_lpu(:r, :n)");
+        reg.set("r", 220100);
+        reg.set("n", "42");
+        reg.execute();
+        tr.commit();
+    }
+    ui::ScriptedPrompter prompter;
+    DbSelectionProcedures procedures(fx.database());
+    LpuDirectory directory(fx.database());
+    YearSelection selection(procedures, prompter, "42");
+    KvartalSelection kvartal(procedures, "42");
+    YearSelectionBar bar(selection);
+    ASSERT_TRUE(directory.registeredLpu("42").has_value());
+    SelectionStart::fillDefaults(
+        SelectionStart::defaultYears(QDate(dbtest::ReportDatabaseFixture::demoCurrentYear(), 3, 1)),
+        selection, &kvartal, true);
+    EXPECT_TRUE(prompter.messages().isEmpty()) << prompter.messages().join(u'\n').toStdString();
+    EXPECT_EQ(bar.findChild<QComboBox*>("CB1Raion")->currentText(), "Березовский");
+    EXPECT_EQ(bar.findChild<QComboBox*>("CB1LPU")->currentText(),
+              "ГБУЗ \"Березовская центральная районная больница\"");
+    EXPECT_EQ(selection.lastIdLpu(), 220100);
+    EXPECT_EQ(bar.findChild<QComboBox*>("CB1Form")->currentText(), "ф.30");
 }

@@ -50,6 +50,14 @@ TEST(ControlWindowsTest, SheetWindowPrintsAndSaves)
     sheet.setText(2, "ОШИБКА ПО УСЛОВИЮ: 30,1000,1,1 = 30,1000,2,1");
     sheet.setHeight(3, 30);
     EXPECT_EQ(window.view()->rowHeight(3), 30);
+    EXPECT_EQ(window.view()->rowHeight(2), ControlSheetModel::RowHeight);
+    // A header longer than the column grows its row instead of being cut at the column's end.
+    sheet.setText(0, "МЕЖФОРМ.КОНТРОЛЬ по форме: ф.62-экон.ГОДОВАЯ -> ЛПУ: ГБУЗ \"Березовская центральная "
+                     "районная больница\"   ОТЧЕТНЫЙ ГОД: 2025");
+    EXPECT_GE(window.view()->rowHeight(0), 2 * ControlSheetModel::RowHeight);
+
+    window.setReportName("квартальный отчет");
+    EXPECT_EQ(window.windowTitle(), "Контроль формы — квартальный отчет");
 
     testsupport::TempDir dir;
     QPrinter printer(QPrinter::HighResolution);

@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+#include <QToolBar>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -107,6 +109,15 @@ TEST_F(Form47TabTest, OtherWorkstationsSeeTheTabClosed)
     tab.show();
     EXPECT_FALSE(tab.contentAvailable());
     EXPECT_EQ(prompter.messages(), QStringList({QStringLiteral("Эта вкладка недоступна")}));
+}
+
+TEST_F(Form47TabTest, EveryToolButtonFitsAt1200Px)
+{
+    form47::Form47Tab tab([this] { return context(); });
+    const auto bars = tab.findChildren<QToolBar*>();
+    ASSERT_GE(bars.size(), 2);
+    for (QToolBar* bar : bars)
+        EXPECT_LE(bar->sizeHint().width(), 1200 - 40) << bar->objectName().toStdString();
 }
 
 TEST_F(Form47TabTest, WizardListsTheInstitutionsWithKeysAndShortNames)

@@ -66,6 +66,9 @@ TEST_F(MedstatPageTest, FormationPreparesTheExportOfTheFormedTables)
     form47::MedstatPage page(c);
     page.setYears(year, year);
     page.recodeClicked();
+    // The export's progress shows in its own half, not in the formation's.
+    EXPECT_EQ(page.exportMemo()->text().trimmed(), QStringLiteral("Справочник соответствия построен"));
+    EXPECT_TRUE(page.formationMemo()->text().isEmpty()) << page.formationMemo()->text().toStdString();
 
     for (int i = 0; i < page.form47Tables()->count(); ++i)
         page.form47Tables()->item(i)->setCheckState(Qt::Checked);

@@ -2,14 +2,16 @@
 #include "EngineFixtures.h"
 
 #include "modreport/BuiltInTemplate.h"
-#include "modreport/widgets/PreviewWindow.h"
 #include "modreport/Report.h"
+#include "modreport/widgets/PreviewWindow.h"
 
 #include "support/TempDir.h"
 #include "ui/ScriptedPrompter.h"
 
+#include <QAction>
 #include <QFileInfo>
 #include <QSpinBox>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 using namespace modreport;
@@ -64,4 +66,24 @@ TEST(PreviewWindow, NavigatesFindsSavesLoadsAndExports)
     EXPECT_FALSE(preview.loadFrom(dir.filePath(QStringLiteral("нет.grr"))));
     EXPECT_EQ(prompter.messages().size(), 1);
     EXPECT_EQ(preview.report().pageCount(), pages.pageCount()); // a failed load keeps the pages
+}
+
+// On a screen 1,200 px wide every button shows (none behind the overflow mark), and the window has a
+// visible way to close.
+TEST(PreviewWindow, EveryButtonFitsAt1200PxAndCloseCloses)
+{
+    ui::ScriptedPrompter prompter;
+    PreviewWindow preview(prompter);
+    preview.setReport(threePages());
+    preview.resize(1200, 700);
+    preview.show();
+    const auto bars = preview.findChildren<QToolBar*>();
+    ASSERT_GE(bars.size(), 2);
+    for (QToolBar* bar : bars)
+        EXPECT_LE(bar->sizeHint().width(), 1200) << bar->objectName().toStdString();
+    auto* close = preview.findChild<QAction*>(QStringLiteral("closeAction"));
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->text(), "Закрыть");
+    close->trigger();
+    EXPECT_FALSE(preview.isVisible());
 }

@@ -3,6 +3,7 @@
 #include "office/DataSetExport.h"
 
 #include "common/Platform.h"
+#include "sheet/SheetError.h"
 #include "sheet/Workbook.h"
 #include "support/TempDir.h"
 
@@ -46,6 +47,25 @@ struct Exported
         book.read(path);
     }
 };
+
+TEST(DataSetExport, AFileTheDesktopCannotOpenIsNamedInTheError)
+{
+    testsupport::TempDir dir;
+    common::FixedPlatform platform;
+    platform.canOpen = false;
+    office::ExportOptions options;
+    options.folder = dir.filePath(QStringLiteral("out"));
+    try {
+        office::exportToWorkbook(sampleTable(2), {"Код", "Наименование ЛПУ", "Графа 1", "Графа 2"},
+                                 "Состав свода", &platform, options);
+        FAIL() << "an export nothing could open reported success";
+    } catch (const sheet::SheetError& e) {
+        ASSERT_EQ(platform.opened.size(), 1);
+        EXPECT_TRUE(QFileInfo::exists(platform.opened[0]));
+        EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(platform.opened[0])))
+            << e.message().toStdString();
+    }
+}
 
 TEST(DataSetExport, WritesTitleCaptionsNumbersAndBorderedBlock)
 {

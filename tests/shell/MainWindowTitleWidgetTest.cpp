@@ -10,6 +10,9 @@
 #include "support/TempDir.h"
 #include "ui/ScriptedPrompter.h"
 
+#include <QApplication>
+#include <QScreen>
+
 #include <gtest/gtest.h>
 
 TEST(MainWindowTitle, NameAndVersionThenTheAccessLevel)
@@ -40,4 +43,24 @@ TEST(MainWindowTitle, NameAndVersionThenTheAccessLevel)
         EXPECT_FALSE(window.windowTitle().contains(QStringLiteral("  ")));
         EXPECT_EQ(window.windowTitle().count(QStringLiteral("Гранель")), 1);
     }
+}
+
+// A page that asks for more width than the screen has (a long form name) does not make the window
+// wider than the screen.
+TEST(MainWindowSize, NeverWiderThanTheScreen)
+{
+    testsupport::TempDir dir;
+    common::FixedPlatform platform;
+    shell::DataModule dm(platform, dir.path());
+    shell::Session session;
+    ui::ScriptedPrompter prompter;
+    shell::MainWindow window(dm, session, platform, prompter);
+    auto* page = new QWidget;
+    page->setMinimumWidth(5000);
+    window.addPage(page, QStringLiteral("Годовой отчет"));
+    window.show();
+    QApplication::processEvents();
+    ASSERT_NE(window.screen(), nullptr);
+    EXPECT_LE(window.frameGeometry().width(), window.screen()->availableGeometry().width());
+    EXPECT_LE(window.width(), window.screen()->availableGeometry().width());
 }

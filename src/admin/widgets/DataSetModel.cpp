@@ -1,5 +1,8 @@
 #include "admin/widgets/DataSetModel.h"
 
+#include <QDateTime>
+#include <QLocale>
+
 namespace admin {
 
 void DataSetModel::setTable(const office::DataSetTable& table, const QStringList& titles)
@@ -27,6 +30,11 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
     const QVariant value = m_table.rows.value(index.row()).value(index.column());
     if (role == Qt::DisplayRole && value.typeId() == QMetaType::QString)
         return value.toString().trimmed();
+    // Times in the fixed form of the program's other texts, whatever the locale's month names.
+    if (role == Qt::DisplayRole && value.typeId() == QMetaType::QDateTime)
+        return QLocale::c().toString(value.toDateTime(), QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+    if (role == Qt::DisplayRole && value.typeId() == QMetaType::QDate)
+        return QLocale::c().toString(value.toDate(), QStringLiteral("dd.MM.yyyy"));
     return value;
 }
 

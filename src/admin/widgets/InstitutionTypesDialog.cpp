@@ -63,6 +63,11 @@ InstitutionTypesDialog::InstitutionTypesDialog(db::Database& database, ui::Promp
     buttons->addStretch();
     layout->addLayout(buttons);
     resize(600, 500);
+    // Enter in a list chooses its item; it never presses an add button.
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
 
     connect(m_groups, &QComboBox::currentIndexChanged, this, [this] { guarded([this] { fillTypes(); }); });
     connect(m_types, &QComboBox::currentIndexChanged, this, [this] { guarded([this] { fillMembers(); }); });

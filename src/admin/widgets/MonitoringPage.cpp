@@ -18,6 +18,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace admin {
 
 MonitoringPage::MonitoringPage(const AdminContext& context,
@@ -77,8 +79,16 @@ void MonitoringPage::showOpenTables()
         return;
     }
     setCaptions(1);
-    for (int i = 0; i < Monitoring::openTableWidths().size(); ++i)
-        m_grid->setColumnWidth(i, Monitoring::openTableWidths()[i]);
+    fitColumns(Monitoring::openTableWidths());
+}
+
+void MonitoringPage::fitColumns(const QList<int>& widths)
+{
+    // The given widths, widened where a caption or a value would be cut.
+    for (int i = 0; i < m_model->columnCount(); ++i)
+        m_grid->setColumnWidth(i,
+                               std::max({int(widths.value(i)), m_grid->horizontalHeader()->sectionSizeHint(i),
+                                         m_grid->sizeHintForColumn(i)}));
 }
 
 std::optional<Credentials> MonitoringPage::askDefault()
@@ -118,8 +128,7 @@ void MonitoringPage::showConnections()
     }
     credentials->password.fill(QLatin1Char(' '));
     setCaptions(2);
-    for (int i = 0; i < Monitoring::connectionWidths().size(); ++i)
-        m_grid->setColumnWidth(i, Monitoring::connectionWidths()[i]);
+    fitColumns(Monitoring::connectionWidths());
 }
 
 void MonitoringPage::closeList()

@@ -41,6 +41,7 @@ public:
 private:
     void setCaptions(int shown);
     std::optional<Credentials> askDefault();
+    void fitColumns(const QList<int>& widths);
 
     AdminContext m_context;
     std::function<std::optional<Credentials>()> m_ask;

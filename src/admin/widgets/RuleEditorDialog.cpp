@@ -178,13 +178,17 @@ void RuleEditorDialog::applyFilter()
     sizeColumns();
 }
 
-// The two side columns share what the code and sign columns leave, less 18 each.
+// The two side columns share what the code and sign columns leave, less 18 each; no column is
+// narrower than its caption (before the first showing the grid is still narrow).
 void RuleEditorDialog::sizeColumns()
 {
-    m_grid->setColumnWidth(0, 90);
-    m_grid->setColumnWidth(2, 40);
-    const int rest = m_grid->viewport()->width() - 90 - 40;
-    const int side = std::max(60, rest / 2 - 18);
+    const QHeaderView* header = m_grid->horizontalHeader();
+    const int code = std::max(90, header->sectionSizeHint(0));
+    const int sign = std::max(40, header->sectionSizeHint(2));
+    m_grid->setColumnWidth(0, code);
+    m_grid->setColumnWidth(2, sign);
+    const int rest = m_grid->viewport()->width() - code - sign;
+    const int side = std::max({60, rest / 2 - 18, header->sectionSizeHint(1), header->sectionSizeHint(3)});
     m_grid->setColumnWidth(1, side);
     m_grid->setColumnWidth(3, side);
 }

@@ -28,8 +28,9 @@ void showItems(QComboBox* box, const QStringList& items, const QString& text)
     }
     box->setCurrentIndex(items.indexOf(text));
     box->setEditText(text);
-    // A name longer than the box shows its beginning, not its end.
+    // A name longer than the box shows its beginning, not its end, and the whole of it on hover.
     box->lineEdit()->setCursorPosition(0);
+    box->setToolTip(text);
 }
 
 } // namespace catalog

@@ -48,7 +48,7 @@ YearSelectionBar::YearSelectionBar(YearSelection& selection, QWidget* parent)
     findShortcut->setShortcutContext(Qt::WindowShortcut);
     addAction(findShortcut);
     m_form = new QComboBox(this);
-    makeShowingCombo(m_form, "CB1Form", 8);
+    makeShowingCombo(m_form, "CB1Form", 18);
     m_tabl = new QComboBox(this);
     makeShowingCombo(m_tabl, "CB1Tabl", 4);
     m_filterYear = new QCheckBox(QStringLiteral("ГОДовые формы"), this);
@@ -61,6 +61,11 @@ YearSelectionBar::YearSelectionBar(YearSelection& selection, QWidget* parent)
     m_nameForm->setObjectName(QStringLiteral("LNameForm"));
     m_nameTabl = new QLabel(this);
     m_nameTabl->setObjectName(QStringLiteral("LNameTabl"));
+    // Long form and table names wrap within the width the window has; they never widen it.
+    for (QLabel* name : {m_nameForm, m_nameTabl}) {
+        name->setWordWrap(true);
+        name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
 
     auto* row = new QHBoxLayout;
     row->addWidget(caption(QStringLiteral("Отч.год"), this));
@@ -80,6 +85,7 @@ YearSelectionBar::YearSelectionBar(YearSelection& selection, QWidget* parent)
     second->addWidget(m_filterPolu);
     second->addWidget(m_filterKvart);
     second->addWidget(m_nameForm, 1);
+    second->addSpacing(12);
     second->addWidget(m_nameTabl, 1);
     grid->addLayout(second, 1, 0);
 
@@ -122,6 +128,7 @@ void YearSelectionBar::refresh()
         box->setChecked(on);
     }
     m_nameForm->setText(bar.formCaption.isEmpty() ? QStringLiteral("Ф:") : bar.formCaption);
+    m_nameForm->setToolTip(bar.formCaption);
 }
 
 void YearSelectionBar::findLpu()

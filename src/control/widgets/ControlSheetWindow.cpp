@@ -71,10 +71,24 @@ ControlSheetWindow::ControlSheetWindow(ControlSheetModel& sheet, QWidget* parent
     applyStayOnTop(true);
 }
 
+void ControlSheetWindow::setReportName(const QString& report)
+{
+    setWindowTitle(report.isEmpty() ? QStringLiteral("Контроль формы")
+                                    : QStringLiteral("Контроль формы — ") + report);
+}
+
 void ControlSheetWindow::applyRowHeights(int first, int last)
 {
+    // A row keeps its height, and grows where its text needs more lines than that (a long header),
+    // so that nothing of it is cut.
+    const QFontMetrics metrics(m_view->font());
+    const int width = qMax(20, m_view->columnWidth(0) - 8);
     for (int row = first; row <= last; ++row) {
-        const int h = m_sheet.height(row);
+        int h = m_sheet.height(row);
+        const QString text = m_sheet.text(row);
+        if (!text.isEmpty() && metrics.horizontalAdvance(text) > width)
+            h = qMax(h,
+                     metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, text).height() + 4);
         if (m_view->rowHeight(row) != h)
             m_view->setRowHeight(row, h);
     }
@@ -93,6 +107,8 @@ void ControlSheetWindow::showSheet(bool stayOnTop)
     if (stayOnTop && !m_onTop->isChecked())
         m_onTop->setChecked(true);
     m_view->setColumnWidth(0, ControlSheetModel::ColumnWidth);
+    applyRowHeights(
+        0, qMin(ControlSheetModel::RowCount - 1, qMax(m_sheet.lastUsedRow(), m_sheet.lastFilledRow())));
     // A hidden sheet opens centred over the program's window, inside its screen.
     if (!isVisible())
         ui::centreOver(this, m_owner ? m_owner.data() : QApplication::activeWindow());

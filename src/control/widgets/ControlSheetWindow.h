@@ -33,6 +33,9 @@ public:
     void setSaver(std::function<std::optional<QString>()> saver) { m_saver = std::move(saver); }
     // The window the sheet opens centred over (else the active window).
     void setOwner(QWidget* owner) { m_owner = owner; }
+    // Names the report the window's runs belong to in its caption ("Контроль формы — годовой
+    // отчет"), so that the annual and quarterly windows can be told apart.
+    void setReportName(const QString& report);
 
     void showSheet(bool stayOnTop) override;
     void hideSheet() override;

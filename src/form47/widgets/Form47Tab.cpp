@@ -62,8 +62,18 @@ Form47Tab::Form47Tab(ContextProvider provider, QWidget* parent)
         {QStringLiteral("ToolButtonLoad47"), QStringLiteral("Обновить/Добавить условия формир.47")},
         {QStringLiteral("ToolButtonMaster47"), QStringLiteral("Мастер составления ф.47")},
     };
+    // The conditions buttons get a row of their own: in one row the last buttons hid behind the
+    // overflow mark on a narrow screen.
+    auto* conditionTools = new QToolBar(m_content);
+    conditionTools->setObjectName(QStringLiteral("ToolBar47Conditions"));
+    conditionTools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    layout->addWidget(conditionTools);
     for (const auto& [name, hint] : buttons) {
-        QAction* a = tools->addAction(hint);
+        QToolBar* bar =
+            name == QLatin1String("ToolButtonLoad47") || name == QLatin1String("ToolButtonMaster47")
+                ? conditionTools
+                : tools;
+        QAction* a = bar->addAction(hint);
         a->setObjectName(name);
         a->setToolTip(hint);
         m_actions << a;

@@ -86,6 +86,7 @@ MedstatPage::MedstatPage(MedstatPageContext context, QWidget* parent)
     layout->addWidget(buildExportBox(), 1);
     layout->addWidget(buildFormationBox(), 1);
     m_progress = std::make_unique<ui::WidgetProgress>(m_gauge, m_memo);
+    m_exportProgress = std::make_unique<ui::WidgetProgress>(m_exportGauge, m_exportMemo);
 }
 
 // The export half: the Medstat folder, year, forms or tables, the consolidation and its buttons.
@@ -146,6 +147,13 @@ QGroupBox* MedstatPage::buildExportBox()
     ex->addLayout(exportButtons);
     m_exportResult = new QLabel(exportBox);
     ex->addWidget(m_exportResult);
+    m_exportGauge = new QProgressBar(exportBox);
+    m_exportGauge->setObjectName(QStringLiteral("MedstatExportGauge"));
+    m_exportMemo = new QLineEdit(exportBox);
+    m_exportMemo->setObjectName(QStringLiteral("MedstatExportMemo"));
+    m_exportMemo->setReadOnly(true);
+    ex->addWidget(m_exportGauge);
+    ex->addWidget(m_exportMemo);
 
     connect(chooseFolder, &QPushButton::clicked, this, [this] {
         const auto file = m_context.prompter->chooseOpenFile(QStringLiteral("Медстат"), m_folder->text(),
@@ -381,7 +389,7 @@ void MedstatPage::recodeClicked()
     QStringList forms;
     for (int i = 0; i < m_forms->count(); ++i)
         forms << m_forms->item(i)->text();
-    Medstat(*m_context.database, *m_context.prompter, *m_progress)
+    Medstat(*m_context.database, *m_context.prompter, *m_exportProgress)
         .buildRecoding(m_folder->text(), *year, forms);
 }
 
@@ -404,7 +412,7 @@ void MedstatPage::exportClicked()
     request.territory = m_context.territory;
     m_exportResult->setText(QStringLiteral("Результат:"));
     if (const auto result =
-            Medstat(*m_context.database, *m_context.prompter, *m_progress).exportFigures(request))
+            Medstat(*m_context.database, *m_context.prompter, *m_exportProgress).exportFigures(request))
         m_exportResult->setText(result->label);
 }
 

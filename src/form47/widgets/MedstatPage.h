@@ -53,6 +53,10 @@ public:
     QLineEdit* folderEdit() const { return m_folder; }
     QLineEdit* workbookEdit() const { return m_workbook; }
     QLabel* exportResult() const { return m_exportResult; }
+    // The export's own gauge and status line (forming form 47 has its own in its half).
+    QProgressBar* exportGauge() const { return m_exportGauge; }
+    QLineEdit* exportMemo() const { return m_exportMemo; }
+    QLineEdit* formationMemo() const { return m_memo; }
     QLabel* formationResult() const { return m_formResult; }
     void setYears(int exportYear, int formationYear);
 
@@ -78,7 +82,8 @@ private:
     void updateExportEnabled();
 
     MedstatPageContext m_context;
-    std::unique_ptr<ui::WidgetProgress> m_progress;
+    std::unique_ptr<ui::WidgetProgress> m_progress;       // forming form 47
+    std::unique_ptr<ui::WidgetProgress> m_exportProgress; // the export and its recoding list
     QLineEdit* m_folder;
     QLineEdit* m_year;
     QListWidget* m_forms;
@@ -89,6 +94,8 @@ private:
     QPushButton* m_recode;
     QPushButton* m_export;
     QLabel* m_exportResult;
+    QProgressBar* m_exportGauge;
+    QLineEdit* m_exportMemo;
     QLineEdit* m_workbook;
     QLineEdit* m_f47Year;
     QListWidget* m_f47Tables;

@@ -40,6 +40,8 @@ PreviewWindow::PreviewWindow(ui::Prompter& prompter, QWidget* parent)
     connect(m_view, &QPrintPreviewWidget::paintRequested, this, &PreviewWindow::renderTo);
     connect(m_view, &QPrintPreviewWidget::previewChanged, this, &PreviewWindow::updateNavigator);
 
+    // Two rows of buttons, so that none hides behind the overflow mark on a narrow screen: the
+    // file and page commands (with a visible way out), then zoom and the pages.
     QToolBar* tools = addToolBar(QStringLiteral("Просмотр"));
     tools->setObjectName(QStringLiteral("previewTools"));
     tools->setMovable(false);
@@ -49,19 +51,24 @@ PreviewWindow::PreviewWindow(ui::Prompter& prompter, QWidget* parent)
         connect(action, &QAction::triggered, this, slot);
         return action;
     };
+    add(QStringLiteral("closeAction"), QStringLiteral("Закрыть"), [this] { close(); });
+    tools->addSeparator();
     add(QStringLiteral("printAction"), QStringLiteral("Печать"), &PreviewWindow::print);
     add(QStringLiteral("openAction"), QStringLiteral("Открыть"), &PreviewWindow::open);
     add(QStringLiteral("saveAction"), QStringLiteral("Сохранить"), &PreviewWindow::save);
     add(QStringLiteral("exportAction"), QStringLiteral("Экспорт в PDF"), &PreviewWindow::exportDialog);
     tools->addSeparator();
+    add(QStringLiteral("findAction"), QStringLiteral("Найти"), &PreviewWindow::findDialog);
+    add(QStringLiteral("pageSetupAction"), QStringLiteral("Параметры страницы"), &PreviewWindow::pageSetup);
+    addToolBarBreak();
+    tools = addToolBar(QStringLiteral("Страницы"));
+    tools->setObjectName(QStringLiteral("previewPagesTools"));
+    tools->setMovable(false);
     add(QStringLiteral("zoomInAction"), QStringLiteral("Крупнее"), [this] { m_view->zoomIn(); });
     add(QStringLiteral("zoomOutAction"), QStringLiteral("Мельче"), [this] { m_view->zoomOut(); });
     add(QStringLiteral("zoom100Action"), QStringLiteral("100 %"), [this] { setZoomFactor(1.0); });
     add(QStringLiteral("fitWidthAction"), QStringLiteral("По ширине"), [this] { m_view->fitToWidth(); });
     add(QStringLiteral("fitPageAction"), QStringLiteral("Страница целиком"), [this] { m_view->fitInView(); });
-    tools->addSeparator();
-    add(QStringLiteral("findAction"), QStringLiteral("Найти"), &PreviewWindow::findDialog);
-    add(QStringLiteral("pageSetupAction"), QStringLiteral("Параметры страницы"), &PreviewWindow::pageSetup);
     tools->addSeparator();
     add(QStringLiteral("firstPageAction"), QStringLiteral("|<"), [this] { goToPage(1); });
     add(QStringLiteral("previousPageAction"), QStringLiteral("<"), [this] { goToPage(currentPage() - 1); });

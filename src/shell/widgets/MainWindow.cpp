@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QScreen>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -52,7 +54,22 @@ MainWindow::MainWindow(DataModule& dm, Session& session, common::Platform& platf
     m_databasePanel->setObjectName(QStringLiteral("StatusPanel1"));
     statusBar()->addWidget(m_userPanel);
     statusBar()->addWidget(m_databasePanel, 1);
+    // What the pages ask for never forces the window past the screen (showEvent bounds it); the
+    // pages fit themselves into what it has.
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    setMinimumSize(640, 400);
     resize(1200, 800);
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (QScreen* s = screen()) {
+        const QSize frame = frameGeometry().size() - geometry().size();
+        setMaximumSize(s->availableGeometry().size() - frame.expandedTo(QSize(0, 0)));
+        if (width() > maximumWidth() || height() > maximumHeight())
+            resize(size().boundedTo(maximumSize()));
+    }
 }
 
 void MainWindow::addPage(QWidget* page, const QString& caption)

@@ -50,6 +50,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The window never grows past the screen it is on, whatever its contents ask for.
+    void showEvent(QShowEvent* event) override;
 
 private:
     // Formerly FormClose.
