@@ -260,7 +260,7 @@ void DocumentsWiring::batch()
 void DocumentsWiring::printTable()
 {
     // The heading names the table that is open, not what the selection bar shows by now.
-    const annual::AnnualTable* table = annualTableOf(m_tab);
+    const annual::AnnualTable* table = granel::annualTableOf(m_tab);
     if (!table || !table->opened().isOpen())
         return;
     annual::TablePrintHeading h;

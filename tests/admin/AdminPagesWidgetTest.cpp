@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
@@ -104,8 +105,11 @@ TEST(AdminPagesWidget, RuleEditorListsFiltersAndExports)
 {
     PageSetup s(dbtest::ReportDatabaseFixture::Content::Demo);
     admin::RuleEditorDialog dialog(s.context);
-    // Before anything is shown no caption of the grid is cut.
+    // Shown narrow, before any rule is listed, no caption of the grid is cut.
     {
+        dialog.resize(420, 400);
+        dialog.show();
+        QCoreApplication::processEvents();
         auto* grid = child<QTableView>(dialog, "GridRules");
         for (int c = 0; c < grid->model()->columnCount(); ++c)
             EXPECT_GE(grid->columnWidth(c), grid->horizontalHeader()->sectionSizeHint(c)) << c;
@@ -179,7 +183,8 @@ TEST(AdminPagesWidget, MonitoringSwitchesBetweenItsTwoLists)
     auto notCut = [&] {
         for (int c = 0; c < page.model()->columnCount(); ++c) {
             EXPECT_GE(grid->columnWidth(c), grid->horizontalHeader()->sectionSizeHint(c)) << c;
-            EXPECT_GE(grid->columnWidth(c), grid->sizeHintForColumn(c)) << c;
+            EXPECT_GE(grid->columnWidth(c), static_cast<const QAbstractItemView*>(grid)->sizeHintForColumn(c))
+                << c;
         }
     };
     notCut();

@@ -86,9 +86,9 @@ void MonitoringPage::fitColumns(const QList<int>& widths)
 {
     // The given widths, widened where a caption or a value would be cut.
     for (int i = 0; i < m_model->columnCount(); ++i)
-        m_grid->setColumnWidth(i,
-                               std::max({int(widths.value(i)), m_grid->horizontalHeader()->sectionSizeHint(i),
-                                         m_grid->sizeHintForColumn(i)}));
+        m_grid->setColumnWidth(
+            i, std::max({int(widths.value(i)), m_grid->horizontalHeader()->sectionSizeHint(i),
+                         static_cast<const QAbstractItemView*>(m_grid)->sizeHintForColumn(i)}));
 }
 
 std::optional<Credentials> MonitoringPage::askDefault()
