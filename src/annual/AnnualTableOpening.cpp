@@ -20,6 +20,7 @@
 #include "ui/Prompter.h"
 
 #include <QMap>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -165,11 +166,14 @@ void AnnualTable::takeLock(Opening& o)
         reg.set(QStringLiteral("id_tabl"), m_opened.idTabl);
         reg.set(QStringLiteral("name"), m_session.fio);
         QString holder;
-        // A holder who closes the table between the lock check and the look-up of the name leaves
-        // no name: ask again in a fresh snapshot, which then usually gets the lock.
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            if (attempt > 0)
+        // A holder who closes the table between the lock check and the look-up of the name, or
+        // whose lock is not committed yet, leaves no name: ask again in a fresh snapshot after a
+        // growing pause (about 1.2 s in all), which then gets the lock or the holder's name.
+        for (int attempt = 0; attempt < 6; ++attempt) {
+            if (attempt > 0) {
+                QThread::msleep(20UL << attempt);
                 commitShared();
+            }
             reg.execute();
             o.mode = reg.value(QStringLiteral("flag")).toInt();
             holder = reg.value(QStringLiteral("user_name")).toString().trimmed();

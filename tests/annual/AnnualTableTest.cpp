@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 using annual::AnnualTable;
 
 namespace {
@@ -282,6 +285,41 @@ TEST_F(AnnualTableTest, TableHeldByAnotherWorkstationOpensReadOnly)
     EXPECT_EQ(scalar(fx.database(), "select count(*) from registr"), 1);
     first.table.closeTable();
     EXPECT_EQ(scalar(fx.database(), "select count(*) from registr"), 0);
+}
+
+TEST_F(AnnualTableTest, AHolderWhoseLockIsNotYetCommittedIsStillNamed)
+{
+    // Where the lock row of this table goes: open and close once.
+    auto second = fx.attachAgain();
+    {
+        Workstation first(*second, "Иванова Мария", 2);
+        ASSERT_TRUE(first.open("ф.30", "1000"));
+        first.table.closeTable();
+    }
+    // The holder's lock is written but its commit comes a moment later (a busy server).
+    db::Transaction holding(*second);
+    {
+        db::Statement st(holding,
+                         "insert into registr (name, yeary, id_lpu, id_tabl, date_open, type_block) "
+                         "select :n, :y, :l, id_tabl, current_timestamp, 0 from tables "
+                         "where yeary <= :y and forma = 30 and tabl = 1000 order by yeary desc rows 1");
+        st.set("n", QStringLiteral("Иванова Мария"));
+        st.set("y", kYear);
+        st.set("l", kLpu);
+        st.execute();
+    }
+    std::thread committer([&holding] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        holding.commit();
+    });
+    Workstation other(fx.database(), "Петров", 2);
+    const bool opened = other.open("ф.30", "1000");
+    committer.join();
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(other.session.tableMode, shell::TableMode::EditedByOther);
+    EXPECT_EQ(other.prompter.messages().join(u'|').toStdString(),
+              "Таблица редактируется другим пользователем: Иванова Мария\n"
+              "Доступно только для чтения, изменения не будут сохранены!");
 }
 
 TEST_F(AnnualTableTest, TableNotCreatedIsCreatedWithZeroRowsOrLeftAlone)
