@@ -473,6 +473,21 @@ QString resultLabel(const MedstatExportResult& result)
     return label;
 }
 
+// The live records of the table by their key fields joined.
+QHash<QString, qint64> liveRecordsByKey(const dbase::DbfTable& t, const QList<int>& keyFields)
+{
+    QHash<QString, qint64> records;
+    for (qint64 r = 0; r < t.recordCount(); ++r) {
+        if (t.isDeleted(r))
+            continue;
+        QStringList key;
+        for (int field : keyFields)
+            key << t.text(r, field);
+        records.insert(joinedKey(key), r);
+    }
+    return records;
+}
+
 } // namespace
 
 std::optional<MedstatExportResult> Medstat::exportFigures(const MedstatExportRequest& request)
@@ -495,12 +510,7 @@ std::optional<MedstatExportResult> Medstat::exportFigures(const MedstatExportReq
         const int a1 = t.requireField("A1"), a2 = t.requireField("A2"), a4 = t.requireField("A4"),
                   a5 = t.requireField("A5"), a6 = t.requireField("A6"), srt = t.requireField("SRT"),
                   n1 = t.requireField("N1"), n2 = t.requireField("N2");
-        QHash<QString, qint64> records;
-        for (qint64 r = 0; r < t.recordCount(); ++r)
-            if (!t.isDeleted(r))
-                records.insert(
-                    joinedKey({t.text(r, a1), t.text(r, a2), t.text(r, a4), t.text(r, a5), t.text(r, a6)}),
-                    r);
+        QHash<QString, qint64> records = liveRecordsByKey(t, {a1, a2, a4, a5, a6});
 
         db::Transaction tr(m_database, QStringLiteral("read isc_tpb_nowait concurrency rec_version"));
         db::Statement columns(

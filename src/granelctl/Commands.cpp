@@ -3,9 +3,12 @@
 
 namespace granelctl {
 
-const QList<Command>& commands()
+namespace {
+
+// Setting up databases and files, checking rules, the exchange and control.
+QList<Command> setUpExchangeAndControl()
 {
-    static const QList<Command> list = {
+    return {
         {QStringLiteral("init-db"),
          QStringLiteral(
              "init-db PATH [--demo | --synthetic N] [--user NAME] | init-db --birthdeath PATH [--demo]"),
@@ -64,6 +67,13 @@ const QList<Command>& commands()
              "по умолчанию и демонстрационную базу, если otchet.ini называет её, а её нет; выводит "
              "используемые папки"),
          runUserFiles},
+    };
+}
+
+// Consolidations, form 47, documents, updates and the campaign's reports.
+QList<Command> reportsAndUpdates()
+{
+    return {
         {QStringLiteral("recalc"),
          QStringLiteral("recalc --database PATH --year Y --consolidation K [--form F | --all]"),
          QStringLiteral(
@@ -130,6 +140,13 @@ const QList<Command>& commands()
                         "или удалить записи журнала до даты (спрашивает подтверждение, если не дано --yes)"),
          runHistory},
     };
+}
+
+} // namespace
+
+const QList<Command>& commands()
+{
+    static const QList<Command> list = setUpExchangeAndControl() + reportsAndUpdates();
     return list;
 }
 
