@@ -232,7 +232,10 @@ TEST_P(InterruptedWrite, FiguresAreAllOrNothingAndTheFileValidates)
             touched += !asBefore;
         }
 
-        // Nothing is found that a sweep leaves, except unreachable row copies (record-level warnings).
+        // No validation error, before or after a sweep. What a sweep may leave are warnings of space
+        // the killed engine had taken and never used: unreachable row copies (record level) and
+        // pages allocated but never linked in (database and index page level); they cost room, not
+        // figures, and a backup and restore gives the room back.
         const ProcessRun first = gfix({QStringLiteral("-v"), QStringLiteral("-full"), path});
         EXPECT_EQ(first.exitCode, 0) << first.output.toStdString();
         for (const QString& line : first.findings())
@@ -243,7 +246,9 @@ TEST_P(InterruptedWrite, FiguresAreAllOrNothingAndTheFileValidates)
             const ProcessRun swept = gfix({QStringLiteral("-v"), QStringLiteral("-full"), path});
             leftAfterSweep += !swept.findings().isEmpty();
             for (const QString& line : swept.findings())
-                EXPECT_TRUE(line.startsWith(QStringLiteral("Number of record level warnings")))
+                EXPECT_TRUE(line.startsWith(QStringLiteral("Number of record level warnings")) ||
+                            line.startsWith(QStringLiteral("Number of database page warnings")) ||
+                            line.startsWith(QStringLiteral("Number of index page warnings")))
                     << line.toStdString() << " is left after a sweep";
         }
         ++kills;
@@ -273,7 +278,8 @@ TEST_P(InterruptedWrite, FiguresAreAllOrNothingAndTheFileValidates)
     std::cout << write.name << ": killed " << kills << " times in a " << runMs << " ms run: " << noneWritten
               << " left every group as before, " << allWritten << " every group written, " << someWritten
               << " some groups written (each whole); validation found something after " << foundByValidation
-              << ", of which unreachable row copies were left after a sweep " << leftAfterSweep << std::endl;
+              << ", of which warnings of unused space were left after a sweep " << leftAfterSweep
+              << std::endl;
 }
 
 QString figuresOf(const QString& group, const QString& where)

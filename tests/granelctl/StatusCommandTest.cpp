@@ -61,8 +61,8 @@ TEST_F(StatusCommandTest, PrintsTheHandCountedStateOfEveryInstitutionAndForm)
         "итого\tБета\tсдали 3 из 3",
         "итого\tВне районов\tсдали 1 из 1",
         "итого\tобласть\tсдали 5 из 7",
-        "форма\tф.12\t1 из 3 (33.3%)",
-        "форма\tф.30\t5 из 6 (83.3%)",
+        "форма\tф.12\t1 из 3 (33,3%)",
+        "форма\tф.30\t5 из 6 (83,3%)",
     };
     EXPECT_EQ(lines, expected);
 }
@@ -161,7 +161,8 @@ print(rows[1005][f30].value)
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << convert.readAllStandardError().toStdString();
     const QString text = QString::fromUtf8(csv.readAll());
     EXPECT_TRUE(text.contains("1003,Альфа: ошибки,нет данных,ошибок: 2,1 из 2")) << text.toStdString();
-    EXPECT_TRUE(text.contains("По области,1 из 3 (33.3%),5 из 6 (83.3%),сдали 5 из 7")) << text.toStdString();
+    EXPECT_TRUE(text.contains("По области,\"1 из 3 (33,3%)\",\"5 из 6 (83,3%)\",сдали 5 из 7"))
+        << text.toStdString();
 }
 
 } // namespace

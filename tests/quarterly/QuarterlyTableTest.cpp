@@ -374,7 +374,7 @@ TEST(QuarterlyTableDemo, TextThatIsNotANumberOrAFigureBeyondTheDatabaseStopsTheS
          "сохранена, сохранение остановлено."},
         // The figure is quoted with all its digits as typed, never in exponent notation.
         {"100000000000000000000",
-         "Строка 2, графа 2: число 100000000000000000000 не помещается в базу данных. Строка не "
+         "Строка 2, графа 4: число 100000000000000000000 не помещается в базу данных. Строка не "
          "сохранена, сохранение остановлено."},
     };
     for (const auto& c : cases) {
