@@ -42,7 +42,9 @@ CatalogueCache::Rows run(db::Transaction& transaction, const QString& sql,
 
 CatalogueCache& CatalogueCache::of(const db::Database& database)
 {
-    static std::map<QString, std::unique_ptr<CatalogueCache>> stores;
+    // One store per thread: a store hands out references to what it keeps, and the threads of one
+    // process (the workstations of the server test, say) each refresh and read on their own.
+    thread_local std::map<QString, std::unique_ptr<CatalogueCache>> stores;
     std::unique_ptr<CatalogueCache>& store = stores[database.path()];
     if (!store)
         store = std::make_unique<CatalogueCache>();

@@ -1,5 +1,5 @@
 // The catalogue (table keys, rows, columns, formats) and the rules kept between reads while the
-// program runs, one store per database file. refresh() takes the catalogue's version mark (one
+// program runs, one store per database file and thread. refresh() takes the catalogue's version mark (one
 // small select of catalogue_mark, which every committed change of tables, stroki, grafs, uslov or
 // lpu from any workstation moves) and forgets everything when it moved; select() then answers a catalogue
 // statement from the store, running it only the first time.
@@ -37,7 +37,7 @@ public:
     using Rows = QList<QList<db::Value>>;
     using Parameters = QList<QPair<QString, db::Value>>;
 
-    // The store of the database's file (shared by every attachment to it in this process).
+    // The store of the database's file (shared by every attachment to it in this thread).
     static CatalogueCache& of(const db::Database& database);
 
     // Reads the mark; forgets what is kept when it moved or cannot be read.
